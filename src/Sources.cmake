@@ -1,0 +1,32 @@
+# The sources of the code that the player and the coach share, in one place.
+set(KVO_SHARED_SOURCES
+  src/Geometry.cpp
+  src/Parse.cpp
+  src/SoccerTypes.cpp
+  src/GenericValues.cpp
+  src/ServerSettings.cpp
+  src/PlayerSettings.cpp
+  src/Formations.cpp
+  src/Logger.cpp
+  src/Connection.cpp
+)
+
+# Builds one flavour of the shared library from the list above plus the
+# flavour's own extra sources; EXTRA_DEFINITIONS are private compile
+# definitions of that flavour.
+function(kvo_add_shared_library name)
+  cmake_parse_arguments(ARG "" "" "EXTRA_SOURCES;EXTRA_DEFINITIONS" ${ARGN})
+  set(sources)
+  foreach(src IN LISTS KVO_SHARED_SOURCES ARG_EXTRA_SOURCES)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/${src})
+  endforeach()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC
+    ${PROJECT_SOURCE_DIR}/src
+    ${PROJECT_SOURCE_DIR}/src/kvo
+    ${PROJECT_SOURCE_DIR}/src/decision
+    ${PROJECT_SOURCE_DIR}/src/Evaluation
+    ${PROJECT_SOURCE_DIR}/src/defense)
+  target_compile_definitions(${name} PUBLIC ${ARG_EXTRA_DEFINITIONS})
+  target_link_libraries(${name} PUBLIC Threads::Threads m)
+endfunction()
