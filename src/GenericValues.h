@@ -1,0 +1,94 @@
+#ifndef KVO_GENERIC_VALUES_H
+#define KVO_GENERIC_VALUES_H
+
+// A small registry of named, typed settings. A settings class keeps its
+// values in ordinary typed fields and registers the address and kind of each
+// field under a text name; through the registry a value can then be set from
+// text, read back as text, and whole settings files read and written.
+
+#include <cstddef>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The kind of a registered value, i.e. the type of the field it addresses.
+enum GenericValueKind
+{
+  GENERIC_VALUE_DOUBLE  = 0,  // a 64-bit floating-point field
+  GENERIC_VALUE_STRING  = 1,  // a zero-terminated character buffer
+  GENERIC_VALUE_BOOLEAN = 2,  // a one-byte truth value
+  GENERIC_VALUE_INTEGER = 3   // a 32-bit signed integer field
+};
+
+// Every string setting is a character buffer of this many characters
+// (terminator included); longer texts are refused.
+const std::size_t GENERIC_VALUE_STRING_SIZE = 256;
+
+// The longest line of a settings file (the end of line not counted) and the
+// longest word of such a line.
+const std::size_t GENERIC_VALUES_MAX_LINE = 255;
+const std::size_t GENERIC_VALUES_MAX_WORD = 111;
+
+// One registered setting: its name, the address of its field and its kind.
+class GenericValueT
+{
+  std::string      m_strName;   // own copy of the name given at registration
+  void            *m_vAddress;  // the field inside the settings object (not owned)
+  GenericValueKind m_type;      // the kind of the field
+
+public:
+  GenericValueT( const char *strName, void *vAddress, GenericValueKind type );
+
+  const char *getName( ) const;
+  GenericValueKind getType( ) const;
+
+  // Converts the text to the field's kind and stores it. Refuses (false, one
+  // line on stderr, old value kept) a string longer than its buffer; false
+  // also for a kind outside the four.
+  bool setValue( const char *strValue );
+
+  // The field's value as text: a double as "%f", a string unchanged, a
+  // boolean as 1 or 0, an integer in decimal; empty for an unknown kind.
+  std::string &getValue( std::string &strValue ) const;
+
+  // Writes name, separator, value and an end of line; doubles in the
+  // stream's formatting, booleans as "true" or "false".
+  void show( std::ostream &out, const char *strSeparator ) const;
+};
+
+// The registry. Settings classes derive from it and register their fields in
+// their constructors.
+class GenericValues
+{
+  std::string                                 m_strClassName;
+  std::vector<std::unique_ptr<GenericValueT>> m_values;
+  int                                         m_iValuesTotal;
+  int                                         m_iMaxGenericValues;
+
+public:
+  GenericValues( const char *strName, int iMaxValues );
+  virtual ~GenericValues( );
+
+  GenericValues( const GenericValues & ) = delete;
+  GenericValues &operator=( const GenericValues & ) = delete;
+
+  const char *getClassName( ) const;
+  int getValuesTotal( ) const;
+
+  bool addSetting( const char *strName, void *vAddress, GenericValueKind type );
+  GenericValueT *getValuePtr( const char *strName ) const;
+
+  virtual std::string &getValue( const char *strName, std::string &strValue ) const;
+  virtual bool setValue( const char *strName, const char *strValue );
+  virtual bool readValues( const char *strFile, const char *strSeparator );
+  virtual bool saveValues( const char *strFile, const char *strSeparator,
+                           bool bAppend = false ) const;
+  virtual void show( std::ostream &out, const char *strSeparator ) const;
+
+private:
+  bool readLine( const std::string &strFile, int iLineNr, std::string strLine,
+                 const char *strSeparator );
+};
+
+#endif
