@@ -1,1 +1,658 @@
-// placeholder until the class is written
+#include "Formations.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "Parse.h"
+#include "UnknownValues.h"
+
+namespace
+{
+
+// The longest line of a formations file.
+const std::size_t MAX_FORMATIONS_LINE = 255;
+
+// Data lines of one block: formation number, home x, home y, roles, then
+// attraction x, attraction y, behind-ball, minimal x and maximal x per role.
+const int LINES_IN_BLOCK = 9;
+
+// Whether a number can still be read from the text.
+bool hasNumberLeft(const char *strText)
+{
+  return std::strpbrk(strText, "0123456789") != nullptr;
+}
+
+// Reads iCount doubles; missing ones read as 0. Returns how many were there.
+int readDoubles(char *strLine, double dValues[], int iCount)
+{
+  char *strCursor = strLine;
+  int   iFound    = 0;
+  for (int i = 0; i < iCount; i++)
+  {
+    dValues[i] = 0.0;
+    if (hasNumberLeft(strCursor))
+    {
+      dValues[i] = Parse::parseFirstDouble(&strCursor);
+      iFound++;
+    }
+  }
+  return iFound;
+}
+
+// Reads iCount integers; missing ones read as 0. Returns how many were there.
+int readInts(char *strLine, int iValues[], int iCount)
+{
+  char *strCursor = strLine;
+  int   iFound    = 0;
+  for (int i = 0; i < iCount; i++)
+  {
+    iValues[i] = 0;
+    if (hasNumberLeft(strCursor))
+    {
+      iValues[i] = Parse::parseFirstInt(&strCursor);
+      iFound++;
+    }
+  }
+  return iFound;
+}
+
+// A line that is empty, of white space only or begins with '#'.
+bool isCommentLine(const std::string &strLine)
+{
+  if (!strLine.empty() && strLine[0] == '#')
+    return true;
+  for (char c : strLine)
+    if (!std::isspace(static_cast<unsigned char>(c)))
+      return false;
+  return true;
+}
+
+// Reports a short line; the missing numbers have been read as 0.
+bool checkCount(int iFound, int iNeeded, const std::string &strWhere)
+{
+  if (iFound >= iNeeded)
+    return true;
+  std::cerr << "(Formations::readFormations) " << strWhere << ": holds "
+            << iFound << " of " << iNeeded
+            << " numbers; the missing ones read as 0" << std::endl;
+  return false;
+}
+
+std::string formatNumber(const char *strFormat, double dValue)
+{
+  char strBuf[64];
+  std::snprintf(strBuf, sizeof(strBuf), strFormat, dValue);
+  return strBuf;
+}
+
+std::string formatNumber(const char *strFormat, int iValue)
+{
+  char strBuf[64];
+  std::snprintf(strBuf, sizeof(strBuf), strFormat, iValue);
+  return strBuf;
+}
+
+bool reportBadPlace(const char *strMethod, int iPlace)
+{
+  std::cerr << "(FormationTypeInfo::" << strMethod << ") place " << iPlace
+            << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
+            << std::endl;
+  return false;
+}
+
+bool reportBadRole(const char *strMethod, int iRole)
+{
+  std::cerr << "(FormationTypeInfo::" << strMethod << ") role " << iRole
+            << " is not between 0 and " << MAX_PLAYER_TYPES - 1 << std::endl;
+  return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// PlayerTypeInfo
+// ---------------------------------------------------------------------------
+
+PlayerTypeInfo::PlayerTypeInfo()
+{
+  setValues(PT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
+            UnknownDoubleValue, UnknownDoubleValue, false);
+}
+
+PlayerTypeInfo::PlayerTypeInfo(PlayerT type, double dAttractionX,
+                               double dAttractionY, double dMinimalX,
+                               double dMaximalX, bool bBehind)
+{
+  setValues(type, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind);
+}
+
+bool PlayerTypeInfo::setValues(PlayerT type, double dAttractionX,
+                               double dAttractionY, double dMinimalX,
+                               double dMaximalX, bool bBehind)
+{
+  playerType  = type;
+  dAttrX      = dAttractionX;
+  dAttrY      = dAttractionY;
+  dMinX       = dMinimalX;
+  dMaxX       = dMaximalX;
+  bBehindBall = bBehind;
+  return true;
+}
+
+bool PlayerTypeInfo::setPlayerType(PlayerT type)
+{
+  playerType = type;
+  return true;
+}
+
+PlayerT PlayerTypeInfo::getPlayerType() const { return playerType; }
+
+bool PlayerTypeInfo::setAttrX(double dAttractionX)
+{
+  dAttrX = dAttractionX;
+  return true;
+}
+
+double PlayerTypeInfo::getAttrX() const { return dAttrX; }
+
+bool PlayerTypeInfo::setAttrY(double dAttractionY)
+{
+  dAttrY = dAttractionY;
+  return true;
+}
+
+double PlayerTypeInfo::getAttrY() const { return dAttrY; }
+
+bool PlayerTypeInfo::setMinX(double dMinimalX)
+{
+  dMinX = dMinimalX;
+  return true;
+}
+
+double PlayerTypeInfo::getMinX() const { return dMinX; }
+
+bool PlayerTypeInfo::setMaxX(double dMaximalX)
+{
+  dMaxX = dMaximalX;
+  return true;
+}
+
+double PlayerTypeInfo::getMaxX() const { return dMaxX; }
+
+bool PlayerTypeInfo::setBehindBall(bool bBehind)
+{
+  bBehindBall = bBehind;
+  return true;
+}
+
+bool PlayerTypeInfo::getBehindBall() const { return bBehindBall; }
+
+void PlayerTypeInfo::show(std::ostream &os) const
+{
+  os << "(" << playerType << ", " << dAttrX << ", " << dAttrY << ", "
+     << dMinX << ", " << dMaxX << ", " << (bBehindBall ? 1 : 0) << ")"
+     << std::endl;
+}
+
+// ---------------------------------------------------------------------------
+// FormationTypeInfo
+// ---------------------------------------------------------------------------
+
+FormationTypeInfo::FormationTypeInfo()
+  : formationType(FT_ILLEGAL)
+{
+  for (int i = 0; i < MAX_PLACES; i++)
+    playerType[i] = PT_ILLEGAL;
+}
+
+bool FormationTypeInfo::isPlace(int iPlace)
+{
+  return iPlace >= 0 && iPlace < MAX_PLACES;
+}
+
+bool FormationTypeInfo::isRole(int iRole)
+{
+  return iRole >= 0 && iRole < MAX_PLAYER_TYPES;
+}
+
+bool FormationTypeInfo::setFormationType(FormationT ft)
+{
+  formationType = ft;
+  return true;
+}
+
+FormationT FormationTypeInfo::getFormationType() const
+{
+  return formationType;
+}
+
+bool FormationTypeInfo::setPosHome(VecPosition pos, int atIndex)
+{
+  if (!isPlace(atIndex))
+    return reportBadPlace("setPosHome", atIndex);
+  posHome[atIndex] = pos;
+  return true;
+}
+
+bool FormationTypeInfo::setXPosHome(double x, int atIndex)
+{
+  if (!isPlace(atIndex))
+    return reportBadPlace("setXPosHome", atIndex);
+  posHome[atIndex].setX(x);
+  return true;
+}
+
+bool FormationTypeInfo::setYPosHome(double y, int atIndex)
+{
+  if (!isPlace(atIndex))
+    return reportBadPlace("setYPosHome", atIndex);
+  posHome[atIndex].setY(y);
+  return true;
+}
+
+VecPosition FormationTypeInfo::getPosHome(int atIndex) const
+{
+  if (!isPlace(atIndex))
+  {
+    reportBadPlace("getPosHome", atIndex);
+    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  }
+  return posHome[atIndex];
+}
+
+bool FormationTypeInfo::setPlayerType(PlayerT type, int atIndex)
+{
+  if (!isPlace(atIndex))
+    return reportBadPlace("setPlayerType", atIndex);
+  if (!isRole(type))
+    return reportBadRole("setPlayerType", type);
+  playerType[atIndex] = type;
+  return true;
+}
+
+PlayerT FormationTypeInfo::getPlayerType(int atIndex) const
+{
+  if (!isPlace(atIndex))
+  {
+    reportBadPlace("getPlayerType", atIndex);
+    return PT_ILLEGAL;
+  }
+  return playerType[atIndex];
+}
+
+bool FormationTypeInfo::setPlayerTypeInfo(PlayerTypeInfo info, int atIndex)
+{
+  if (!isRole(atIndex))
+    return reportBadRole("setPlayerTypeInfo", atIndex);
+  playerTypeInfo[atIndex] = info;
+  return true;
+}
+
+PlayerTypeInfo FormationTypeInfo::getPlayerTypeInfo(int atIndex) const
+{
+  if (!isRole(atIndex))
+  {
+    reportBadRole("getPlayerTypeInfo", atIndex);
+    return PlayerTypeInfo();
+  }
+  return playerTypeInfo[atIndex];
+}
+
+PlayerTypeInfo
+FormationTypeInfo::getPlayerTypeInfoOfPlayer(int iPlayerInFormation) const
+{
+  if (!isPlace(iPlayerInFormation))
+  {
+    reportBadPlace("getPlayerTypeInfoOfPlayer", iPlayerInFormation);
+    return PlayerTypeInfo();
+  }
+  // roles are checked when stored, so this index is always in the table
+  return playerTypeInfo[playerType[iPlayerInFormation]];
+}
+
+void FormationTypeInfo::show(std::ostream &os) const
+{
+  for (int i = 0; i < MAX_PLACES; i++)
+    os << formatNumber("%3.2f ", posHome[i].getX());
+  os << std::endl;
+  for (int i = 0; i < MAX_PLACES; i++)
+    os << formatNumber("%3.2f ", posHome[i].getY());
+  os << std::endl;
+  for (int i = 0; i < MAX_PLACES; i++)
+    os << formatNumber("%5d ", static_cast<int>(playerType[i]));
+  os << std::endl;
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    os << formatNumber("%3.2f ", playerTypeInfo[i].getAttrX());
+  os << std::endl;
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    os << formatNumber("%3.2f ", playerTypeInfo[i].getAttrY());
+  os << std::endl;
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    os << formatNumber("%5d ", playerTypeInfo[i].getBehindBall() ? 1 : 0);
+  os << std::endl;
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    os << formatNumber("%3.2f ", playerTypeInfo[i].getMinX());
+  os << std::endl;
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    os << formatNumber("%3.2f ", playerTypeInfo[i].getMaxX());
+  os << std::endl;
+}
+
+// ---------------------------------------------------------------------------
+// Formations
+// ---------------------------------------------------------------------------
+
+Formations::Formations(const char *strFile, FormationT curFt, int iNr)
+  : curFormation(FT_ILLEGAL), iPlayerInFormation(-1)
+{
+  if (strFile == nullptr || strFile[0] == '\0')
+    std::cerr << "(Formations::Formations) No Filename given" << std::endl;
+  else if (!readFormations(strFile))
+    std::cerr << "(Formations::Formations) Error reading file " << strFile
+              << std::endl;
+
+  if (curFt > FT_ILLEGAL && isFormation(curFt))
+    curFormation = curFt;
+  else
+    std::cerr << "(Formations::Formations) initial formation " << curFt
+              << " is not between " << FT_INITIAL << " and "
+              << MAX_FORMATION_TYPES - 1 << std::endl;
+
+  if (FormationTypeInfo::isPlace(iNr))
+    iPlayerInFormation = iNr;
+  else
+    std::cerr << "(Formations::Formations) player place " << iNr
+              << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
+              << std::endl;
+}
+
+bool Formations::isValid() const
+{
+  return curFormation != FT_ILLEGAL && isFormation(curFormation) &&
+         FormationTypeInfo::isPlace(iPlayerInFormation);
+}
+
+bool Formations::isFormation(int iFormation)
+{
+  return iFormation >= 0 && iFormation < MAX_FORMATION_TYPES;
+}
+
+bool Formations::readFormations(const char *strFile)
+{
+  std::ifstream in(strFile != nullptr ? strFile : "");
+  if (!in)
+  {
+    std::cerr << "(readValues::readValues) Could not open file '"
+              << (strFile != nullptr ? strFile : "") << "'" << std::endl;
+    return false;
+  }
+
+  bool        bOk             = true;
+  int         iLineNr         = 0;
+  int         iLineInBlock    = 0;
+  int         iBlockFormation = FT_ILLEGAL;
+  std::string strLine;
+  while (std::getline(in, strLine))
+  {
+    iLineNr++;
+    const std::string strWhere = "file '" + std::string(strFile) +
+                                 "', line " + std::to_string(iLineNr);
+    if (strLine.size() > MAX_FORMATIONS_LINE)
+    {
+      std::cerr << "(Formations::readFormations) " << strWhere
+                << ": longer than " << MAX_FORMATIONS_LINE
+                << " characters; the rest of the file is not read"
+                << std::endl;
+      return false;
+    }
+    if (isCommentLine(strLine))
+      continue;
+    if (!readDataLine(iLineInBlock, &iBlockFormation, &strLine[0], strWhere))
+      bOk = false;
+    iLineInBlock = (iLineInBlock + 1) % LINES_IN_BLOCK;
+  }
+
+  if (in.bad())
+  {
+    std::cerr << "(Formations::readFormations) file '" << strFile
+              << "' could not be read after line " << iLineNr << std::endl;
+    return false;
+  }
+  if (iLineInBlock != 0)
+  {
+    std::cerr << "(Formations::readFormations) file '" << strFile
+              << "' ends inside the block of formation " << iBlockFormation
+              << " after " << iLineInBlock << " of " << LINES_IN_BLOCK
+              << " data lines" << std::endl;
+    bOk = false;
+  }
+  return bOk;
+}
+
+// Applies data line iLineInBlock (0 .. 8) of a block to the formation
+// *iBlockFormation; line 0 sets that formation, -1 when the block is skipped.
+bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
+                              char *strLine, const std::string &strWhere)
+{
+  const int MAX_PLACES = FormationTypeInfo::MAX_PLACES;
+  if (iLineInBlock == 0)
+  {
+    int        iFt    = 0;
+    const bool bCount = checkCount(readInts(strLine, &iFt, 1), 1, strWhere);
+    if (!bCount || !isFormation(iFt))
+    {
+      if (bCount)
+        std::cerr << "(Formations::readFormations) " << strWhere
+                  << ": formation number " << iFt << " is not between 0 and "
+                  << MAX_FORMATION_TYPES - 1 << "; block skipped" << std::endl;
+      else
+        std::cerr << "(Formations::readFormations) " << strWhere
+                  << ": no formation number; block skipped" << std::endl;
+      *iBlockFormation = -1;
+      return false;
+    }
+    *iBlockFormation = iFt;
+    return true;
+  }
+  if (*iBlockFormation < 0)
+    return true;  // the skipped block's own lines are not reported again
+
+  FormationTypeInfo &fti = formations[*iBlockFormation];
+  double dValues[MAX_PLACES];
+  int    iValues[MAX_PLACES];
+  bool   bOk = true;
+  switch (iLineInBlock)
+  {
+    case 1:  // home x per place
+    case 2:  // home y per place
+      bOk = checkCount(readDoubles(strLine, dValues, MAX_PLACES), MAX_PLACES,
+                       strWhere);
+      for (int i = 0; i < MAX_PLACES; i++)
+        if (iLineInBlock == 1)
+          fti.setXPosHome(dValues[i], i);
+        else
+          fti.setYPosHome(dValues[i], i);
+      return bOk;
+    case 3:  // role per place; a line with a bad role is not applied
+      bOk = checkCount(readInts(strLine, iValues, MAX_PLACES), MAX_PLACES,
+                       strWhere);
+      for (int i = 0; i < MAX_PLACES; i++)
+        if (!FormationTypeInfo::isRole(iValues[i]))
+        {
+          std::cerr << "(Formations::readFormations) " << strWhere
+                    << ": role " << iValues[i] << " of place " << i
+                    << " is not between 0 and " << MAX_PLAYER_TYPES - 1
+                    << "; line ignored" << std::endl;
+          return false;
+        }
+      for (int i = 0; i < MAX_PLACES; i++)
+        fti.setPlayerType(static_cast<PlayerT>(iValues[i]), i);
+      return bOk;
+    default:  // lines 4 .. 8: one value per role
+      break;
+  }
+
+  PlayerTypeInfo info[MAX_PLAYER_TYPES];
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    info[i] = fti.getPlayerTypeInfo(i);
+  if (iLineInBlock == 6)
+    bOk = checkCount(readInts(strLine, iValues, MAX_PLAYER_TYPES),
+                     MAX_PLAYER_TYPES, strWhere);
+  else
+    bOk = checkCount(readDoubles(strLine, dValues, MAX_PLAYER_TYPES),
+                     MAX_PLAYER_TYPES, strWhere);
+  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+  {
+    switch (iLineInBlock)
+    {
+      case 4:  info[i].setAttrX(dValues[i]);          break;
+      case 5:  info[i].setAttrY(dValues[i]);          break;
+      case 6:  info[i].setBehindBall(iValues[i] == 1); break;
+      case 7:  info[i].setMinX(dValues[i]);           break;
+      default: info[i].setMaxX(dValues[i]);           break;
+    }
+    fti.setPlayerTypeInfo(info[i], i);
+  }
+  return bOk;
+}
+
+FormationT Formations::resolveFormation(FormationT ft,
+                                        const char *strMethod) const
+{
+  const FormationT ftUsed = (ft == FT_ILLEGAL) ? curFormation : ft;
+  if (ftUsed == FT_ILLEGAL)
+  {
+    std::cerr << "(Formations::" << strMethod << ") no current formation"
+              << std::endl;
+    return FT_ILLEGAL;
+  }
+  if (!isFormation(ftUsed))
+  {
+    std::cerr << "(Formations::" << strMethod << ") formation " << ftUsed
+              << " is not between " << FT_INITIAL << " and "
+              << MAX_FORMATION_TYPES - 1 << std::endl;
+    return FT_ILLEGAL;
+  }
+  return ftUsed;
+}
+
+int Formations::resolvePlace(int iIndex, const char *strMethod) const
+{
+  const int iPlace = (iIndex == -1) ? iPlayerInFormation : iIndex;
+  if (!FormationTypeInfo::isPlace(iPlace))
+  {
+    std::cerr << "(Formations::" << strMethod << ") place " << iPlace
+              << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
+              << std::endl;
+    return -1;
+  }
+  return iPlace;
+}
+
+VecPosition Formations::getStrategicPosition(int iPlayer, VecPosition posBall,
+                                             double dMaxXInPlayMode,
+                                             bool /*bInBallPossession*/,
+                                             double dMaxYPercentage,
+                                             FormationT ft) const
+{
+  const FormationT ftUsed = resolveFormation(ft, "getStrategicPosition");
+  if (ftUsed == FT_ILLEGAL)
+    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  if (!FormationTypeInfo::isPlace(iPlayer))
+  {
+    std::cerr << "(Formations::getStrategicPosition) place " << iPlayer
+              << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
+              << std::endl;
+    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+  }
+
+  const FormationTypeInfo &fti  = formations[ftUsed];
+  const VecPosition        posHome = fti.getPosHome(iPlayer);
+  const PlayerTypeInfo     info = fti.getPlayerTypeInfoOfPlayer(iPlayer);
+
+  double       y      = info.getAttrY() * posBall.getY() + posHome.getY();
+  const double dMaxY  = dMaxYPercentage * 0.5 * 68.0;
+  if (std::fabs(y) > dMaxY)
+    y = (y > 0) ? dMaxY : -dMaxY;
+
+  double x = info.getAttrX() * posBall.getX() + posHome.getX();
+  if (info.getBehindBall() && x > posBall.getX())
+    x = posBall.getX();
+  if (x > info.getMaxX())
+    x = info.getMaxX();
+  else if (x < info.getMinX())
+    x = info.getMinX();
+  if (x > dMaxXInPlayMode)
+    x = dMaxXInPlayMode;
+
+  return VecPosition(x, y);
+}
+
+bool Formations::setFormation(FormationT ft)
+{
+  if (ft == FT_ILLEGAL)
+    return true;  // FT_ILLEGAL stands for the current formation
+  if (!isFormation(ft))
+  {
+    std::cerr << "(Formations::setFormation) formation " << ft
+              << " is not between " << FT_INITIAL << " and "
+              << MAX_FORMATION_TYPES - 1 << std::endl;
+    return false;
+  }
+  curFormation = ft;
+  return true;
+}
+
+FormationT Formations::getFormation() const
+{
+  return curFormation;
+}
+
+bool Formations::setPlayerInFormation(int iNumber)
+{
+  if (!FormationTypeInfo::isPlace(iNumber))
+  {
+    std::cerr << "(Formations::setPlayerInFormation) place " << iNumber
+              << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
+              << std::endl;
+    return false;
+  }
+  iPlayerInFormation = iNumber;
+  return true;
+}
+
+int Formations::getPlayerInFormation(ObjectT obj) const
+{
+  if (obj == OBJECT_ILLEGAL)
+    return iPlayerInFormation;
+  if (SoccerTypes::isKnownPlayer(obj))
+    return SoccerTypes::getIndex(obj);
+  return -1;
+}
+
+PlayerT Formations::getPlayerType(int iIndex, FormationT ft) const
+{
+  const FormationT ftUsed = resolveFormation(ft, "getPlayerType");
+  const int        iPlace = resolvePlace(iIndex, "getPlayerType");
+  if (ftUsed == FT_ILLEGAL || iPlace < 0)
+    return PT_ILLEGAL;
+  return formations[ftUsed].getPlayerType(iPlace);
+}
+
+PlayerT Formations::getPlayerType(ObjectT obj, FormationT ft) const
+{
+  if (obj != OBJECT_ILLEGAL && !SoccerTypes::isKnownPlayer(obj))
+    return PT_ILLEGAL;
+  return getPlayerType(getPlayerInFormation(obj), ft);
+}
+
+void Formations::show(std::ostream &os) const
+{
+  for (int i = 0; i < MAX_FORMATION_TYPES; i++)
+    formations[i].show(os);
+  os << "Current formation: " << curFormation << std::endl;
+  os << "Player nr in formation: " << iPlayerInFormation;
+}
