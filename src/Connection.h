@@ -1,0 +1,63 @@
+#ifndef KVO_CONNECTION_H
+#define KVO_CONNECTION_H
+
+// The UDP link to the simulator server: one socket bound to any local port
+// and the server's address. Every datagram carries one zero-terminated text.
+// The server answers each client from a port of its own, so the port of
+// every datagram received from the server's host becomes the port that later
+// sends go to; datagrams from any other host are dropped.
+
+#include <netinet/in.h>
+
+#include <cstdio>
+#include <iosfwd>
+
+struct Socket
+{
+  int         socketfd;   // the socket descriptor, -1 when not connected
+  sockaddr_in serv_addr;  // the server's address and port (network order)
+};
+
+class Connection
+{
+  Socket m_sock;
+  int    m_iMaxMsgSize;  // the largest message the owner handles
+
+public:
+  static const int DEFAULT_MAX_MSG_SIZE = 2048;
+
+  Connection( );
+  Connection( const char *hostname, int port, int iMaxSize );
+  ~Connection( );
+  Connection( const Connection & ) = delete;
+  Connection &operator=( const Connection & ) = delete;
+
+  // Resolves the host (name lookup, else dotted address), creates the socket
+  // and binds it to any local port. False, with a line on stderr, when one
+  // of these fails.
+  bool connect( const char *host, int port );
+  void disconnect( );
+  bool isConnected( ) const;
+
+  // Sends the text and its terminating zero byte in one datagram; true only
+  // when every byte was sent. Safe inside a signal handler.
+  bool sendMessage( const char *msg );
+
+  // Waits for one datagram from the server's host and stores at most
+  // maxsize - 1 of its bytes, zero-terminated, in msg; a longer datagram is
+  // cut. 1 for a text, 0 for an empty datagram or when the socket would
+  // block (msg then empty), -1 on an error.
+  int receiveMessage( char *msg, int maxsize );
+
+  // Relays lines of fpin to the server and writes each received message and
+  // a new line to fpout, until a send or receive fails (false), the wait
+  // fails ("select" through perror, false) or fpin ends (true).
+  bool message_loop( FILE *fpin, FILE *fpout );
+
+  void show( std::ostream &os ) const;
+
+private:
+  bool isFromServerHost( const sockaddr_in &sender ) const;
+};
+
+#endif

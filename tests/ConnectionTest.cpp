@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Connection.h"
+#include "Logger.h"
+
+namespace
+{
+
+// A UDP socket on a loopback address and a port chosen by the system, with
+// a receive time-out so that a missing datagram fails the test instead of
+// hanging it.
+class LoopbackSocket
+{
+  int         m_fd = -1;
+  sockaddr_in m_addr{ };
+
+public:
+  explicit LoopbackSocket( const char *strAddress = "127.0.0.1" )
+  {
+    m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
+    if( m_fd < 0 )
+      return;
+    m_addr.sin_family = AF_INET;
+    m_addr.sin_port   = 0;
+    inet_pton( AF_INET, strAddress, &m_addr.sin_addr );
+    socklen_t iLength = sizeof( m_addr );
+    if( bind( m_fd, reinterpret_cast<sockaddr *>( &m_addr ), sizeof( m_addr ) ) != 0 ||
+        getsockname( m_fd, reinterpret_cast<sockaddr *>( &m_addr ), &iLength ) != 0 )
+    {
+      close( m_fd );
+      m_fd = -1;
+      return;
+    }
+    timeval timeout{ 5, 0 };
+    setsockopt( m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof( timeout ) );
+  }
+  ~LoopbackSocket( )
+  {
+    if( m_fd >= 0 )
+      close( m_fd );
+  }
+  LoopbackSocket( const LoopbackSocket & ) = delete;
+  LoopbackSocket &operator=( const LoopbackSocket & ) = delete;
+
+  bool isOpen( ) const { return m_fd >= 0; }
+  int  port( ) const { return ntohs( m_addr.sin_port ); }
+
+  // Receives one datagram (all its bytes), noting the sender; false when
+  // none comes (blocking) or none is waiting (bWait false).
+  bool receive( std::string *data, sockaddr_in *from, bool bWait = true )
+  {
+    std::vector<char> buf( 70000 );
+    sockaddr_in sender{ };
+    socklen_t   iLength = sizeof( sender );
+    const ssize_t n = recvfrom( m_fd, buf.data( ), buf.size( ), bWait ? 0 : MSG_DONTWAIT,
+                                reinterpret_cast<sockaddr *>( &sender ), &iLength );
+    if( n < 0 )
+      return false;
+    data->assign( buf.data( ), static_cast<size_t>( n ) );
+    if( from != nullptr )
+      *from = sender;
+    return true;
+  }
+
+  bool sendTo( const sockaddr_in &to, const std::string &data )
+  {
+    return sendto( m_fd, data.data( ), data.size( ), 0,
+                   reinterpret_cast<const sockaddr *>( &to ), sizeof( to ) ) ==
+           static_cast<ssize_t>( data.size( ) );
+  }
+};
+
+// A fake server on 127.0.0.1 and a connection to it; the connection's
+// address is learnt from its first datagram.
+class ConnectionTest : public ::testing::Test
+{
+protected:
+  LoopbackSocket server;
+  Connection     connection;
+  sockaddr_in    client{ };
+
+  void SetUp( ) override
+  {
+    ASSERT_TRUE( server.isOpen( ) );
+    ASSERT_TRUE( connection.connect( "127.0.0.1", server.port( ) ) );
+    ASSERT_TRUE( connection.sendMessage( "(init KVO (version 9.3))" ) );
+    std::string strData;
+    ASSERT_TRUE( server.receive( &strData, &client ) );
+  }
+};
+
+}  // namespace
+
+TEST_F( ConnectionTest, DatagramCarriesTheTerminatingZero )
+{
+  for( const std::string strText : { "(dash 100)", "", "(say \"abc\")" } )
+  {
+    EXPECT_TRUE( connection.sendMessage( strText.c_str( ) ) );
+    std::string strData;
+    ASSERT_TRUE( server.receive( &strData, nullptr ) );
+    EXPECT_EQ( strData, strText + std::string( 1, '\0' ) );
+  }
+}
+
+TEST_F( ConnectionTest, FollowsTheServersReplyPort )
+{
+  LoopbackSocket serverPlayerPort;  // the port the server answers from
+  ASSERT_TRUE( serverPlayerPort.isOpen( ) );
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, std::string( "(init l 7 before_kick_off)" ) + '\0' ) );
+
+  char buf[ 4096 ];
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
+
+  ASSERT_TRUE( connection.sendMessage( "(turn 30)" ) );
+  std::string strData;
+  ASSERT_TRUE( serverPlayerPort.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(turn 30)" ) + '\0' );
+  EXPECT_FALSE( server.receive( &strData, nullptr, false ) );
+}
+
+TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
+{
+  LoopbackSocket foreign( "127.0.0.2" );
+  if( !foreign.isOpen( ) )
+    GTEST_SKIP( ) << "127.0.0.2 cannot be bound here";
+  LoopbackSocket serverPlayerPort;
+  ASSERT_TRUE( serverPlayerPort.isOpen( ) );
+
+  ASSERT_TRUE( foreign.sendTo( client, "(hear 0 referee goal_l_1)" ) );
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
+
+  char buf[ 4096 ];
+  testing::internal::CaptureStderr( );
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_STREQ( buf, "(sense_body 1)" );
+  EXPECT_NE( strErr.find( "(Connection::receiveMessage) dropped a datagram from 127.0.0.2" ),
+             std::string::npos )
+    << strErr;
+
+  // Sends go to the server's port, never to the foreign sender's.
+  ASSERT_TRUE( connection.sendMessage( "(dash 50)" ) );
+  std::string strData;
+  ASSERT_TRUE( serverPlayerPort.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(dash 50)" ) + '\0' );
+  EXPECT_FALSE( foreign.receive( &strData, nullptr, false ) );
+}
+
+TEST_F( ConnectionTest, DropsForeignDatagramBeforeTheFirstReply )
+{
+  LoopbackSocket foreign( "127.0.0.2" );
+  if( !foreign.isOpen( ) )
+    GTEST_SKIP( ) << "127.0.0.2 cannot be bound here";
+  ASSERT_TRUE( foreign.sendTo( client, "spoofed" ) );
+  ASSERT_TRUE( server.sendTo( client, "genuine" ) );
+  char buf[ 64 ];
+  testing::internal::CaptureStderr( );
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  testing::internal::GetCapturedStderr( );
+  EXPECT_STREQ( buf, "genuine" );
+  ASSERT_TRUE( connection.sendMessage( "x" ) );
+  std::string strData;
+  EXPECT_TRUE( server.receive( &strData, nullptr ) );
+}
+
+struct SizeCase
+{
+  int iDatagram;  // bytes sent by the server
+  int iMaxSize;   // room given to receiveMessage
+};
+
+class ConnectionSizeTest : public ConnectionTest,
+                           public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+TEST_P( ConnectionSizeTest, DatagramIsCutAtTheLimitAndTerminated )
+{
+  const SizeCase c = GetParam( );
+  std::string strSent;
+  for( int i = 0; i < c.iDatagram; i++ )
+    strSent += static_cast<char>( 'a' + i % 26 );
+  ASSERT_TRUE( server.sendTo( client, strSent ) );
+
+  const int iGuard = 16;
+  std::vector<char> buf( static_cast<size_t>( c.iMaxSize + iGuard ), 'Z' );
+  const int iResult = connection.receiveMessage( buf.data( ), c.iMaxSize );
+  const int iKept = std::min( c.iDatagram, c.iMaxSize - 1 );
+  EXPECT_EQ( iResult, iKept > 0 ? 1 : 0 );
+  EXPECT_EQ( std::string( buf.data( ) ), strSent.substr( 0, static_cast<size_t>( iKept ) ) );
+  for( int i = c.iMaxSize; i < c.iMaxSize + iGuard; i++ )
+    EXPECT_EQ( buf[ static_cast<size_t>( i ) ], 'Z' ) << "byte " << i << " was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Sizes, ConnectionSizeTest,
+  ::testing::Values( SizeCase{ 10, 64 }, SizeCase{ 62, 64 }, SizeCase{ 63, 64 },
+                     SizeCase{ 64, 64 }, SizeCase{ 200, 64 }, SizeCase{ 5000, 4096 },
+                     SizeCase{ 0, 64 }, SizeCase{ 5, 1 } ) );
+
+TEST_F( ConnectionTest, NoRoomIsAnError )
+{
+  char buf[ 4 ];
+  testing::internal::CaptureStderr( );
+  EXPECT_EQ( connection.receiveMessage( buf, 0 ), -1 );
+  EXPECT_EQ( connection.receiveMessage( nullptr, 10 ), -1 );
+  testing::internal::GetCapturedStderr( );
+}
+
+TEST_F( ConnectionTest, FailedSendIsReported )
+{
+  const std::string strHuge( 70000, 'x' );  // larger than any UDP datagram
+  EXPECT_FALSE( connection.sendMessage( strHuge.c_str( ) ) );
+  EXPECT_FALSE( connection.sendMessage( nullptr ) );
+  connection.disconnect( );
+  EXPECT_FALSE( connection.isConnected( ) );
+  EXPECT_FALSE( connection.sendMessage( "(dash 10)" ) );
+  char buf[ 16 ];
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), -1 );
+}
+
+TEST( ConnectionConnect, HostNamesAndAddresses )
+{
+  Connection connection;
+  std::ostringstream out;
+  connection.show( out );
+  EXPECT_EQ( out.str( ), "Not connected\n" );
+
+  EXPECT_TRUE( connection.connect( "localhost", 6000 ) );
+  EXPECT_TRUE( connection.connect( "127.0.0.1", 6000 ) );
+  out.str( "" );
+  connection.show( out );
+  EXPECT_EQ( out.str( ), "Connected\n" );
+
+  // A label longer than 63 characters is no valid host name, so the lookup
+  // fails without asking a name server.
+  const std::string strBad = std::string( 70, 'q' ) + ".invalid";
+  testing::internal::CaptureStderr( );
+  EXPECT_FALSE( connection.connect( strBad.c_str( ), 6000 ) );
+  EXPECT_FALSE( connection.connect( "127.0.0.1", 70000 ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_NE( strErr.find( "(Connection::connect) Cannot find host " + strBad + "\n" ),
+             std::string::npos )
+    << strErr;
+  EXPECT_FALSE( connection.isConnected( ) );
+}
+
+TEST( ConnectionConnect, ConstructorLogsTheOutcome )
+{
+  LoopbackSocket server;
+  ASSERT_TRUE( server.isOpen( ) );
+  std::ostringstream out;
+  Log.setOutputStream( out );
+  Log.addLogLevel( 1 );
+  {
+    Connection connection( "127.0.0.1", server.port( ), 4096 );
+    EXPECT_TRUE( connection.isConnected( ) );
+  }
+  const std::string strBad = std::string( 70, 'q' ) + ".invalid";
+  testing::internal::CaptureStderr( );
+  {
+    Connection connection( strBad.c_str( ), 6000, 4096 );
+    EXPECT_FALSE( connection.isConnected( ) );
+  }
+  testing::internal::GetCapturedStderr( );
+  Log.setOutputStream( std::cout );
+
+  const std::string strLog = out.str( );
+  EXPECT_NE( strLog.find( "(Connection:connection) Socket connection made with 127.0.0.1:" +
+                          std::to_string( server.port( ) ) + "\n" ),
+             std::string::npos )
+    << strLog;
+  EXPECT_NE( strLog.find( "(Connection:Connection) Could not create connection with " +
+                          strBad + ":6000\n" ),
+             std::string::npos )
+    << strLog;
+}
+
+TEST( ConnectionLoop, RelaysLinesUntilTheInputEnds )
+{
+  LoopbackSocket server;
+  ASSERT_TRUE( server.isOpen( ) );
+  Connection connection( "127.0.0.1", server.port( ), 4096 );
+  ASSERT_TRUE( connection.isConnected( ) );
+
+  FILE *fpin = tmpfile( );
+  FILE *fpout = tmpfile( );
+  ASSERT_NE( fpin, nullptr );
+  ASSERT_NE( fpout, nullptr );
+  fputs( "(dash 10)\n(turn 5)\n", fpin );
+  rewind( fpin );
+  EXPECT_TRUE( connection.message_loop( fpin, fpout ) );
+  fclose( fpin );
+  fclose( fpout );
+
+  std::string strData;
+  ASSERT_TRUE( server.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(dash 10)" ) + '\0' );
+  ASSERT_TRUE( server.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(turn 5)" ) + '\0' );
+}
