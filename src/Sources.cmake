@@ -9,6 +9,12 @@ set(KVO_SHARED_SOURCES
   src/Formations.cpp
   src/Logger.cpp
   src/Connection.cpp
+  src/Objects.cpp
+  src/WorldModel.cpp
+)
+
+# The coach's own sources, built only into the coach's flavour of the library.
+set(KVO_COACH_SOURCES
 )
 
 # Builds one flavour of the shared library from the list above plus the
