@@ -16,7 +16,8 @@ namespace
 const std::size_t MAX_FORMATIONS_LINE = 255;
 
 // Data lines of one block: formation number, home x, home y, roles, then
-// attraction x, attraction y, behind-ball, minimal x and maximal x per role.
+// attraction x, attraction y, behind-ball, minimal x and maximal x per role
+// (per place in the coach).
 const int LINES_IN_BLOCK = 9;
 
 // Whether a number can still be read from the text.
@@ -197,6 +198,171 @@ void PlayerTypeInfo::show(std::ostream &os) const
      << std::endl;
 }
 
+#ifdef KVO_COACH
+// ---------------------------------------------------------------------------
+// PlayerInfo (coach build)
+// ---------------------------------------------------------------------------
+
+PlayerInfo::PlayerInfo()
+{
+  setValues(OBJECT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
+            UnknownDoubleValue, UnknownDoubleValue, false);
+}
+
+PlayerInfo::PlayerInfo(ObjectT obj, double dAttractionX, double dAttractionY,
+                       double dMinimalX, double dMaximalX, bool bBehind)
+{
+  setValues(obj, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind);
+}
+
+bool PlayerInfo::setValues(ObjectT obj, double dAttractionX,
+                           double dAttractionY, double dMinimalX,
+                           double dMaximalX, bool bBehind)
+{
+  playerObject = obj;
+  dAttrX       = dAttractionX;
+  dAttrY       = dAttractionY;
+  dMinX        = dMinimalX;
+  dMaxX        = dMaximalX;
+  bBehindBall  = bBehind;
+  return true;
+}
+
+bool PlayerInfo::setPlayerObject(ObjectT obj)
+{
+  playerObject = obj;
+  return true;
+}
+
+ObjectT PlayerInfo::getPlayerObject() const { return playerObject; }
+
+bool PlayerInfo::setAttrX(double dAttractionX)
+{
+  dAttrX = dAttractionX;
+  return true;
+}
+
+double PlayerInfo::getAttrX() const { return dAttrX; }
+
+bool PlayerInfo::setAttrY(double dAttractionY)
+{
+  dAttrY = dAttractionY;
+  return true;
+}
+
+double PlayerInfo::getAttrY() const { return dAttrY; }
+
+bool PlayerInfo::setMinX(double dMinimalX)
+{
+  dMinX = dMinimalX;
+  return true;
+}
+
+double PlayerInfo::getMinX() const { return dMinX; }
+
+bool PlayerInfo::setMaxX(double dMaximalX)
+{
+  dMaxX = dMaximalX;
+  return true;
+}
+
+double PlayerInfo::getMaxX() const { return dMaxX; }
+
+bool PlayerInfo::setBehindBall(bool bBehind)
+{
+  bBehindBall = bBehind;
+  return true;
+}
+
+bool PlayerInfo::getBehindBall() const { return bBehindBall; }
+
+void PlayerInfo::show(std::ostream &os) const
+{
+  os << "(" << static_cast<int>(playerObject) << ", " << dAttrX << ", "
+     << dAttrY << ", " << dMinX << ", " << dMaxX << ", "
+     << (bBehindBall ? 1 : 0) << ")" << std::endl;
+}
+
+bool FormationTypeInfo::setPlayerInfo(PlayerInfo info, int atIndex)
+{
+  if (!isPlace(atIndex))
+    return reportBadPlace("setPlayerInfo", atIndex);
+  playerInfo[atIndex] = info;
+  return true;
+}
+
+PlayerInfo FormationTypeInfo::getPlayerInfo(int atIndex) const
+{
+  if (!isPlace(atIndex))
+  {
+    reportBadPlace("getPlayerInfo", atIndex);
+    return PlayerInfo();
+  }
+  return playerInfo[atIndex];
+}
+
+namespace
+{
+
+// The coach keeps attraction, bounds and behind-ball per place: lines 5 to 9
+// of a block hold one value per place, and the strategic position takes the
+// place's own record.
+using Behaviour = PlayerInfo;
+const int BEHAVIOURS = FormationTypeInfo::MAX_PLACES;
+
+// A behind-ball place that would be ahead of the ball stays this far behind.
+const double BEHIND_BALL_MARGIN = 3.0;
+
+Behaviour getBehaviour(const FormationTypeInfo &fti, int iIndex)
+{
+  return fti.getPlayerInfo(iIndex);
+}
+
+void setBehaviour(FormationTypeInfo &fti, const Behaviour &info, int iIndex)
+{
+  fti.setPlayerInfo(info, iIndex);
+}
+
+Behaviour getBehaviourOfPlace(const FormationTypeInfo &fti, int iPlace)
+{
+  return fti.getPlayerInfo(iPlace);
+}
+
+} // namespace
+#else
+namespace
+{
+
+// The player keeps attraction, bounds and behind-ball per role: lines 5 to 9
+// of a block hold one value per role, and the strategic position takes the
+// record of the place's role.
+using Behaviour = PlayerTypeInfo;
+const int BEHAVIOURS = MAX_PLAYER_TYPES;
+
+// A behind-ball role that would be ahead of the ball stays level with it.
+const double BEHIND_BALL_MARGIN = 0.0;
+
+Behaviour getBehaviour(const FormationTypeInfo &fti, int iIndex)
+{
+  return fti.getPlayerTypeInfo(iIndex);
+}
+
+void setBehaviour(FormationTypeInfo &fti, const Behaviour &info, int iIndex)
+{
+  fti.setPlayerTypeInfo(info, iIndex);
+}
+
+Behaviour getBehaviourOfPlace(const FormationTypeInfo &fti, int iPlace)
+{
+  return fti.getPlayerTypeInfoOfPlayer(iPlace);
+}
+
+} // namespace
+#endif
+
+static_assert(BEHAVIOURS <= FormationTypeInfo::MAX_PLACES,
+              "a data line holds at most one value per place");
+
 // ---------------------------------------------------------------------------
 // FormationTypeInfo
 // ---------------------------------------------------------------------------
@@ -324,20 +490,20 @@ void FormationTypeInfo::show(std::ostream &os) const
   for (int i = 0; i < MAX_PLACES; i++)
     os << formatNumber("%5d ", static_cast<int>(playerType[i]));
   os << std::endl;
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    os << formatNumber("%3.2f ", playerTypeInfo[i].getAttrX());
+  for (int i = 0; i < BEHAVIOURS; i++)
+    os << formatNumber("%3.2f ", getBehaviour(*this, i).getAttrX());
   os << std::endl;
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    os << formatNumber("%3.2f ", playerTypeInfo[i].getAttrY());
+  for (int i = 0; i < BEHAVIOURS; i++)
+    os << formatNumber("%3.2f ", getBehaviour(*this, i).getAttrY());
   os << std::endl;
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    os << formatNumber("%5d ", playerTypeInfo[i].getBehindBall() ? 1 : 0);
+  for (int i = 0; i < BEHAVIOURS; i++)
+    os << formatNumber("%5d ", getBehaviour(*this, i).getBehindBall() ? 1 : 0);
   os << std::endl;
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    os << formatNumber("%3.2f ", playerTypeInfo[i].getMinX());
+  for (int i = 0; i < BEHAVIOURS; i++)
+    os << formatNumber("%3.2f ", getBehaviour(*this, i).getMinX());
   os << std::endl;
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    os << formatNumber("%3.2f ", playerTypeInfo[i].getMaxX());
+  for (int i = 0; i < BEHAVIOURS; i++)
+    os << formatNumber("%3.2f ", getBehaviour(*this, i).getMaxX());
   os << std::endl;
 }
 
@@ -491,20 +657,20 @@ bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
       for (int i = 0; i < MAX_PLACES; i++)
         fti.setPlayerType(static_cast<PlayerT>(iValues[i]), i);
       return bOk;
-    default:  // lines 4 .. 8: one value per role
+    default:  // lines 4 .. 8: one value per role (per place in the coach)
       break;
   }
 
-  PlayerTypeInfo info[MAX_PLAYER_TYPES];
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
-    info[i] = fti.getPlayerTypeInfo(i);
+  Behaviour info[BEHAVIOURS];
+  for (int i = 0; i < BEHAVIOURS; i++)
+    info[i] = getBehaviour(fti, i);
   if (iLineInBlock == 6)
-    bOk = checkCount(readInts(strLine, iValues, MAX_PLAYER_TYPES),
-                     MAX_PLAYER_TYPES, strWhere);
+    bOk = checkCount(readInts(strLine, iValues, BEHAVIOURS), BEHAVIOURS,
+                     strWhere);
   else
-    bOk = checkCount(readDoubles(strLine, dValues, MAX_PLAYER_TYPES),
-                     MAX_PLAYER_TYPES, strWhere);
-  for (int i = 0; i < MAX_PLAYER_TYPES; i++)
+    bOk = checkCount(readDoubles(strLine, dValues, BEHAVIOURS), BEHAVIOURS,
+                     strWhere);
+  for (int i = 0; i < BEHAVIOURS; i++)
   {
     switch (iLineInBlock)
     {
@@ -514,7 +680,7 @@ bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
       case 7:  info[i].setMinX(dValues[i]);           break;
       default: info[i].setMaxX(dValues[i]);           break;
     }
-    fti.setPlayerTypeInfo(info[i], i);
+    setBehaviour(fti, info[i], i);
   }
   return bOk;
 }
@@ -571,7 +737,7 @@ VecPosition Formations::getStrategicPosition(int iPlayer, VecPosition posBall,
 
   const FormationTypeInfo &fti  = formations[ftUsed];
   const VecPosition        posHome = fti.getPosHome(iPlayer);
-  const PlayerTypeInfo     info = fti.getPlayerTypeInfoOfPlayer(iPlayer);
+  const Behaviour          info = getBehaviourOfPlace(fti, iPlayer);
 
   double       y      = info.getAttrY() * posBall.getY() + posHome.getY();
   const double dMaxY  = dMaxYPercentage * 0.5 * 68.0;
@@ -580,7 +746,7 @@ VecPosition Formations::getStrategicPosition(int iPlayer, VecPosition posBall,
 
   double x = info.getAttrX() * posBall.getX() + posHome.getX();
   if (info.getBehindBall() && x > posBall.getX())
-    x = posBall.getX();
+    x = posBall.getX() - BEHIND_BALL_MARGIN;
   if (x > info.getMaxX())
     x = info.getMaxX();
   else if (x < info.getMinX())

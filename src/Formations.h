@@ -5,6 +5,11 @@
 // one) a home position and a role, and each role its attraction to the ball,
 // its x bounds and whether it stays behind the ball. From these the strategic
 // position of a player follows for any ball position.
+//
+// The coach's build (KVO_COACH) keeps the attraction, the bounds and the
+// behind-ball flag per place instead of per role (PlayerInfo), reads them
+// from a formations file with eleven values on those lines (see
+// coach-formations.conf) and has room for more formations.
 
 #include <iostream>
 #include <string>
@@ -46,7 +51,44 @@ public:
   void    show(std::ostream &os = std::cout) const;
 };
 
-// One formation: home position and role per place, behaviour per role.
+#ifdef KVO_COACH
+// The behaviour of one formation place (coach build).
+class PlayerInfo
+{
+  ObjectT playerObject;  // the player the record belongs to; not read
+  double  dAttrX;        // share of the ball's x added to the home x
+  double  dAttrY;        // share of the ball's y added to the home y
+  double  dMinX;         // smallest x of a strategic position
+  double  dMaxX;         // largest x of a strategic position
+  bool    bBehindBall;   // stays behind the ball in x
+
+public:
+  PlayerInfo();
+  PlayerInfo(ObjectT obj, double dAttractionX, double dAttractionY,
+             double dMinimalX, double dMaximalX, bool bBehind);
+
+  bool    setValues(ObjectT obj, double dAttractionX, double dAttractionY,
+                    double dMinimalX, double dMaximalX, bool bBehind);
+
+  bool    setPlayerObject(ObjectT obj);
+  ObjectT getPlayerObject() const;
+  bool    setAttrX(double dAttractionX);
+  double  getAttrX() const;
+  bool    setAttrY(double dAttractionY);
+  double  getAttrY() const;
+  bool    setMinX(double dMinimalX);
+  double  getMinX() const;
+  bool    setMaxX(double dMaximalX);
+  double  getMaxX() const;
+  bool    setBehindBall(bool bBehind);
+  bool    getBehindBall() const;
+
+  void    show(std::ostream &os = std::cout) const;
+};
+#endif
+
+// One formation: home position and role per place, behaviour per role (and
+// per place in the coach's build).
 class FormationTypeInfo
 {
 public:
@@ -57,6 +99,9 @@ private:
   VecPosition    posHome[MAX_PLACES];
   PlayerT        playerType[MAX_PLACES];
   PlayerTypeInfo playerTypeInfo[MAX_PLAYER_TYPES];  // indexed by PlayerT
+#ifdef KVO_COACH
+  PlayerInfo     playerInfo[MAX_PLACES];            // indexed by place
+#endif
 
 public:
   FormationTypeInfo();
@@ -78,6 +123,10 @@ public:
   bool           setPlayerTypeInfo(PlayerTypeInfo info, int atIndex);
   PlayerTypeInfo getPlayerTypeInfo(int atIndex) const;
   PlayerTypeInfo getPlayerTypeInfoOfPlayer(int iPlayerInFormation) const;
+#ifdef KVO_COACH
+  bool           setPlayerInfo(PlayerInfo info, int atIndex);
+  PlayerInfo     getPlayerInfo(int atIndex) const;
+#endif
 
   void           show(std::ostream &os = std::cout) const;
 };

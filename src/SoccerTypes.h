@@ -322,10 +322,26 @@ enum FormationT {
   FT_DEFENSIVE,
   FT_OPEN_DEFENSIVE,
   FT_343_ATTACKING,
+#ifdef KVO_COACH
+  // the coach's table has room for eight more variants of the 4-3-3
+  FT_433_DEFENSIVE_LEFT,
+  FT_433_DEFENSIVE_MID,
+  FT_433_DEFENSIVE_RIGHT,
+  FT_433_MIDFIELD_DEFENSE,
+  FT_433_MIDFIELD_OFFENSE,
+  FT_433_OFFENSIVE_LEFT,
+  FT_433_OFFENSIVE_MID,
+  FT_433_OFFENSIVE_RIGHT,
+#endif
   MAX_FORMATION_TYPES
 };
 
+#ifdef KVO_COACH
+static_assert(FT_433_OFFENSIVE_LEFT == 12 && MAX_FORMATION_TYPES == 15,
+              "formations");
+#else
 static_assert(MAX_FORMATION_TYPES == 7, "formations");
+#endif
 
 // The index of the world model's cached features.
 enum FeatureT {
