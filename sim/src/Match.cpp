@@ -1,0 +1,74 @@
+#include "Match.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace standin {
+
+Params paramsFor(const Settings& s) {
+  Params p;
+  p.set("port", s.port);
+  p.set("coach_port", s.coachPort);
+  p.set("olcoach_port", s.olcoachPort);
+  p.set("simulator_step", s.stepMs);
+  p.set("synch_mode", s.sync ? 1 : 0);
+  p.set("fullstate_l", s.fullstateL ? 1 : 0);
+  p.set("fullstate_r", s.fullstateR ? 1 : 0);
+  p.set("player_types", s.playerTypes);
+  p.set("half_time", std::lround(s.halfTimeCycles * s.stepMs / 1000.0));
+  // The timing parameters follow the step, so that a shortened step keeps
+  // the pattern of visual and body senses per cycle.
+  p.set("send_step", std::max(1L, std::lround(150.0 * s.stepMs / 100.0)));
+  p.set("sense_body_step", s.stepMs);
+  p.set("send_vi_step", s.stepMs);
+  for (const auto& kv : s.params) {
+    std::string err;
+    p.setText(kv.first, kv.second, err);
+  }
+  return p;
+}
+
+Match::Match(const Settings& s, const Params& p)
+    : settings(s),
+      params(p),
+      model(Model::from(params)),
+      rng(s.seed),
+      types(params, s.playerTypes, rng),
+      field(model.goalWidth),
+      physics(model, types, rng),
+      referee(model, physics, s.halfTimeCycles, s.halves),
+      vision(model, field),
+      audio(model) {}
+
+std::vector<std::string> Match::parameterMessages() const {
+  std::vector<std::string> out;
+  out.push_back(params.message(ParamGroup::Server));
+  out.push_back(params.message(ParamGroup::Player));
+  for (int i = 0; i < types.size(); ++i) out.push_back(types.message(i));
+  return out;
+}
+
+void Match::recover(PlayerState& p) const {
+  p.stamina = model.staminaMax;
+  p.recovery = 1.0;
+  p.effort = types.get(p.type).effortMax;
+}
+
+void Match::placeNewPlayer(int playerIndex) {
+  PlayerState& p = world.players[static_cast<std::size_t>(playerIndex)];
+  const double sign = p.side == kLeft ? -1.0 : 1.0;
+  p.pos = Vec2(sign * 3.0 * p.unum, -37.0);
+  p.vel = Vec2();
+  p.accel = Vec2();
+  p.body = p.side == kLeft ? 0.0 : 180.0;
+  p.neck = 0;
+  p.type = 0;
+  recover(p);
+  p.width = ViewWidth::Normal;
+  p.quality = ViewQuality::High;
+  p.counters = Counters();
+  p.seePhase = 0;
+  p.hearCapacity[0] = p.hearCapacity[1] = model.hearMax;
+}
+
+}  // namespace standin

@@ -1,0 +1,159 @@
+#include "Params.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "TextFormat.h"
+
+namespace standin {
+
+namespace {
+
+struct Default {
+  const char* key;
+  ParamKind kind;
+  double value;
+};
+
+constexpr ParamKind D = ParamKind::Double;
+constexpr ParamKind I = ParamKind::Int;
+constexpr ParamKind B = ParamKind::Bool;
+
+const Default kServerDefaults[] = {
+    {"goal_width", D, 14.02}, {"player_size", D, 0.3}, {"player_decay", D, 0.4},
+    {"player_rand", D, 0.1}, {"player_weight", D, 60}, {"player_speed_max", D, 1.2},
+    {"player_accel_max", D, 1}, {"stamina_max", D, 4000}, {"stamina_inc_max", D, 45},
+    {"recover_dec_thr", D, 0.3}, {"recover_min", D, 0.5}, {"recover_dec", D, 0.002},
+    {"effort_dec_thr", D, 0.3}, {"effort_min", D, 0.6}, {"effort_dec", D, 0.005},
+    {"effort_inc_thr", D, 0.6}, {"effort_inc", D, 0.01}, {"kick_rand", D, 0},
+    {"ball_size", D, 0.085}, {"ball_decay", D, 0.94}, {"ball_rand", D, 0.05},
+    {"ball_weight", D, 0.2}, {"ball_speed_max", D, 2.7}, {"ball_accel_max", D, 2.7},
+    {"dash_power_rate", D, 0.006}, {"kick_power_rate", D, 0.027}, {"kickable_margin", D, 0.7},
+    {"catch_probability", D, 1}, {"catchable_area_l", D, 2}, {"catchable_area_w", D, 1},
+    {"goalie_max_moves", I, 2}, {"maxpower", I, 100}, {"minpower", I, -100},
+    {"maxmoment", I, 180}, {"minmoment", I, -180}, {"maxneckmoment", I, 180},
+    {"minneckmoment", I, -180}, {"maxneckang", I, 90}, {"minneckang", I, -90},
+    {"visible_angle", D, 90}, {"visible_distance", D, 3}, {"audio_cut_dist", D, 50},
+    {"quantize_step", D, 0.1}, {"quantize_step_l", D, 0.01}, {"ckick_margin", D, 1},
+    {"wind_dir", D, 0}, {"wind_force", D, 0}, {"wind_rand", D, 0}, {"wind_random", B, 0},
+    {"inertia_moment", D, 5}, {"half_time", I, 300}, {"drop_ball_time", I, 200},
+    {"port", I, 6000}, {"coach_port", I, 6001}, {"olcoach_port", I, 6002},
+    {"say_coach_cnt_max", I, 128}, {"say_coach_msg_size", I, 128}, {"simulator_step", I, 100},
+    {"send_step", I, 150}, {"recv_step", I, 10}, {"sense_body_step", I, 100},
+    {"say_msg_size", I, 512}, {"clang_win_size", I, 300}, {"clang_define_win", I, 1},
+    {"clang_meta_win", I, 1}, {"clang_advice_win", I, 1}, {"clang_info_win", I, 1},
+    {"clang_mess_delay", I, 50}, {"clang_mess_per_cycle", I, 1}, {"hear_max", I, 2},
+    {"hear_inc", I, 1}, {"hear_decay", I, 2}, {"catch_ban_cycle", I, 5},
+    {"send_vi_step", I, 100}, {"use_offside", B, 1}, {"offside_active_area_size", D, 5},
+    {"forbid_kick_off_offside", B, 1}, {"verbose", B, 0}, {"offside_kick_margin", D, 9.15},
+    {"slow_down_factor", I, 1}, {"synch_mode", B, 0}, {"fullstate_l", B, 0},
+    {"fullstate_r", B, 0}, {"pen_dist_x", D, 11}, {"pen_max_goalie_dist_x", D, 4},
+    {"pen_allow_mult_kicks", B, 0}, {"tackle_dist", D, 2}, {"tackle_back_dist", D, 0.5},
+    {"tackle_width", D, 1}, {"tackle_cycles", I, 10}, {"tackle_power_rate", D, 0.027},
+    {"tackle_exponent", D, 6},
+};
+
+const Default kPlayerDefaults[] = {
+    {"player_types", I, 7}, {"subs_max", I, 3},
+    {"player_speed_max_delta_min", D, 0}, {"player_speed_max_delta_max", D, 0},
+    {"stamina_inc_max_delta_factor", D, 0}, {"player_decay_delta_min", D, 0},
+    {"player_decay_delta_max", D, 0.2}, {"inertia_moment_delta_factor", D, 25},
+    {"dash_power_rate_delta_min", D, 0}, {"dash_power_rate_delta_max", D, 0},
+    {"player_size_delta_factor", D, -100}, {"kickable_margin_delta_min", D, 0},
+    {"kickable_margin_delta_max", D, 0.2}, {"kick_rand_delta_factor", D, 0.5},
+    {"extra_stamina_delta_min", D, 0}, {"extra_stamina_delta_max", D, 100},
+    {"effort_max_delta_factor", D, -0.002}, {"effort_min_delta_factor", D, -0.002},
+    {"new_dash_power_rate_delta_min", D, 0}, {"new_dash_power_rate_delta_max", D, 0.002},
+    {"new_stamina_inc_max_delta_factor", D, -100000},
+};
+
+bool parseBool(const std::string& t, double& out) {
+  if (t == "1" || t == "true" || t == "on" || t == "yes") { out = 1; return true; }
+  if (t == "0" || t == "false" || t == "off" || t == "no") { out = 0; return true; }
+  return false;
+}
+
+bool parseReal(const std::string& t, double& out) {
+  if (t.empty() || t.size() > 64) return false;
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (errno != 0 || end == t.c_str() || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+Params::Params() {
+  for (const Default& d : kServerDefaults) add(d.key, d.kind, ParamGroup::Server, d.value);
+  for (const Default& d : kPlayerDefaults) add(d.key, d.kind, ParamGroup::Player, d.value);
+}
+
+void Params::add(const char* key, ParamKind kind, ParamGroup group, double value) {
+  m_entries[key] = Entry{kind, group, value};
+}
+
+bool Params::has(const std::string& key) const { return m_entries.count(key) != 0; }
+
+double Params::get(const std::string& key) const {
+  const auto it = m_entries.find(key);
+  return it == m_entries.end() ? 0.0 : it->second.value;
+}
+
+int Params::getInt(const std::string& key) const { return static_cast<int>(std::lround(get(key))); }
+
+bool Params::getBool(const std::string& key) const { return get(key) != 0.0; }
+
+bool Params::setText(const std::string& key, const std::string& text, std::string& err) {
+  const auto it = m_entries.find(key);
+  if (it == m_entries.end()) {
+    err = "unknown parameter '" + key + "'";
+    return false;
+  }
+  double v = 0;
+  bool ok = false;
+  switch (it->second.kind) {
+    case ParamKind::Bool: ok = parseBool(text, v); break;
+    case ParamKind::Int: ok = parseReal(text, v) && v == std::floor(v) && std::fabs(v) < 2e9; break;
+    case ParamKind::Double: ok = parseReal(text, v); break;
+  }
+  if (!ok) {
+    err = "bad value '" + text + "' for parameter '" + key + "'";
+    return false;
+  }
+  it->second.value = v;
+  return true;
+}
+
+void Params::set(const std::string& key, double value) {
+  const auto it = m_entries.find(key);
+  if (it != m_entries.end()) it->second.value = value;
+}
+
+std::string Params::message(ParamGroup group) const {
+  std::string out = group == ParamGroup::Server ? "(server_param" : "(player_param";
+  out.reserve(3000);
+  for (const auto& kv : m_entries) {
+    if (kv.second.group != group) continue;
+    out += " (";
+    out += kv.first;
+    out.push_back(' ');
+    if (kv.second.kind == ParamKind::Double)
+      appendNumber(out, kv.second.value, 6);
+    else
+      appendInt(out, std::llround(kv.second.value));
+    out.push_back(')');
+  }
+  out.push_back(')');
+  return out;
+}
+
+std::size_t Params::count(ParamGroup group) const {
+  std::size_t n = 0;
+  for (const auto& kv : m_entries) n += kv.second.group == group ? 1 : 0;
+  return n;
+}
+
+}  // namespace standin

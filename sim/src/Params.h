@@ -1,0 +1,48 @@
+#ifndef STANDIN_PARAMS_H
+#define STANDIN_PARAMS_H
+
+#include <cstddef>
+#include <map>
+#include <string>
+
+namespace standin {
+
+enum class ParamKind { Int, Double, Bool };
+enum class ParamGroup { Server, Player };
+
+// The simulator parameters that the stand-in announces in its
+// "(server_param ...)" and "(player_param ...)" messages, with their
+// defaults. Keys are kept in alphabetical order, the order of the messages.
+class Params {
+ public:
+  Params();
+
+  bool has(const std::string& key) const;
+  double get(const std::string& key) const;  // 0 for an unknown key
+  int getInt(const std::string& key) const;
+  bool getBool(const std::string& key) const;
+
+  // Sets a key from a text of its kind; false (with a reason) when the key
+  // is unknown or the text is not a value of its kind.
+  bool setText(const std::string& key, const std::string& text, std::string& err);
+  // Sets a known key; unknown keys are ignored.
+  void set(const std::string& key, double value);
+
+  // "(server_param (key value)...)" or "(player_param (key value)...)".
+  std::string message(ParamGroup group) const;
+  std::size_t count(ParamGroup group) const;
+
+ private:
+  struct Entry {
+    ParamKind kind;
+    ParamGroup group;
+    double value;
+  };
+  void add(const char* key, ParamKind kind, ParamGroup group, double value);
+
+  std::map<std::string, Entry> m_entries;
+};
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,58 @@
+#ifndef STANDIN_PHYSICS_H
+#define STANDIN_PHYSICS_H
+
+#include "Model.h"
+#include "PlayerTypes.h"
+#include "Rng.h"
+#include "World.h"
+
+namespace standin {
+
+// The motion and stamina model: the effect of each body command and the
+// movement of players and ball from one cycle to the next.
+class Physics {
+ public:
+  Physics(const Model& model, const PlayerTypeTable& types, Rng& rng)
+      : m_model(model), m_types(types), m_rng(rng) {}
+
+  const HeteroType& typeOf(const PlayerState& p) const { return m_types.get(p.type); }
+
+  // Body commands; each only prepares this cycle's accelerations and costs.
+  void dash(PlayerState& p, double power) const;
+  void turn(PlayerState& p, double moment) const;
+  void turnNeck(PlayerState& p, double moment) const;
+  // Kick power rate for the ball where it is; 0 when the ball is out of reach.
+  double kickPowerRate(const PlayerState& p, const Ball& b) const;
+  bool isKickable(const PlayerState& p, const Ball& b) const;
+  // Accelerates the ball when it is kickable; false otherwise.
+  bool kick(const PlayerState& p, Ball& b, double power, double dir) const;
+  double tackleProbability(const PlayerState& p, const Ball& b) const;
+  // Tries the tackle (the player is frozen for tackle_cycles either way);
+  // true when it won the ball.
+  bool tackle(PlayerState& p, Ball& b, double power) const;
+  // The ball lies within the catchable area in direction `dir` of the body.
+  bool inCatchArea(const PlayerState& p, const Ball& b, double dir) const;
+  bool catchSucceeds() const { return m_rng.chance(m_model.catchProbability); }
+
+  // One cycle of movement: accelerations applied, noise, decay,
+  // collisions, stamina. `holder` is the index of a goalkeeper holding the
+  // ball (-1 for none): the ball then moves with him.
+  void step(World& w, int holder) const;
+  // Stamina, effort and recovery after this cycle's dash cost.
+  void updateStamina(PlayerState& p) const;
+  // Puts the ball just in front of a goalkeeper who holds it.
+  void placeHeldBall(const PlayerState& keeper, Ball& b) const;
+
+ private:
+  void movePlayer(PlayerState& p) const;
+  void moveBall(Ball& b) const;
+  void collide(World& w, int holder) const;
+
+  const Model& m_model;
+  const PlayerTypeTable& m_types;
+  Rng& m_rng;
+};
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,274 @@
+#include "PlayerCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Reports.h"
+
+namespace standin {
+
+namespace {
+constexpr int kPointToDuration = 20;
+constexpr int kPointToBan = 5;
+constexpr double kMoveLimitX = 57.5, kMoveLimitY = 39.0;
+
+using Primary = PendingCommands::Primary;
+
+struct PrimaryForm {
+  const char* head;
+  Primary kind;
+  std::size_t args;
+};
+const PrimaryForm kPrimaries[] = {
+    {"dash", Primary::Dash, 1}, {"turn", Primary::Turn, 1}, {"kick", Primary::Kick, 2},
+    {"tackle", Primary::Tackle, 1}, {"catch", Primary::Catch, 1}, {"move", Primary::Move, 2},
+};
+}  // namespace
+
+void PlayerCommands::receive(Client& c, const std::string& text) {
+  std::vector<SNode> cmds;
+  std::string err;
+  if (!SExprReader::readSequence(text, cmds, err)) {
+    c.send("(error illegal_command_form)");
+    return;
+  }
+  for (const SNode& cmd : cmds) {
+    if (!c.connected) return;
+    queue(c, cmd);
+  }
+}
+
+bool PlayerCommands::queuePrimary(Client& c, const SNode& cmd) {
+  for (const PrimaryForm& f : kPrimaries) {
+    if (cmd.head() != f.head) continue;
+    double a = 0, b = 0;
+    const bool extraOk = cmd.size() == f.args + 1 || (f.kind == Primary::Tackle && cmd.size() == 3) ||
+                         (f.kind == Primary::Move && cmd.size() == 4);
+    if (!extraOk || !cmd.number(1, a) || (f.args > 1 && !cmd.number(2, b))) {
+      c.send("(error illegal_command_form)");
+      return true;
+    }
+    if (c.pending.primary == Primary::None) {
+      c.pending.primary = f.kind;
+      c.pending.a = a;
+      c.pending.b = b;
+    }
+    return true;
+  }
+  return false;
+}
+
+bool PlayerCommands::changeView(Client& c, const SNode& cmd) {
+  PlayerState& p = m_match.world.players[static_cast<std::size_t>(c.player)];
+  const std::string& w = cmd.word(1);
+  const std::string q = cmd.size() > 2 ? cmd.word(2) : std::string("high");
+  if (cmd.size() < 2 || cmd.size() > 3 || (w != "narrow" && w != "normal" && w != "wide") ||
+      (q != "high" && q != "low"))
+    return false;
+  if (c.pending.hasView) return true;
+  c.pending.hasView = true;
+  p.width = w == "narrow" ? ViewWidth::Narrow : (w == "wide" ? ViewWidth::Wide : ViewWidth::Normal);
+  p.quality = q == "high" ? ViewQuality::High : ViewQuality::Low;
+  ++p.counters.changeView;
+  return true;
+}
+
+bool PlayerCommands::pointTo(Client& c, const SNode& cmd) {
+  double d = 0, dir = 0;
+  if (cmd.size() == 2 && cmd.word(1) == "off") {
+    c.pending.hasPoint = true;
+    c.pending.pointOff = true;
+    return true;
+  }
+  if (cmd.size() != 3 || !cmd.number(1, d) || !cmd.number(2, dir) || d < 0) return false;
+  c.pending.hasPoint = true;
+  c.pending.pointOff = false;
+  c.pending.pointDist = d;
+  c.pending.pointDir = dir;
+  return true;
+}
+
+bool PlayerCommands::attentionTo(Client& c, const SNode& cmd) {
+  if (cmd.size() == 2 && cmd.word(1) == "off") {
+    c.pending.hasAttention = true;
+    c.pending.attentionSide = -1;
+    return true;
+  }
+  double unum = 0;
+  const std::string& team = cmd.word(1);
+  if (cmd.size() != 3 || !cmd.number(2, unum) || unum < 1 || unum > 11 || unum != std::floor(unum)) return false;
+  int side;
+  if (team == "our")
+    side = c.side;
+  else if (team == "opp")
+    side = 1 - c.side;
+  else if (team == "l" || team == "left")
+    side = kLeft;
+  else if (team == "r" || team == "right")
+    side = kRight;
+  else
+    side = m_match.world.sideOf(team);
+  if (side < 0) return false;
+  c.pending.hasAttention = true;
+  c.pending.attentionSide = side;
+  c.pending.attentionUnum = static_cast<int>(unum);
+  return true;
+}
+
+void PlayerCommands::queue(Client& c, const SNode& cmd) {
+  World& w = m_match.world;
+  const std::string& head = cmd.head();
+  if (queuePrimary(c, cmd)) return;
+  if (head == "turn_neck") {
+    double m = 0;
+    if (cmd.size() != 2 || !cmd.number(1, m)) {
+      c.send("(error illegal_command_form)");
+    } else if (!c.pending.hasNeck) {
+      c.pending.hasNeck = true;
+      c.pending.neck = m;
+    }
+  } else if (head == "change_view") {
+    if (!changeView(c, cmd)) c.send("(error illegal_command_form)");
+  } else if (head == "say") {
+    if (cmd.size() != 2 || cmd.items[1].isList()) {
+      c.send("(error illegal_command_form)");
+    } else if (static_cast<int>(cmd.word(1).size()) > m_match.model.sayMsgSize) {
+      c.send("(error said_too_long_message)");
+    } else if (!c.pending.hasSay) {
+      c.pending.hasSay = true;
+      c.pending.say = cmd.word(1);
+    }
+  } else if (head == "pointto") {
+    if (!pointTo(c, cmd)) c.send("(error illegal_command_form)");
+  } else if (head == "attentionto") {
+    if (!attentionTo(c, cmd)) c.send("(error illegal_command_form)");
+  } else if (head == "sense_body" && cmd.size() == 1) {
+    c.send(Reports::senseBody(w, c.player));
+  } else if (head == "score" && cmd.size() == 1) {
+    c.send("(score " + std::to_string(w.time) + " " + std::to_string(w.teams[0].score) + " " +
+           std::to_string(w.teams[1].score) + ")");
+  } else if (head == "clang") {
+    c.send("(ok clang (ver 8 8))");
+  } else if (head == "ear" && cmd.size() == 2 && (cmd.word(1) == "on" || cmd.word(1) == "off")) {
+    c.send("(ok ear " + cmd.word(1) + ")");
+  } else if (head == "done" && cmd.size() == 1) {
+    c.thinkPending = false;
+    c.lagging = false;
+  } else if (head == "bye" && cmd.size() == 1) {
+    w.players[static_cast<std::size_t>(c.player)].active = false;
+    c.connected = false;
+  } else if (head == "init" || head == "reconnect") {
+    c.send("(error already_connected)");
+  } else {
+    c.send("(error unknown_command)");
+  }
+}
+
+void PlayerCommands::executeMove(int index, double x, double y) {
+  World& w = m_match.world;
+  Referee& ref = m_match.referee;
+  PlayerState& p = w.players[static_cast<std::size_t>(index)];
+  if (!ref.mayMove(w, index) || !std::isfinite(x) || !std::isfinite(y)) return;
+  Vec2 target(std::max(-kMoveLimitX, std::min(kMoveLimitX, x)), std::max(-kMoveLimitY, std::min(kMoveLimitY, y)));
+  if (p.side == kRight) target = target * -1.0;
+  const bool keeperWithBall = index == ref.holder() && w.mode != PlayMode::BeforeKickOff &&
+                              w.mode != PlayMode::GoalL && w.mode != PlayMode::GoalR;
+  if (keeperWithBall) {
+    const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength;
+    const double sx = p.side == kLeft ? -1.0 : 1.0;
+    target.x = sx * std::max(edge + 0.5, std::min(World::kPitchHalfLength - 0.5, target.x * sx));
+    target.y = std::max(-World::kPenaltyAreaHalfWidth + 0.5, std::min(World::kPenaltyAreaHalfWidth - 0.5, target.y));
+  }
+  p.pos = target;
+  p.vel = Vec2();
+  p.accel = Vec2();
+  ++p.counters.move;
+  if (keeperWithBall) ref.onKeeperMove(w, index);
+}
+
+void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
+  World& w = m_match.world;
+  Physics& ph = m_match.physics;
+  Referee& ref = m_match.referee;
+  PlayerState& p = w.players[static_cast<std::size_t>(index)];
+  if (pc.primary == Primary::None) return;
+  if (p.tackleExpires > 0) return;  // frozen after a tackle
+  switch (pc.primary) {
+    case Primary::Dash:
+      ph.dash(p, pc.a);
+      ++p.counters.dash;
+      break;
+    case Primary::Turn:
+      ph.turn(p, pc.a);
+      ++p.counters.turn;
+      break;
+    case Primary::Kick:
+      ++p.counters.kick;
+      if (ref.holder() >= 0 && ref.holder() != index) break;
+      if (ref.mayKick(w, p.side) && ph.kick(p, w.ball, pc.a, pc.b)) ref.onTouch(w, index);
+      break;
+    case Primary::Tackle:
+      ++p.counters.tackle;
+      if (ref.holder() >= 0) {
+        p.tackleExpires = m_match.model.tackleCycles;
+        break;
+      }
+      if (ref.mayKick(w, p.side) && ph.tackle(p, w.ball, pc.a))
+        ref.onTouch(w, index);
+      break;
+    case Primary::Catch:
+      ++p.counters.catchBall;
+      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds()) ref.onCatch(w, index);
+      break;
+    case Primary::Move:
+      executeMove(index, pc.a, pc.b);
+      break;
+    case Primary::None:
+      break;
+  }
+}
+
+void PlayerCommands::execute(Client& c) {
+  World& w = m_match.world;
+  PlayerState& p = w.players[static_cast<std::size_t>(c.player)];
+  const PendingCommands pc = c.pending;
+  c.pending.clear();
+  if (!p.active) return;
+  executePrimary(c.player, pc);
+  if (pc.hasNeck) {
+    m_match.physics.turnNeck(p, pc.neck);
+    ++p.counters.turnNeck;
+  }
+  if (pc.hasSay) {
+    m_match.audio.playerSays(c.player, pc.say);
+    ++p.counters.say;
+  }
+  if (pc.hasPoint) {
+    if (pc.pointOff) {
+      p.armExpires = 0;
+      ++p.counters.pointto;
+    } else if (p.armMovable == 0) {
+      p.armTarget = p.pos + Vec2::polar(pc.pointDist, p.body + p.neck + pc.pointDir);
+      p.armExpires = kPointToDuration;
+      p.armMovable = kPointToBan;
+      ++p.counters.pointto;
+    }
+  }
+  if (pc.hasAttention) {
+    p.focusSide = pc.attentionSide;
+    p.focusUnum = pc.attentionSide >= 0 ? pc.attentionUnum : 0;
+    ++p.counters.attentionto;
+  }
+}
+
+void PlayerCommands::executeAll() {
+  std::vector<Client*> order;
+  for (const auto& c : m_clients.all())
+    if (c->connected && c->kind == ClientKind::Player) order.push_back(c.get());
+  for (std::size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[static_cast<std::size_t>(m_match.rng.below(i))]);
+  for (Client* c : order) execute(*c);
+}
+
+}  // namespace standin

@@ -1,0 +1,259 @@
+#include "Server.h"
+
+#include <poll.h>
+
+#include <algorithm>
+
+#include "Reports.h"
+
+namespace standin {
+
+Server::Server(const Settings& settings)
+    : m_settings(settings),
+      m_match(settings, paramsFor(settings)),
+      m_admission(m_match, m_clients),
+      m_playerCommands(m_match, m_clients),
+      m_coachCommands(m_match, m_clients) {}
+
+bool Server::start(std::string& err) {
+  if (!m_playerPort.open(m_settings.port, err) || !m_trainerPort.open(m_settings.coachPort, err) ||
+      !m_olcoachPort.open(m_settings.olcoachPort, err))
+    return false;
+  m_match.params.set("port", m_playerPort.port());
+  m_match.params.set("coach_port", m_trainerPort.port());
+  m_match.params.set("olcoach_port", m_olcoachPort.port());
+  if (!m_settings.logFile.empty() && !m_log.open(m_settings.logFile, err)) return false;
+  m_startTime = Clock::now();
+  m_nextStep = m_startTime + std::chrono::milliseconds(m_settings.stepMs);
+  return true;
+}
+
+std::string Server::portsLine() const {
+  return "standin ports player=" + std::to_string(playerPort()) + " trainer=" + std::to_string(trainerPort()) +
+         " olcoach=" + std::to_string(olcoachPort());
+}
+
+std::string Server::finalScoreLine() const {
+  const auto name = [this](int s) {
+    const std::string& n = m_match.world.teams[static_cast<std::size_t>(s)].name;
+    return n.empty() ? std::string("-") : n;
+  };
+  return "final score: " + name(kLeft) + " " + std::to_string(m_match.world.teams[0].score) + " - " +
+         std::to_string(m_match.world.teams[1].score) + " " + name(kRight);
+}
+
+void Server::dispatch(int fd) {
+  std::string text;
+  Address from;
+  for (int n = 0; n < 256; ++n) {  // bounded, so that one flood cannot starve the cycle
+    if (fd == m_playerPort.fd()) {
+      if (!m_playerPort.receive(text, from)) return;
+      m_admission.player(m_playerPort, from, text);
+    } else if (fd == m_trainerPort.fd()) {
+      if (!m_trainerPort.receive(text, from)) return;
+      m_admission.trainer(m_trainerPort, from, text);
+    } else if (fd == m_olcoachPort.fd()) {
+      if (!m_olcoachPort.receive(text, from)) return;
+      m_admission.coach(m_olcoachPort, from, text);
+    } else {
+      Client* c = m_clients.byFd(fd);
+      if (c == nullptr || !c->socket.receive(text, from)) return;
+      if (!c->connected || from != c->address) continue;  // only the client's own address is heard
+      if (c->kind == ClientKind::Player)
+        m_playerCommands.receive(*c, text);
+      else
+        m_coachCommands.receive(*c, text);
+      sendAnnouncements();
+    }
+  }
+}
+
+void Server::pump(int ms) {
+  std::vector<pollfd> fds;
+  fds.reserve(m_clients.all().size() + 3);
+  for (const UdpSocket* s : {&m_playerPort, &m_trainerPort, &m_olcoachPort}) fds.push_back({s->fd(), POLLIN, 0});
+  for (const auto& c : m_clients.all())
+    if (c->connected) fds.push_back({c->socket.fd(), POLLIN, 0});
+  const int n = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), std::max(0, ms));
+  if (n <= 0) return;
+  for (const pollfd& p : fds)
+    if (p.revents & POLLIN) dispatch(p.fd);
+}
+
+void Server::sendSee(int playerIndex) {
+  Client* c = m_clients.byPlayer(playerIndex);
+  if (c == nullptr || !m_match.world.players[static_cast<std::size_t>(playerIndex)].active) return;
+  c->send(m_match.vision.see(m_match.world, playerIndex, m_match.rng));
+}
+
+void Server::sendDueSees(Clock::time_point now) {
+  std::size_t kept = 0;
+  for (const ScheduledSee& s : m_sees) {
+    if (s.due <= now)
+      sendSee(s.player);
+    else
+      m_sees[kept++] = s;
+  }
+  m_sees.resize(kept);
+}
+
+void Server::waitForStep(const std::atomic<bool>& stop) {
+  for (;;) {
+    if (stop.load()) return;
+    const Clock::time_point now = Clock::now();
+    sendDueSees(now);
+    if (now >= m_nextStep) break;
+    Clock::time_point until = m_nextStep;
+    for (const ScheduledSee& s : m_sees) until = std::min(until, s.due);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
+  }
+  m_nextStep += std::chrono::milliseconds(m_settings.stepMs);
+  const Clock::time_point now = Clock::now();
+  if (m_nextStep < now) m_nextStep = now;  // fell behind: do not try to catch up in a burst
+  sendDueSees(Clock::time_point::max());
+}
+
+bool Server::anyoneToWaitFor() const {
+  for (const auto& c : m_clients.all())
+    if (c->connected && c->thinkPending && !c->lagging) return true;
+  return false;
+}
+
+void Server::waitForDone(const std::atomic<bool>& stop) {
+  const Clock::time_point begin = Clock::now();
+  bool sentThink = false;
+  for (const auto& c : m_clients.all()) sentThink = sentThink || (c->connected && c->thinkPending);
+  if (!sentThink) {  // nobody to think: keep the simulator's pace
+    const Clock::time_point until = begin + std::chrono::milliseconds(m_settings.stepMs);
+    while (!stop.load() && Clock::now() < until) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+      pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
+    }
+    return;
+  }
+  const Clock::time_point deadline = begin + std::chrono::milliseconds(m_settings.syncTimeoutMs);
+  while (!stop.load() && anyoneToWaitFor()) {
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) {
+      for (const auto& c : m_clients.all())
+        if (c->connected && c->thinkPending) c->lagging = true;
+      break;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+    pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
+  }
+  pump(0);  // take what came with the last (done)
+}
+
+void Server::autoKickOff() {
+  World& w = m_match.world;
+  Referee& ref = m_match.referee;
+  if (!m_settings.autoKickOff || !ref.awaitingKickOff(w)) {
+    m_readySteps = 0;
+    return;
+  }
+  bool go;
+  if (!m_kickedOffOnce) {
+    const bool enough = m_clients.connectedPlayers() >= m_settings.expectPlayers;
+    m_readySteps = enough ? m_readySteps + 1 : 0;
+    const double waited = std::chrono::duration<double>(Clock::now() - m_startTime).count();
+    go = (enough && m_readySteps > m_settings.kickOffWaitSteps) || waited >= m_settings.startTimeoutSec;
+  } else {
+    ++m_readySteps;
+    go = m_readySteps > m_settings.kickOffWaitSteps;
+  }
+  if (go) {
+    ref.kickOff(w, ref.nextKickOffSide());
+    m_readySteps = 0;
+  }
+}
+
+void Server::step() {
+  World& w = m_match.world;
+  Referee& ref = m_match.referee;
+  autoKickOff();
+  if (w.mode != PlayMode::BeforeKickOff) m_kickedOffOnce = true;
+  m_playerCommands.executeAll();
+  m_match.physics.step(w, ref.holder());
+  if (ref.clockRunning(w)) {
+    ++w.time;
+    w.stoppedTime = 0;
+  } else {
+    ++w.stoppedTime;
+  }
+  for (PlayerState& p : w.players) {
+    if (!p.active) continue;
+    if (p.tackleExpires > 0) --p.tackleExpires;
+    if (p.armExpires > 0) --p.armExpires;
+    if (p.armMovable > 0) --p.armMovable;
+    if (p.catchBan > 0) --p.catchBan;
+  }
+  ref.afterStep(w);
+}
+
+void Server::sendAnnouncements() {
+  for (const Referee::Announcement& a : m_match.referee.takeAnnouncements())
+    m_clients.sendToAll("(hear " + std::to_string(a.time) + " referee " + a.text + ")");
+}
+
+void Server::sendCycleMessages() {
+  World& w = m_match.world;
+  m_log.write(w);
+  sendAnnouncements();
+  const Clock::time_point now = Clock::now();
+  for (const auto& c : m_clients.all()) {
+    if (!c->connected || c->kind != ClientKind::Player) continue;
+    PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
+    if (!p.active) continue;
+    c->send(Reports::senseBody(w, c->player));
+    if ((p.side == kLeft && m_settings.fullstateL) || (p.side == kRight && m_settings.fullstateR))
+      c->send(Reports::fullState(w, c->player));
+    // The see clock counts hundredths of a step (see Vision::interval).
+    while (p.seePhase < Vision::kStepUnits) {
+      const int offset = p.seePhase * m_settings.stepMs / Vision::kStepUnits;
+      if (m_settings.sync || offset <= 0)
+        sendSee(c->player);
+      else
+        m_sees.push_back({now + std::chrono::milliseconds(offset), c->player});
+      p.seePhase += m_match.vision.interval(p);
+    }
+    p.seePhase -= Vision::kStepUnits;
+  }
+  std::vector<Audio::Heard> toPlayers, toCoaches;
+  m_match.audio.newCycle(w);
+  m_match.audio.deliver(w, toPlayers, toCoaches);
+  for (const Audio::Heard& h : toPlayers)
+    if (Client* c = m_clients.byPlayer(h.target)) c->send(h.text);
+  for (const Audio::Heard& h : toCoaches)
+    if (Client* c = m_clients.coach(h.target)) c->send(h.text);
+  for (const auto& c : m_clients.all()) {
+    if (!c->connected || c->kind == ClientKind::Player) continue;
+    if (c->eyeOn) c->send(Reports::globalView(w, "see_global"));
+    if (c->kind == ClientKind::Trainer && c->earOn)
+      for (const Audio::Heard& h : toCoaches)
+        if (h.target == kLeft) c->send(h.text);
+  }
+  if (m_settings.sync) {
+    for (const auto& c : m_clients.all()) {
+      if (!c->connected) continue;
+      c->thinkPending = true;
+      c->send("(think)");
+    }
+  }
+}
+
+void Server::run(const std::atomic<bool>& stop) {
+  while (!stop.load() && !m_match.referee.gameOver()) {
+    if (m_settings.sync)
+      waitForDone(stop);
+    else
+      waitForStep(stop);
+    if (stop.load()) break;
+    step();
+    sendCycleMessages();
+  }
+  m_log.flush();
+}
+
+}  // namespace standin

@@ -1,0 +1,79 @@
+#ifndef STANDIN_SERVER_H
+#define STANDIN_SERVER_H
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Admission.h"
+#include "ClientTable.h"
+#include "CoachCommands.h"
+#include "Match.h"
+#include "PlayerCommands.h"
+#include "TruthLog.h"
+#include "UdpSocket.h"
+
+namespace standin {
+
+// The stand-in simulator server: the ports, the clients and the cycle
+// loop (asynchronous on the simulator step, or synchronous on the
+// clients' "(done)").
+class Server {
+ public:
+  explicit Server(const Settings& settings);
+
+  // Binds the ports and opens the truth log; false with a reason.
+  bool start(std::string& err);
+  int playerPort() const { return m_playerPort.port(); }
+  int trainerPort() const { return m_trainerPort.port(); }
+  int olcoachPort() const { return m_olcoachPort.port(); }
+  // "standin ports player=P trainer=T olcoach=C".
+  std::string portsLine() const;
+
+  // Runs the match until it ends or `stop` is set; flushes the truth log.
+  void run(const std::atomic<bool>& stop);
+  bool finished() const { return m_match.referee.gameOver(); }
+  // "final score: LEFT L - R RIGHT".
+  std::string finalScoreLine() const;
+  const World& world() const { return m_match.world; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  struct ScheduledSee {
+    Clock::time_point due;
+    int player;
+  };
+
+  void waitForStep(const std::atomic<bool>& stop);
+  void waitForDone(const std::atomic<bool>& stop);
+  // Receives what arrived, waiting at most `ms` milliseconds.
+  void pump(int ms);
+  void dispatch(int fd);
+  void sendDueSees(Clock::time_point now);
+  void autoKickOff();
+  void step();
+  void sendCycleMessages();
+  void sendAnnouncements();
+  void sendSee(int playerIndex);
+  bool anyoneToWaitFor() const;
+
+  Settings m_settings;
+  Match m_match;
+  ClientTable m_clients;
+  Admission m_admission;
+  PlayerCommands m_playerCommands;
+  CoachCommands m_coachCommands;
+  TruthLog m_log;
+  UdpSocket m_playerPort, m_trainerPort, m_olcoachPort;
+  Clock::time_point m_startTime;
+  Clock::time_point m_nextStep;
+  std::vector<ScheduledSee> m_sees;
+  int m_readySteps = 0;
+  bool m_kickedOffOnce = false;
+};
+
+}  // namespace standin
+
+#endif

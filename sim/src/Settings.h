@@ -1,0 +1,53 @@
+#ifndef STANDIN_SETTINGS_H
+#define STANDIN_SETTINGS_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+// The stand-in's own settings, from the command line and settings files.
+struct Settings {
+  int port = 6000;
+  int coachPort = 6001;
+  int olcoachPort = 6002;
+  int stepMs = 100;
+  bool sync = false;
+  int syncTimeoutMs = 2000;
+  int halfTimeCycles = 3000;
+  int halves = 2;
+  int playerTypes = 7;
+  bool fullstateL = false;
+  bool fullstateR = false;
+  std::uint64_t seed = 20240601;
+  std::string logFile;
+  double startTimeoutSec = 5.0;
+  int expectPlayers = 22;
+  bool autoKickOff = true;
+  int kickOffWaitSteps = 20;
+  // Simulator parameters given by name (e.g. "ball_rand" "0").
+  std::vector<std::pair<std::string, std::string>> params;
+};
+
+// Reads the settings from the command line; "--config FILE" reads a file
+// of "key: value" or "key = value" lines with the same keys.
+class Options {
+ public:
+  enum class Result { Run, Help, Error };
+  static Result parse(int argc, const char* const* argv, Settings& s, std::string& err);
+  static std::string usage();
+  // One setting by key (option name without the dashes; '-' and '_' alike).
+  static bool apply(const std::string& key, const std::string& value, bool hasValue, Settings& s,
+                    std::string& err, int depth);
+  static bool readFile(const std::string& path, Settings& s, std::string& err, int depth);
+  // Whether the key names a setting or a parameter.
+  static bool isKnown(const std::string& key);
+  // Whether the key takes no value on the command line.
+  static bool isFlag(const std::string& key);
+};
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,72 @@
+#include "TruthLog.h"
+
+#include "TextFormat.h"
+
+namespace standin {
+
+namespace {
+void num(std::string& out, double v) {
+  out.push_back(' ');
+  appendNumber(out, v, 4);
+}
+}  // namespace
+
+bool TruthLog::open(const std::string& path, std::string& err) {
+  m_out.open(path, std::ios::out | std::ios::trunc);
+  if (!m_out) {
+    err = "cannot write the truth log '" + path + "'";
+    return false;
+  }
+  m_out << "# standin truth log 1\n";
+  return true;
+}
+
+void TruthLog::write(const World& w) {
+  if (!m_out.is_open()) return;
+  std::string& out = m_buffer;
+  out += "cycle ";
+  appendInt(out, w.time);
+  out.push_back(' ');
+  appendInt(out, w.stoppedTime);
+  out.push_back(' ');
+  out += playModeText(w.mode);
+  out.push_back(' ');
+  appendInt(out, w.teams[0].score);
+  out.push_back(' ');
+  appendInt(out, w.teams[1].score);
+  out += "\nball";
+  num(out, w.ball.pos.x);
+  num(out, w.ball.pos.y);
+  num(out, w.ball.vel.x);
+  num(out, w.ball.vel.y);
+  out.push_back('\n');
+  for (const PlayerState& p : w.players) {
+    if (!p.active) continue;
+    out += "player ";
+    out.push_back(sideLetter(p.side));
+    out.push_back(' ');
+    appendInt(out, p.unum);
+    num(out, p.pos.x);
+    num(out, p.pos.y);
+    num(out, p.vel.x);
+    num(out, p.vel.y);
+    num(out, p.body);
+    num(out, p.neck);
+    num(out, p.stamina);
+    num(out, p.effort);
+    num(out, p.recovery);
+    out.push_back(' ');
+    appendInt(out, p.type);
+    out.push_back('\n');
+  }
+  if (out.size() > (1u << 16)) flush();
+}
+
+void TruthLog::flush() {
+  if (!m_out.is_open()) return;
+  m_out << m_buffer;
+  m_buffer.clear();
+  m_out.flush();
+}
+
+}  // namespace standin

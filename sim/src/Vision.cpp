@@ -1,0 +1,191 @@
+#include "Vision.h"
+
+#include <cmath>
+
+#include "TextFormat.h"
+
+namespace standin {
+
+double Vision::halfViewAngle(ViewWidth width) const {
+  const double normal = m_model.visibleAngle / 2.0;
+  switch (width) {
+    case ViewWidth::Narrow: return normal / 2.0;
+    case ViewWidth::Wide: return normal * 2.0;
+    default: return normal;
+  }
+}
+
+int Vision::interval(const PlayerState& p) const {
+  double f = 1.0;
+  if (p.width == ViewWidth::Narrow) f = 0.5;
+  if (p.width == ViewWidth::Wide) f = 2.0;
+  if (p.quality == ViewQuality::Low) f *= 0.5;
+  const double perStep = m_model.simulatorStep > 0 ? m_model.sendStep * 100.0 / m_model.simulatorStep : 150.0;
+  const int units = static_cast<int>(std::lround(perStep * f));
+  return units > 0 ? units : 1;
+}
+
+void Vision::appendLandmarks(std::string& out, const Viewer& v) const {
+  for (const Landmark& l : m_field.landmarks()) {
+    const Vec2 rel = l.pos - v.pos;
+    const double d = rel.length();
+    const double dir = normDeg(rel.dirDeg() - v.neck);
+    if (std::fabs(dir) <= v.half) {
+      out += " (";
+      out += l.name;
+      out.push_back(' ');
+      if (v.high) {
+        appendNumber(out, quantizeDistance(d, m_model.quantizeStepL), 1);
+        out.push_back(' ');
+      }
+      appendInt(out, std::lrint(dir));
+      out.push_back(')');
+    } else if (d <= m_model.visibleDistance) {
+      out += l.isGoal ? " ((G) " : " ((F) ";
+      appendNumber(out, quantizeDistance(d, m_model.quantizeStepL), 1);
+      out.push_back(' ');
+      appendInt(out, std::lrint(dir));
+      out.push_back(')');
+    }
+  }
+}
+
+void Vision::appendLines(std::string& out, const Viewer& v) const {
+  const Vec2 ray = Vec2::polar(1.0, v.neck);
+  for (const FieldLine& l : Field::lines()) {
+    const double own = l.vertical ? v.pos.x : v.pos.y;
+    const double across = l.vertical ? ray.x : ray.y;
+    const bool onFieldSide = l.value < 0 ? own > l.value : own < l.value;
+    if (!onFieldSide || std::fabs(across) < 1e-9) continue;
+    const double t = (l.value - own) / across;
+    if (t <= 0) continue;
+    const Vec2 hit = v.pos + ray * t;
+    const double along = l.vertical ? hit.y : hit.x;
+    const double extent = l.vertical ? World::kPitchHalfWidth : World::kPitchHalfLength;
+    if (std::fabs(along) > extent + 1e-6) continue;
+    double footDir;
+    if (l.vertical)
+      footDir = l.value > v.pos.x ? 0.0 : 180.0;
+    else
+      footDir = l.value > v.pos.y ? 90.0 : -90.0;
+    const double rel = normDeg(footDir - v.neck);
+    const double dir = rel <= 0 ? rel + 90.0 : rel - 90.0;
+    out += " (";
+    out += l.name;
+    out.push_back(' ');
+    if (v.high) {
+      appendNumber(out, quantizeDistance(std::fabs(l.value - own), m_model.quantizeStepL), 1);
+      out.push_back(' ');
+    }
+    appendInt(out, std::lrint(dir));
+    out.push_back(')');
+  }
+}
+
+void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, const char* closeName,
+                          Vec2 pos, Vec2 vel, const PlayerState* player, const std::string& team,
+                          Rng& rng, bool& inCone) const {
+  const Vec2 rel = pos - v.pos;
+  const double d = rel.length();
+  const double dir = normDeg(rel.dirDeg() - v.neck);
+  inCone = std::fabs(dir) <= v.half;
+  const double dq = quantizeDistance(d, m_model.quantizeStep);
+  if (!inCone) {
+    if (d > m_model.visibleDistance) return;
+    out += " (";
+    out += closeName;
+    out.push_back(' ');
+    appendNumber(out, dq, 1);
+    out.push_back(' ');
+    appendInt(out, std::lrint(dir));
+    out.push_back(')');
+    return;
+  }
+  out += " ((";
+  bool showUnum = true, showTeam = true;
+  if (player != nullptr) {
+    if (d > kUnumTooFar)
+      showUnum = false;
+    else if (d > kUnumFar)
+      showUnum = rng.chance((kUnumTooFar - d) / (kUnumTooFar - kUnumFar));
+    if (d > kTeamTooFar)
+      showTeam = false;
+    else if (d > kTeamFar)
+      showTeam = rng.chance((kTeamTooFar - d) / (kTeamTooFar - kTeamFar));
+    out.push_back('p');
+    if (showTeam) {
+      out += " \"";
+      out += team;
+      out.push_back('"');
+      if (showUnum) {
+        out.push_back(' ');
+        appendInt(out, player->unum);
+        if (player->goalie) out += " goalie";
+      }
+    }
+  } else {
+    out += name;
+  }
+  out += ") ";
+  if (!v.high) {
+    appendInt(out, std::lrint(dir));
+    out.push_back(')');
+    return;
+  }
+  appendNumber(out, dq, 1);
+  out.push_back(' ');
+  appendInt(out, std::lrint(dir));
+  const bool withChange = player == nullptr || (showTeam && showUnum) || d <= kUnumTooFar;
+  if (withChange && d > 0) {
+    const Vec2 rv = vel - v.vel;
+    const double ex = rel.x / d, ey = rel.y / d;
+    const double distChg = rv.x * ex + rv.y * ey;
+    const double dirChg = rad2deg((rv.y * ex - rv.x * ey) / d);
+    out.push_back(' ');
+    appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
+    out.push_back(' ');
+    appendNumber(out, quantize(dirChg, 0.1), 1);
+  } else if (withChange) {
+    out += " 0 0";
+  }
+  if (player != nullptr && withChange && showUnum && showTeam) {
+    out.push_back(' ');
+    appendInt(out, std::lrint(normDeg(player->body - v.neck)));
+    out.push_back(' ');
+    appendInt(out, std::lrint(normDeg(player->body + player->neck - v.neck)));
+    if (player->armExpires > 0) {
+      out.push_back(' ');
+      appendInt(out, std::lrint(normDeg((player->armTarget - pos).dirDeg() - v.neck)));
+    }
+  }
+  if (player != nullptr && player->tackleExpires > 0) out += " t";
+  out.push_back(')');
+}
+
+std::string Vision::see(const World& w, int observer, Rng& rng) const {
+  const PlayerState& me = w.players[static_cast<std::size_t>(observer)];
+  Viewer v;
+  v.pos = me.pos;
+  v.vel = me.vel;
+  v.neck = normDeg(me.body + me.neck);
+  v.half = halfViewAngle(me.width);
+  v.high = me.quality == ViewQuality::High;
+  std::string out;
+  out.reserve(2048);
+  out += "(see ";
+  appendInt(out, w.time);
+  appendLandmarks(out, v);
+  bool inCone = false;
+  appendMoving(out, v, "b", "(B)", w.ball.pos, w.ball.vel, nullptr, std::string(), rng, inCone);
+  for (std::size_t i = 0; i < w.players.size(); ++i) {
+    const PlayerState& p = w.players[i];
+    if (!p.active || static_cast<int>(i) == observer) continue;
+    appendMoving(out, v, "p", "(P)", p.pos, p.vel, &p, w.teams[static_cast<std::size_t>(p.side)].name, rng,
+                 inCone);
+  }
+  appendLines(out, v);
+  out.push_back(')');
+  return out;
+}
+
+}  // namespace standin

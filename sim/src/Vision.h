@@ -1,0 +1,54 @@
+#ifndef STANDIN_VISION_H
+#define STANDIN_VISION_H
+
+#include <string>
+
+#include "Field.h"
+#include "Model.h"
+#include "PlayerTypes.h"
+#include "Rng.h"
+#include "World.h"
+
+namespace standin {
+
+// Builds the "(see T ...)" message of one player: the flags, goals, lines,
+// ball and players inside the view cone of the neck direction, and the
+// objects within visible_distance outside it, with the server's
+// quantisation of distances and whole-degree directions.
+class Vision {
+ public:
+  // Players farther than these distances lose their number, then their team.
+  static constexpr double kUnumFar = 20.0, kUnumTooFar = 40.0;
+  static constexpr double kTeamFar = 40.0, kTeamTooFar = 60.0;
+
+  Vision(const Model& model, const Field& field) : m_model(model), m_field(field) {}
+
+  std::string see(const World& w, int observer, Rng& rng) const;
+  // Half of the view angle for a view width (22.5, 45, 90 with the defaults).
+  double halfViewAngle(ViewWidth width) const;
+  // One simulator step in the units of interval().
+  static constexpr int kStepUnits = 100;
+  // Time between two sees for the player's view width and quality, in
+  // hundredths of a simulator step (150 for normal view, high quality).
+  int interval(const PlayerState& p) const;
+
+ private:
+  struct Viewer {
+    Vec2 pos, vel;
+    double neck;  // global neck direction
+    double half;  // half view angle
+    bool high;
+  };
+  void appendLandmarks(std::string& out, const Viewer& v) const;
+  void appendLines(std::string& out, const Viewer& v) const;
+  void appendMoving(std::string& out, const Viewer& v, const char* name, const char* closeName,
+                    Vec2 pos, Vec2 vel, const PlayerState* player, const std::string& team, Rng& rng,
+                    bool& inCone) const;
+
+  const Model& m_model;
+  const Field& m_field;
+};
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,104 @@
+#ifndef STANDIN_WORLD_H
+#define STANDIN_WORLD_H
+
+#include <array>
+#include <string>
+
+#include "Vec2.h"
+
+namespace standin {
+
+// Play modes and their protocol texts.
+enum class PlayMode {
+  BeforeKickOff, TimeOver, PlayOn,
+  KickOffL, KickOffR, KickInL, KickInR, FreeKickL, FreeKickR,
+  CornerKickL, CornerKickR, GoalKickL, GoalKickR, GoalL, GoalR,
+  OffsideL, OffsideR,
+  Count
+};
+
+const char* playModeText(PlayMode m);
+// The mode named by a text, or Count for an unknown text.
+PlayMode playModeFromText(const std::string& text);
+
+enum Side { kLeft = 0, kRight = 1 };
+inline char sideLetter(int side) { return side == kLeft ? 'l' : 'r'; }
+
+// The set play of a side: 0 left, 1 right, -1 when the mode is no set play.
+int setPlaySide(PlayMode m);
+// Modes in which a set play of `side` is taken (kick-off, kick-in, ...).
+PlayMode sideMode(PlayMode leftMode, int side);
+
+enum class ViewWidth { Narrow, Normal, Wide };
+enum class ViewQuality { High, Low };
+
+// The executed-command counters that sense_body and fullstate report.
+struct Counters {
+  int kick = 0, dash = 0, turn = 0, say = 0, turnNeck = 0, catchBall = 0, move = 0,
+      changeView = 0, pointto = 0, attentionto = 0, tackle = 0;
+};
+
+struct PlayerState {
+  bool active = false;
+  int side = kLeft;
+  int unum = 0;
+  bool goalie = false;
+  int type = 0;
+  Vec2 pos, vel, accel;
+  double body = 0;  // global, degrees
+  double neck = 0;  // relative to the body
+  double stamina = 4000, effort = 1, recovery = 1;
+  double staminaCost = 0;  // spent by this cycle's dash
+  ViewWidth width = ViewWidth::Normal;
+  ViewQuality quality = ViewQuality::High;
+  Counters counters;
+  int tackleExpires = 0;
+  int armExpires = 0, armMovable = 0;
+  Vec2 armTarget;  // global point pointed at
+  int focusSide = -1, focusUnum = 0;
+  int catchBan = 0;
+  int goalieMoves = 0;
+  int seePhase = 0;  // time of the next see in hundredths of a step from this cycle's start
+  int hearCapacity[2] = {0, 0};  // per team, for the hear limits
+};
+
+struct Ball {
+  Vec2 pos, vel, accel;
+};
+
+struct TeamInfo {
+  std::string name;  // empty while no client of the team has connected
+  int score = 0;
+  int subsUsed = 0;
+};
+
+// The true state of the match.
+struct World {
+  static constexpr int kPlayersPerTeam = 11;
+  static constexpr double kPitchHalfLength = 52.5;
+  static constexpr double kPitchHalfWidth = 34.0;
+  static constexpr double kPenaltyAreaLength = 16.5;
+  static constexpr double kPenaltyAreaHalfWidth = 20.16;
+  static constexpr double kGoalAreaLength = 5.5;
+  static constexpr double kGoalAreaHalfWidth = 9.16;
+  static constexpr double kKickOffClearance = 9.15;
+
+  Ball ball;
+  std::array<PlayerState, 2 * kPlayersPerTeam> players{};
+  std::array<TeamInfo, 2> teams{};
+  int time = 0;         // the game cycle
+  int stoppedTime = 0;  // steps the clock has stood at `time`
+  PlayMode mode = PlayMode::BeforeKickOff;
+
+  static int index(int side, int unum) { return side * kPlayersPerTeam + unum - 1; }
+  PlayerState& player(int side, int unum) { return players[static_cast<std::size_t>(index(side, unum))]; }
+  const PlayerState& player(int side, int unum) const {
+    return players[static_cast<std::size_t>(index(side, unum))];
+  }
+  // The side of a team name, or -1.
+  int sideOf(const std::string& name) const;
+};
+
+}  // namespace standin
+
+#endif

@@ -1,0 +1,55 @@
+// The stand-in program as the match runner sees it: its first and last
+// lines on standard output, and its exit status.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+  std::vector<std::string> lines;
+  int status = -1;
+};
+
+ProgramRun runStandin(const std::string& args) {
+  ProgramRun r;
+  const std::string cmd = std::string(STANDIN_BINARY) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p) != nullptr) {
+    std::string line(buf);
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    r.lines.push_back(line);
+  }
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(BinaryTest, AnEmptyShortGameEndsWithTheFinalScore) {
+  const ProgramRun r = runStandin(
+      "--port 0 --coach-port 0 --olcoach-port 0 --sync --step 2 --half-time 5 --halves 2 "
+      "--expect-players 0 --kickoff-wait 1");
+  ASSERT_GE(r.lines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(r.lines.front(), std::regex("standin ports player=\\d+ trainer=\\d+ olcoach=\\d+")))
+      << r.lines.front();
+  EXPECT_EQ(r.lines.back(), "final score: - 0 - 0 -");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(BinaryTest, BadOptionsGiveOneLineAndStatusTwo) {
+  for (const char* args : {"--port x", "--no-such-option 1", "--halves", "stray", "--config /nonexistent"}) {
+    const ProgramRun r = runStandin(args);
+    EXPECT_EQ(r.status, 2) << args;
+    ASSERT_EQ(r.lines.size(), 1u) << args;
+    EXPECT_EQ(r.lines[0].rfind("standin: ", 0), 0u) << r.lines[0];
+  }
+  EXPECT_EQ(runStandin("--help").status, 0);
+}
+
+}  // namespace
