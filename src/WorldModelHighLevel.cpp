@@ -10,9 +10,11 @@
 
 #include "Logger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -489,4 +491,1117 @@ double WorldModel::getPowerForDash( VecPosition posRelTo, AngDeg angBody,
   dPower = std::min( dPower, static_cast<double>( SS->getMaxPower( ) ) );
   dPower = std::max( dPower, static_cast<double>( SS->getMinPower( ) ) );
   return dPower;
+}
+
+
+// ===================== offside line, strategic and marking positions
+//
+// The opponents' last defender and the offside line, the strategic position
+// of a formation place for the current game situation, marking positions,
+// the formation place nearest to a point, the point where a line of play
+// leaves the field and the direction of the widest free angle between
+// opponents.
+
+namespace
+{
+  const VecPosition UNKNOWN_POS( UnknownDoubleValue, UnknownDoubleValue );
+
+  // A direction as a counter-clockwise angle in (0, 360].
+  AngDeg ccwAngle( AngDeg ang )
+  {
+    AngDeg w = VecPosition::normalizeAngle( ang ) + 360.0;
+    if( w > 360.0 )
+      w -= 360.0;
+    return w;
+  }
+
+  // The vertical line x = dX and the horizontal line y = dY.
+  Line verticalLine( double dX )   { return Line( 0.0, 1.0, -dX ); }
+  Line horizontalLine( double dY ) { return Line( 1.0, 0.0, -dY ); }
+}
+
+// ------------------------------------------------------------ offside line
+
+ObjectT WorldModel::getLastOpponentDefender( double *dX ) const
+{
+  double  dHighest = 0.0, dSecond = 0.0;
+  ObjectT objHighest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
+
+  for( int i = 0; i < MAX_OPPONENTS; i++ )
+  {
+    const ObjectT o = Opponents[i].getType( );
+    if( !isConfidenceGood( o ) )
+      continue;
+    const double x = getGlobalPosition( o ).getX( );
+    if( x > dHighest )
+    {
+      dSecond    = dHighest;
+      objSecond  = objHighest;
+      dHighest   = x;
+      objHighest = o;
+    }
+    else if( x > dSecond )
+    {
+      dSecond   = x;
+      objSecond = o;
+    }
+  }
+
+  // Without a known goalkeeper the deepest player in front of the penalty
+  // area is taken as the last defender.
+  if( dHighest < 36.0 && getOppGoalieType( ) == OBJECT_ILLEGAL )
+  {
+    dSecond   = dHighest;
+    objSecond = objHighest;
+  }
+
+  if( dX != nullptr )
+    *dX = dSecond;
+  return objSecond;
+}
+
+double WorldModel::getOffsideX( bool bIncludeComm ) const
+{
+  double dDefender = 0.0;
+  getLastOpponentDefender( &dDefender );
+  double x = std::max( getBallPos( ).getX( ), dDefender );
+  if( bIncludeComm && getCurrentTime( ) - m_timeCommOffsideX <= 2 )
+    x = std::max( x, m_dCommOffsideX );
+  return x;
+}
+
+bool WorldModel::isOnside( ObjectT obj ) const
+{
+  return getGlobalPosition( obj ).getX( ) < getOffsideX( true ) - 0.5;
+}
+
+// ------------------------------------------------------ strategic position
+
+VecPosition WorldModel::getStrategicPosition( ObjectT obj, FormationT ft )
+{
+  return getStrategicPosition( SoccerTypes::getIndex( obj ), ft );
+}
+
+VecPosition WorldModel::getStrategicPosition( int iPlayer, FormationT ft )
+{
+  if( iPlayer > 10 )
+    std::cerr << "WM:getStrategicPosition with player nr " << iPlayer
+              << std::endl;
+
+  VecPosition posBall = getBallPos( );
+  const bool  bOwnBall = isBallInOurPossesion( );
+  if( iPlayer == -1 )
+    iPlayer = formations->getPlayerInFormation( );
+  if( iPlayer < 0 || iPlayer > 10 )
+  {
+    // The formation table has no such place.
+    if( iPlayer < 0 )
+      std::cerr << "(WorldModel::getStrategicPosition) no formation place "
+                << iPlayer << std::endl;
+    return UNKNOWN_POS;
+  }
+
+  const double dMaxX = getStrategicMaxX( iPlayer, posBall, bOwnBall );
+  posBall = getStrategicBallPos( posBall );
+  return formations->getStrategicPosition( iPlayer, posBall, dMaxX, bOwnBall,
+                                           PS->getMaxYPercentage( ), ft );
+}
+
+double WorldModel::getStrategicMaxX( int iPlayer, VecPosition posBall,
+                                     bool bOwnBall ) const
+{
+  double dMaxX = std::max( -0.5, getOffsideX( true ) - 1.5 );
+  const ObjectT objPlayer = SoccerTypes::getTeammateObjectFromIndex( iPlayer );
+  if( bOwnBall && posBall.getX( ) > getGlobalPosition( objPlayer ).getX( ) )
+    dMaxX = std::max( dMaxX, posBall.getX( ) );
+
+  if( isGoalKickThem( ) )
+    dMaxX = std::min( dMaxX, 35.0 );
+  else if( isBeforeKickOff( ) )
+    dMaxX = std::min( dMaxX, -2.0 );
+  else if( isOffsideUs( ) )
+    dMaxX = posBall.getX( ) - 0.5;
+  return dMaxX;
+}
+
+VecPosition WorldModel::getStrategicBallPos( VecPosition posBall )
+{
+  if( isBeforeKickOff( ) )
+    posBall.setVecPosition( 0, 0 );
+  else if( isGoalKickUs( ) ||
+           getTimeSinceLastCatch( ) < PS->getCyclesCatchWait( ) + 5 )
+    posBall.setX( -21 );
+  else if( isFreeKickUs( ) && posBall.getX( ) < -36 )
+    posBall.setX( -21 );
+  else if( getConfidence( OBJECT_BALL ) < PS->getBallConfThr( ) )
+    posBall.setVecPosition( 0, 0 );
+  else if( isGoalKickThem( ) )
+    posBall.setX( 26 );
+  else if( isFreeKickThem( ) )
+    posBall.setX( posBall.getX( ) > 36 ? 26 : posBall.getX( ) - 5 );
+  else if( isBallInOurPossesion( ) && !isDeadBallUs( ) && !isDeadBallThem( ) )
+    posBall.setX( posBall.getX( ) + 5 );
+  else if( posBall.getX( ) < -31 )
+    posBall = predictPosAfterNrCycles( OBJECT_BALL, 3, 100 );
+  return posBall;
+}
+
+int WorldModel::getClosestPlayerInFormationTo( VecPosition pos,
+                                               bool bIncludeGoalie,
+                                               ObjectT objWithout,
+                                               PlayerSetT ps, FormationT ft )
+{
+  int    iClosest = -1;
+  double dClosest = 1000.0;
+  for( int i = 0; i <= 10; i++ )
+  {
+    if( i == 0 && !bIncludeGoalie )
+      continue;
+    if( SoccerTypes::getTeammateObjectFromIndex( i ) == objWithout )
+      continue;
+    if( !SoccerTypes::isPlayerTypeInSet( formations->getPlayerType( i, ft ),
+                                         ps ) )
+      continue;
+    const VecPosition posStrategic = getStrategicPosition( i, ft );
+    if( ( i == 9 || i == 10 ) && isDeadBallUs( ) &&
+        getBallPos( ).getX( ) < 35 )
+      continue;
+    const double dDist = posStrategic.getDistanceTo( pos );
+    if( dDist < dClosest )
+    {
+      dClosest = dDist;
+      iClosest = i;
+    }
+  }
+  return iClosest;
+}
+
+// --------------------------------------------------------- marking position
+
+VecPosition WorldModel::getMarkingPosition( VecPosition pos, double dDist,
+                                            MarkT mark )
+{
+  const VecPosition posBall = getBallPos( );
+  VecPosition       posGoal = getPosOwnGoal( );
+  if( posBall.getX( ) < -42.5 )
+    posGoal.setX( posBall.getX( ) + 1 );
+  else if( posBall.getX( ) > -35 )
+  {
+    double y = posBall.getY( );
+    if( std::fabs( posBall.getY( ) ) > 12 )
+      y = posBall.getY( ) > 0 ? posBall.getY( ) - 4 : posBall.getY( ) - 5;
+    posGoal.setVecPosition( -52.5, y );
+  }
+
+  VecPosition posMark( 0, 0 );
+  const AngDeg angBall = ( posBall - pos ).getDirection( );
+  switch( mark )
+  {
+    case MARK_BALL:
+      posMark = pos + VecPosition::getVecPositionFromPolar( dDist, angBall );
+      break;
+    case MARK_BISECTOR:
+      posMark = pos + VecPosition::getVecPositionFromPolar( dDist,
+                        getBisectorTwoAngles( angBall,
+                                              ( posGoal - pos ).getDirection( ) ) );
+      break;
+    case MARK_GOAL:
+      posMark = getMarkingPositionToGoal( pos, posGoal, dDist );
+      break;
+    default:
+      break;
+  }
+
+  if( std::fabs( posMark.getX( ) ) > 50.5 )
+    posMark.setX( sign( posMark.getX( ) ) * 50.5 );
+  return posMark;
+}
+
+VecPosition WorldModel::getMarkingPositionToGoal( VecPosition pos,
+                                                  VecPosition posGoal,
+                                                  double dDist ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const AngDeg      ang      = ( posGoal - pos ).getDirection( );
+  const Line        line     = Line::makeLineFromTwoPoints( pos, posGoal );
+  const VecPosition posFoot  = line.getPointOnLineClosestTo( posAgent );
+  const double      dAgent   = posFoot.getDistanceTo( posAgent );
+  const double      dOpp     = posFoot.getDistanceTo( pos );
+  const double      dMax     = 0.75 * pos.getDistanceTo( posGoal );
+  const double      dExtra   = posAgent.getDistanceTo( pos ) < 5 ? 0.0 : 2.0;
+
+  // The distance from pos along the line to the point that the agent and
+  // the opponent reach equally soon; when the agent's foot point is the
+  // opponent itself there is no such point and the cap below applies.
+  double dCalc = dMax;
+  if( dOpp > EPSILON )
+    dCalc = ( dAgent * dAgent - dOpp * dOpp ) / ( 2 * dOpp ) + dOpp + dExtra;
+  Log.log( 513, "dDistOpp %f dDistAgent %f calc %f min %f",
+           dOpp, dAgent, dCalc, dMax );
+  dCalc = std::min( dCalc, dMax );
+
+  VecPosition posMark = pos + VecPosition::getVecPositionFromPolar( dCalc, ang );
+  if( posMark.getX( ) < -48.5 && line.getACoefficient( ) != 0 )
+  {
+    Log.log( 513, "change posmark to (%f,%f)", posMark.getX( ),
+             posMark.getY( ) );
+    posMark.setVecPosition( -48.5, line.getYGivenX( -48.5 ) );
+  }
+
+  if( !line.isInBetween( posMark, pos, posGoal ) ||
+      ( posMark.getDistanceTo( posAgent ) < 1.5 &&
+        posMark.getDistanceTo( pos ) > 2 * dDist ) )
+  {
+    const double dShort = std::min( dAgent, 7.0 );
+    Log.log( 513, "set marking position at dDist %f", dShort );
+    posMark = pos + VecPosition::getVecPositionFromPolar( dShort, ang );
+  }
+  Log.log( 513, "marking position calc (%f,%f) pos(%f,%f) calcdist %f",
+           posMark.getX( ), posMark.getY( ), pos.getX( ), pos.getY( ), dCalc );
+  return posMark;
+}
+
+// ----------------------------------------------------- outer field position
+
+VecPosition WorldModel::getOuterPositionInField( VecPosition pos, AngDeg ang,
+                                                 double dDist,
+                                                 bool bWithPenalty ) const
+{
+  const Line  line = Line::makeLineFromPositionAndAngle( pos, ang );
+  const Line  lineSide = horizontalLine( ang < 0 ? -34 + dDist : 34 - dDist );
+
+  // A line straight up or down never meets a goal line; it leaves through
+  // the side line.
+  if( line.getACoefficient( ) == 0 )
+    return line.getIntersection( lineSide );
+
+  VecPosition posOuter = line.getIntersection( verticalLine( 52.5 - dDist ) );
+
+  if( bWithPenalty )
+  {
+    const VecPosition posPenalty =
+      line.getIntersection( verticalLine( 36.0 - dDist ) );
+    const double dYPen = std::fabs( posPenalty.getY( ) );
+    if( dYPen < 15.16 ||
+        ( dYPen < 20.16 && std::fabs( posOuter.getY( ) ) < 20.16 ) )
+      posOuter = posPenalty;
+  }
+
+  if( std::fabs( posOuter.getY( ) ) > 34 - dDist )
+    posOuter = line.getIntersection( lineSide );
+  return posOuter;
+}
+
+// ----------------------------------------------------------- widest angle
+
+AngDeg WorldModel::getDirectionOfWidestAngle( VecPosition posOrg,
+                                              AngDeg angMin, AngDeg angMax,
+                                              AngDeg *angLargest,
+                                              double dDist )
+{
+  std::vector<AngDeg> vAngles;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_OPPONENTS, -1 );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_OPPONENTS, -1 ) )
+    if( getRelativeDistance( o ) < dDist )
+      vAngles.push_back( ( getGlobalPosition( o ) - posOrg ).getDirection( ) );
+  iterateObjectDone( iIndex );
+  std::sort( vAngles.begin( ), vAngles.end( ) );
+
+  // Keep clear of the goalkeeper when shooting from near the goal.
+  const ObjectT objGoalie = getOppGoalieType( );
+  if( objGoalie != OBJECT_ILLEGAL && posOrg.getX( ) > 26.25 &&
+      posOrg.getDistanceTo( getGlobalPosition( objGoalie ) ) < dDist )
+  {
+    const AngDeg angGoalie =
+      ( getGlobalPosition( objGoalie ) - posOrg ).getDirection( );
+    Log.log( 560, "direction_widest_angle: min %f max %f angGoalie %f",
+             angMin, angMax, angGoalie );
+    if( posOrg.getY( ) > 0 )
+      angMax = std::max( angMin, std::min( angMax,
+                 VecPosition::normalizeAngle( angGoalie - 33 ) ) );
+    else
+      angMin = std::min( angMax, std::max( angMin,
+                 VecPosition::normalizeAngle( angGoalie + 33 ) ) );
+    Log.log( 560, "direction_widest_angle after: %f %f", angMin, angMax );
+  }
+
+  // The limits are pushed outward by the distance to the opponent closest
+  // to each, so that a gap at a limit counts as wide as if that opponent
+  // stood mirrored beyond it.
+  AngDeg angProjMin = angMin, angProjMax = angMax;
+  double dBestMin = 1000.0, dBestMax = 1000.0;
+  std::vector<AngDeg> vInner;
+  for( const AngDeg ang : vAngles )
+  {
+    if( std::fabs( ang - angMin ) < dBestMin )
+    {
+      dBestMin   = std::fabs( ang - angMin );
+      angProjMin = angMin - dBestMin;
+    }
+    if( std::fabs( ang - angMax ) < dBestMax )
+    {
+      dBestMax   = std::fabs( ang - angMax );
+      angProjMax = angMax + dBestMax;
+    }
+    if( angMin < ang && ang < angMax )
+      vInner.push_back( ang );
+  }
+
+  std::vector<AngDeg> vRel;
+  vRel.push_back( 0.0 );
+  for( const AngDeg ang : vInner )
+    vRel.push_back( ccwAngle( ang - angProjMin ) );
+  vRel.push_back( ccwAngle( angProjMax - angProjMin ) );
+  std::sort( vRel.begin( ), vRel.end( ) );
+
+  AngDeg angBest = -1000.0, angDir = angProjMin;
+  for( std::size_t k = 0; k + 1 < vRel.size( ); k++ )
+  {
+    const AngDeg angHalf =
+      VecPosition::normalizeAngle( ( vRel[k + 1] - vRel[k] ) / 2.0 );
+    if( angHalf > angBest )
+    {
+      angBest = angHalf;
+      angDir  = VecPosition::normalizeAngle( angProjMin + vRel[k] + angHalf );
+    }
+  }
+
+  if( angLargest != nullptr )
+    *angLargest = angBest;
+  return angDir;
+}
+
+// ============================ counts, nearest players and interception
+//
+// How many players of a set stand in an area, who is closest to or
+// furthest from an object, a point or a line, who reaches the ball first
+// (kept in the feature cache, so the search runs at most once per new
+// information) and a few ball and area predicates.
+
+namespace
+{
+  // Cycles answered when no player reaches the target within the search.
+  const int    CYCLES_UNKNOWN      = 100;
+  const double PENALTY_AREA_HALF_Y = 20.16;
+  const double FIELD_HALF_LENGTH   = 52.5;
+  const double FIELD_HALF_WIDTH    = 34.0;
+  // Start values of the nearest and furthest searches.
+  const double NO_CLOSEST          = 1000.0;
+  const double NO_FURTHEST         = -1000.0;
+}
+
+// ======================================================= counting
+
+int WorldModel::getNrInSetInCircle( ObjectSetT set, Circle c ) const
+{
+  const double dConfThr = PS->getPlayerConfThr( );
+  int iNr = 0;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+    if( c.isInside( getGlobalPosition( o ) ) )
+      iNr++;
+  iterateObjectDone( iIndex );
+  return iNr;
+}
+
+int WorldModel::getNrInSetInRectangle( ObjectSetT set, Rect *rect ) const
+{
+  const double dConfThr = PS->getPlayerConfThr( );
+  int iNr = 0;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+    if( rect == nullptr || rect->isInside( getGlobalPosition( o ) ) )
+      iNr++;
+  iterateObjectDone( iIndex );
+  return iNr;
+}
+
+int WorldModel::getNrInSetInCone( ObjectSetT set, double dWidth,
+                                  VecPosition start, VecPosition end ) const
+{
+  const double dConfThr = PS->getPlayerConfThr( );
+  const Line   line     = Line::makeLineFromTwoPoints( start, end );
+  int iNr = 0;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+  {
+    const VecPosition pos     = getGlobalPosition( o );
+    const VecPosition posFoot = line.getPointOnLineClosestTo( pos );
+    if( pos.getDistanceTo( posFoot ) < dWidth * posFoot.getDistanceTo( start ) &&
+        line.isInBetween( posFoot, start, end ) &&
+        pos.getDistanceTo( start ) < end.getDistanceTo( start ) )
+      iNr++;
+  }
+  iterateObjectDone( iIndex );
+  return iNr;
+}
+
+bool WorldModel::isEmptySpace( ObjectT obj, AngDeg ang, double dDist ) const
+{
+  if( obj == OBJECT_ILLEGAL )
+    return false;
+  const VecPosition posCentre = getGlobalPosition( obj ) +
+                                VecPosition::getVecPositionFromPolar( dDist, ang );
+  return getNrInSetInCircle( OBJECT_SET_OPPONENTS,
+                             Circle( posCentre, dDist ) ) == 0;
+}
+
+// ============================================== nearest and furthest
+
+double WorldModel::closestOrFurthestInSetTo( ObjectSetT set, VecPosition pos,
+                                             ObjectT objSkip, double dConfThr,
+                                             bool bClosest,
+                                             ObjectT *objFound ) const
+{
+  double  dBest   = bClosest ? NO_CLOSEST : NO_FURTHEST;
+  ObjectT objBest = OBJECT_ILLEGAL;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+  {
+    if( o == objSkip )
+      continue;
+    const double d = getGlobalPosition( o ).getDistanceTo( pos );
+    if( bClosest ? d < dBest : d > dBest )
+    {
+      dBest   = d;
+      objBest = o;
+    }
+  }
+  iterateObjectDone( iIndex );
+  *objFound = objBest;
+  return dBest;
+}
+
+ObjectT WorldModel::getClosestInSetTo( ObjectSetT set, ObjectT objTarget,
+                                       double *dDist, double dConfThr ) const
+{
+  ObjectT objFound;
+  const double d = closestOrFurthestInSetTo( set, getGlobalPosition( objTarget ),
+                                             objTarget, dConfThr, true,
+                                             &objFound );
+  if( dDist != nullptr )
+    *dDist = d;
+  return objFound;
+}
+
+ObjectT WorldModel::getClosestInSetTo( ObjectSetT set, VecPosition pos,
+                                       double *dDist, double dConfThr ) const
+{
+  ObjectT objFound;
+  const double d = closestOrFurthestInSetTo( set, pos, OBJECT_ILLEGAL,
+                                             dConfThr, true, &objFound );
+  if( dDist != nullptr )
+    *dDist = d;
+  return objFound;
+}
+
+ObjectT WorldModel::getFurthestInSetTo( ObjectSetT set, ObjectT objTarget,
+                                        double *dDist, double dConfThr ) const
+{
+  ObjectT objFound;
+  const double d = closestOrFurthestInSetTo( set, getGlobalPosition( objTarget ),
+                                             objTarget, dConfThr, false,
+                                             &objFound );
+  if( dDist != nullptr )
+    *dDist = d;
+  return objFound;
+}
+
+ObjectT WorldModel::getClosestInSetTo( ObjectSetT set, Line l,
+                                       VecPosition pos1, VecPosition pos2,
+                                       double *dDistObjToLine,
+                                       double *dDistPos1ToPoint ) const
+{
+  const double dConfThr = PS->getPlayerConfThr( );
+  double  dMinLine  = NO_CLOSEST;
+  double  dPos1     = NO_CLOSEST;
+  ObjectT objClosest = OBJECT_ILLEGAL;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+  {
+    const VecPosition pos     = getGlobalPosition( o );
+    const VecPosition posFoot = l.getPointOnLineClosestTo( pos );
+    if( !l.isInBetween( posFoot, pos1, pos2 ) )
+      continue;
+    const double d = pos.getDistanceTo( posFoot );
+    if( d < dMinLine )
+    {
+      dMinLine   = d;
+      dPos1      = pos1.getDistanceTo( posFoot );
+      objClosest = o;
+    }
+  }
+  iterateObjectDone( iIndex );
+  if( dDistObjToLine != nullptr )
+    *dDistObjToLine = dMinLine;
+  if( dDistPos1ToPoint != nullptr )
+    *dDistPos1ToPoint = dPos1;
+  return objClosest;
+}
+
+ObjectT WorldModel::getClosestRelativeInSet( ObjectSetT set,
+                                             double *dDist ) const
+{
+  double  dMin       = NO_CLOSEST;
+  ObjectT objClosest = OBJECT_ILLEGAL;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, 1.0 );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, 1.0 ) )
+  {
+    const double d = getRelativeDistance( o );
+    if( d < dMin )
+    {
+      dMin       = d;
+      objClosest = o;
+    }
+  }
+  iterateObjectDone( iIndex );
+  if( dDist != nullptr )
+    *dDist = dMin;
+  return objClosest;
+}
+
+ObjectT WorldModel::getFurthestRelativeInSet( ObjectSetT set,
+                                              double *dDist ) const
+{
+  double  dMax        = NO_FURTHEST;
+  ObjectT objFurthest = OBJECT_ILLEGAL;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, 1.0 );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, 1.0 ) )
+  {
+    const double d = getRelativeDistance( o );
+    if( d > dMax )
+    {
+      dMax        = d;
+      objFurthest = o;
+    }
+  }
+  iterateObjectDone( iIndex );
+  if( dDist != nullptr )
+    *dDist = dMax;
+  return objFurthest;
+}
+
+namespace
+{
+// Keeps the two smallest distances met so far: one below the best moves
+// the best to second place, else one below the second replaces it.
+struct TwoClosest
+{
+  double  dFirst    = NO_CLOSEST;
+  double  dSecond   = NO_CLOSEST;
+  ObjectT objFirst  = OBJECT_ILLEGAL;
+  ObjectT objSecond = OBJECT_ILLEGAL;
+
+  void add( ObjectT o, double d )
+  {
+    if( d < dFirst )
+    {
+      dSecond   = dFirst;
+      objSecond = objFirst;
+      dFirst    = d;
+      objFirst  = o;
+    }
+    else if( d < dSecond )
+    {
+      dSecond   = d;
+      objSecond = o;
+    }
+  }
+};
+}
+
+ObjectT WorldModel::getSecondClosestInSetTo( ObjectSetT set, ObjectT obj,
+                                             double *dDist,
+                                             double dConfThr ) const
+{
+  const VecPosition posObj = getGlobalPosition( obj );
+  TwoClosest two;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, dConfThr ) )
+    if( o != obj )
+      two.add( o, getGlobalPosition( o ).getDistanceTo( posObj ) );
+  iterateObjectDone( iIndex );
+  if( dDist != nullptr )
+    *dDist = two.dSecond;
+  return two.objSecond;
+}
+
+ObjectT WorldModel::getSecondClosestRelativeInSet( ObjectSetT set,
+                                                   double *dDist ) const
+{
+  TwoClosest two;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, set, 1.0 );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, 1.0 ) )
+    two.add( o, getRelativeDistance( o ) );
+  iterateObjectDone( iIndex );
+  if( dDist != nullptr )
+    *dDist = two.dSecond;
+  return two.objSecond;
+}
+
+VecPosition WorldModel::getPosClosestOpponentTo( double *dDist,
+                                                 ObjectT o ) const
+{
+  if( o == OBJECT_ILLEGAL )
+    o = getAgentObjectType( );
+  const ObjectT objOpp = getClosestInSetTo( OBJECT_SET_OPPONENTS, o, dDist,
+                                            PS->getPlayerConfThr( ) );
+  if( objOpp == OBJECT_ILLEGAL )
+    return VecPosition( UnknownDoubleValue, UnknownDoubleValue );
+  return getGlobalPosition( objOpp );
+}
+
+ObjectT WorldModel::getFirstEmptySpotInSet( ObjectSetT set,
+                                            int /*iUnknownPlayer*/ ) const
+{
+  int iIndex;
+  ObjectT objFound = OBJECT_ILLEGAL;
+  for( ObjectT o = iterateObjectStart( iIndex, set, 0.0, true );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, 0.0, true ) )
+  {
+    if( getConfidence( o ) <= PS->getPlayerConfThr( ) &&
+        o != getAgentObjectType( ) )
+    {
+      objFound = o;
+      break;
+    }
+  }
+  iterateObjectDone( iIndex );
+  return objFound;
+}
+
+// ========================================================= interception
+
+ObjectT WorldModel::getFastestInSetTo( ObjectSetT set, ObjectT obj,
+                                       int *iCyclesToIntercept )
+{
+  if( obj != OBJECT_BALL )
+  {
+    const double dSpeedMax = SS->getPlayerSpeedMax( );
+    VecPosition  posObj( 0, 0 );
+    ObjectT      objFastest = OBJECT_ILLEGAL;
+    int          i    = -1;
+    int          iBest = CYCLES_UNKNOWN;
+    do
+    {
+      i++;
+      iBest  = CYCLES_UNKNOWN;
+      posObj = predictPosAfterNrCycles( obj, i, 100 );
+      Log.log( 460, "fastest loop: %d fastest_opp %d", i, 30 );
+      int iIndex;
+      for( ObjectT o = iterateObjectStart( iIndex, set, -1.0 );
+           o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, -1.0 ) )
+      {
+        const double dMin = posObj.getDistanceTo( getGlobalPosition( o ) ) /
+                            dSpeedMax;
+        if( dMin < iBest && dMin < i + 1 )
+        {
+          Log.log( 460, "call predictNrCyclesToPoint %d %d", i, iBest );
+          const int iCycles = predictNrCyclesToPoint( o, posObj );
+          if( iCycles < iBest )
+          {
+            iBest      = iCycles;
+            objFastest = o;
+          }
+        }
+      }
+      iterateObjectDone( iIndex );
+    } while( i < iBest && i <= 30 );
+
+    if( objFastest == OBJECT_ILLEGAL )
+      objFastest = getFastestInSetTo( set, posObj, VecPosition( 0, 0 ), 0, &i );
+    if( iCyclesToIntercept != nullptr )
+      *iCyclesToIntercept = i;
+    return objFastest;
+  }
+
+  FeatureT feature;
+  switch( set )
+  {
+    case OBJECT_SET_OPPONENTS:
+      feature = FEATURE_FASTEST_OPPONENT_TO_BALL;
+      break;
+    case OBJECT_SET_TEAMMATES:
+      feature = FEATURE_FASTEST_TEAMMATE_TO_BALL;
+      break;
+    case OBJECT_SET_TEAMMATES_NO_GOALIE:
+      feature = FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE;
+      break;
+    case OBJECT_SET_PLAYERS:
+      getFastestInSetTo( OBJECT_SET_OPPONENTS, obj, nullptr );
+      getFastestInSetTo( OBJECT_SET_TEAMMATES, obj, nullptr );
+      feature = FEATURE_FASTEST_PLAYER_TO_BALL;
+      break;
+    default:
+      std::cerr << "WorldModel::getFastestInSetTo unknown set: " << set
+                << std::endl;
+      return OBJECT_ILLEGAL;
+  }
+
+  // A fresh search stores every feature; should the cache still refuse it
+  // (a kick noted only by the first question of a cycle), the second search
+  // is used as it stands, so this never recurses without end.
+  for( int iAttempt = 0; iAttempt < 2 && !isFeatureRelevant( feature );
+       iAttempt++ )
+  {
+    Log.log( 460, "create intercept features" );
+    createInterceptFeatures( );
+    Log.log( 460, "call fastest again" );
+  }
+  const Feature &f = m_features[feature];
+  if( iCyclesToIntercept != nullptr )
+    *iCyclesToIntercept = std::max( 0, (int) f.getInfo( ) - getCurrentCycle( ) );
+  return f.getObject( );
+}
+
+ObjectT WorldModel::getFastestInSetTo( ObjectSetT set, VecPosition pos,
+                                       VecPosition vel, double dDecay,
+                                       int *iCyclesToIntercept ) const
+{
+  const double dSpeedMax  = SS->getPlayerSpeedMax( );
+  ObjectT      objFastest = OBJECT_ILLEGAL;
+  int          i          = 0;
+  int          iBest      = CYCLES_UNKNOWN;
+  do
+  {
+    i++;
+    iBest = CYCLES_UNKNOWN;
+    Log.log( 460, "fastest to point: %d", i );
+    int iIndex;
+    for( ObjectT o = iterateObjectStart( iIndex, set, -1.0 );
+         o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, -1.0 ) )
+    {
+      if( getGlobalPosition( o ).getDistanceTo( pos ) / dSpeedMax < iBest )
+      {
+        const int iCycles = predictNrCyclesToPoint( o, pos );
+        if( iCycles < iBest )
+        {
+          iBest      = iCycles;
+          objFastest = o;
+        }
+      }
+    }
+    iterateObjectDone( iIndex );
+    pos += vel;
+    vel *= dDecay;
+    if( vel.getMagnitude( ) < 0.0001 )
+    {
+      i     = iBest;
+      iBest = iBest - 1;
+    }
+  } while( i <= iBest && i < CYCLES_UNKNOWN );
+
+  if( iCyclesToIntercept != nullptr )
+    *iCyclesToIntercept = i;
+  return objFastest;
+}
+
+bool WorldModel::takeInterceptFeature( FeatureT type, ObjectT obj,
+                                       int iCycles )
+{
+  Log.log( 460, "log feature %d object %d in %d cycles sense %d see %d",
+           type, obj, iCycles, timeLastSenseMessage.getTime( ),
+           timeLastSeeMessage.getTime( ) );
+  return setFeature( type,
+                     Feature( timeLastSeeMessage, timeLastSenseMessage,
+                              timeLastHearMessage, obj,
+                              timeLastSeeMessage.getTime( ) + iCycles,
+                              SoccerCommand( CMD_ILLEGAL, UnknownDoubleValue,
+                                             UnknownDoubleValue,
+                                             UnknownDoubleValue ),
+                              VecPosition( 0, 0 ) ) );
+}
+
+void WorldModel::createInterceptFeatures( )
+{
+  static Time timeLastCalled( 0, 0 );
+  static int  iTimesCalled = 0;
+
+  if( timeLastSenseMessage == timeLastCalled )
+    iTimesCalled++;
+  else
+  {
+    iTimesCalled   = 0;
+    timeLastCalled = timeLastSenseMessage;
+  }
+  if( iTimesCalled > 4 )
+    std::cerr << getPlayerNumber( ) << " called createIntercept too often: "
+              << iTimesCalled << std::endl;
+
+  // A negative setting is refused when read; 0 still searches one step and
+  // so stores every feature.
+  const int    iWhen      = std::max( 0, PS->getPlayerWhenToIntercept( ) );
+  const double dSpeedMax  = SS->getPlayerSpeedMax( );
+  const ObjectT objAgent  = getAgentObjectType( );
+  ObjectSetT set          = OBJECT_SET_PLAYERS;
+  int        i            = -1;
+  bool       bOnlyMe      = false;
+  ObjectT    objTeammate  = OBJECT_ILLEGAL;
+  ObjectT    objOpponent  = OBJECT_ILLEGAL;
+  bool bPlayer = false, bTeammate = false, bNoGoalie = false, bMe = false,
+       bOpponent = false;
+  int iLogTeam = -1, iLogMe = -1, iLogOpp = -1;
+  bool bFinished = false;
+
+  while( i <= iWhen && !bFinished )
+  {
+    i++;
+    int tc = CYCLES_UNKNOWN;
+    int oc = CYCLES_UNKNOWN;
+    Log.log( 460, "fastest loop: %d", i );
+    const VecPosition posBall = predictPosAfterNrCycles( OBJECT_BALL, i, 100 );
+
+    int iIndex;
+    for( ObjectT o = iterateObjectStart( iIndex, set, -1.0 );
+         o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set, -1.0 ) )
+    {
+      if( getGlobalPosition( o ).getDistanceTo( posBall ) / dSpeedMax >= i + 1 )
+        continue;
+      if( bOnlyMe && !SoccerTypes::isOpponent( o ) && o != objAgent )
+        continue;
+      Log.log( 460, "call predictNrCyclesToPoint %d %d %d", i, tc, oc );
+      const int c = predictNrCyclesToPoint( o, posBall );
+      if( c < oc && SoccerTypes::isOpponent( o ) )
+      {
+        oc          = c;
+        objOpponent = o;
+      }
+      if( c < tc && SoccerTypes::isTeammate( o ) )
+      {
+        tc          = c;
+        objTeammate = o;
+      }
+    }
+    iterateObjectDone( iIndex );
+
+    // i only grows here or jumps up below, so the last step is always met.
+    const bool bLast = i >= iWhen;
+    bool bTaken = true;
+    while( bTaken )
+    {
+      bTaken = false;
+      if( bLast )
+        i = CYCLES_UNKNOWN;
+      if( !bPlayer && ( std::min( oc, tc ) <= i || bLast ) )
+      {
+        bPlayer = bTaken = true;
+        takeInterceptFeature( FEATURE_FASTEST_PLAYER_TO_BALL,
+                              tc <= oc ? objTeammate : objOpponent, i );
+      }
+      else if( !bTeammate && ( tc <= i || bOpponent || bLast ) )
+      {
+        if( bOpponent )
+          objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES, posBall,
+                                           VecPosition( 0, 0 ), 0, &i );
+        bTeammate = bTaken = true;
+        takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL, objTeammate, i );
+      }
+      else if( !bNoGoalie &&
+               ( ( tc <= i && objTeammate != getOwnGoalieType( ) ) ||
+                 bOpponent || bLast ) )
+      {
+        if( bOpponent && objTeammate == getOwnGoalieType( ) )
+          objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES_NO_GOALIE,
+                                           posBall, VecPosition( 0, 0 ), 0,
+                                           &i );
+        bNoGoalie = bTaken = true;
+        iLogTeam  = i;
+        takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE,
+                              objTeammate, i );
+      }
+      else if( !bMe && ( ( tc <= i && objTeammate == objAgent ) ||
+                         bOpponent || bLast ) )
+      {
+        if( bOpponent && objTeammate != objAgent )
+          i = predictNrCyclesToPoint( objAgent, posBall );
+        bMe = bTaken = true;
+        iLogMe = i;
+        takeInterceptFeature( FEATURE_INTERCEPT_CYCLES_ME, objAgent, i );
+      }
+      else if( !bOpponent && ( oc <= i || bLast ) )
+      {
+        bOpponent = bTaken = true;
+        iLogOpp   = i;
+        takeInterceptFeature( FEATURE_FASTEST_OPPONENT_TO_BALL, objOpponent, i );
+      }
+    }
+
+    if( bTeammate && bNoGoalie )
+    {
+      bOnlyMe = true;
+      if( bMe )
+      {
+        set = OBJECT_SET_OPPONENTS;
+        if( bOpponent )
+          bFinished = true;
+      }
+    }
+  }
+  Log.log( 460, "creatIntercept: team %d me %d opp %d", iLogTeam, iLogMe,
+           iLogOpp );
+}
+
+bool WorldModel::isBallInOurPossesion( )
+{
+  const ObjectT o = getFastestInSetTo( OBJECT_SET_PLAYERS, OBJECT_BALL );
+  return o != OBJECT_ILLEGAL && SoccerTypes::isTeammate( o );
+}
+
+double WorldModel::getMaxTraveledDistance( ObjectT o ) const
+{
+  return ( getCurrentTime( ) - getTimeLastSeen( o ) ) *
+         SS->getPlayerSpeedMax( );
+}
+
+// ================================================ ball and area predicates
+
+bool WorldModel::isVisible( ObjectT o ) const
+{
+  const Object *object = getObjectPtrFromType( o );
+  return object != nullptr &&
+         object->getTimeLastSeen( ) == getTimeLastSeeMessage( );
+}
+
+bool WorldModel::isBallKickable( ) const
+{
+  return getRelativeDistance( OBJECT_BALL ) < SS->getMaximalKickDist( );
+}
+
+bool WorldModel::isBallCatchable( ) const
+{
+  return getTimeSinceLastCatch( ) > SS->getCatchBanCycle( ) &&
+         getRelativeDistance( OBJECT_BALL ) <= SS->getCatchableAreaL( ) &&
+         isInOwnPenaltyArea( getBallPos( ) );
+}
+
+bool WorldModel::isBallHeadingToGoal( ) const
+{
+  const VecPosition posBall = getBallPos( );
+  if( !isConfidenceGood( OBJECT_BALL ) || std::fabs( posBall.getX( ) ) < 31 )
+  {
+    Log.log( 553, "ball not towards goal: confidence too low" );
+    return false;
+  }
+
+  const VecPosition posGoal  = getPosOwnGoal( );
+  const Line lineBall = Line::makeLineFromPositionAndAngle(
+                          posBall, getGlobalVelocity( OBJECT_BALL ).getDirection( ) );
+  const Line lineGoal = Line::makeLineFromTwoPoints(
+                          posGoal, posGoal + VecPosition( 0, 10 ) );
+  const double dY = lineBall.getIntersection( lineGoal ).getY( );
+  if( std::fabs( dY ) > SS->getGoalWidth( ) / 2.0 + 3 )
+  {
+    Log.log( 553, "ball not towards goal: outside goal %f", dY );
+    return false;
+  }
+
+  VecPosition pos = posBall;
+  int n = 1;
+  while( std::fabs( pos.getX( ) ) < FIELD_HALF_LENGTH && n <= 19 )
+  {
+    pos = predictPosAfterNrCycles( OBJECT_BALL, n, 100 );
+    Log.log( 553, "predicted pos %d cycles: (%f,%f)", n, pos.getX( ),
+             pos.getY( ) );
+    n++;
+  }
+  // Heading to the goal when the ball left the field within the 19 cycles.
+  return std::fabs( pos.getX( ) ) >= FIELD_HALF_LENGTH;
+}
+
+bool WorldModel::isBallInOwnPenaltyArea( ) const
+{
+  return isInOwnPenaltyArea( getBallPos( ) );
+}
+
+bool WorldModel::isInOwnPenaltyArea( VecPosition pos ) const
+{
+  SideT side = getSide( );
+  if( isPenaltyUs( ) || isPenaltyThem( ) )
+    side = getSidePenalty( );
+  const ObjectT objFlag = side == SIDE_LEFT ? OBJECT_FLAG_P_L_C
+                                            : OBJECT_FLAG_P_R_C;
+  const VecPosition posFlag =
+    SoccerTypes::getGlobalPositionFlag( objFlag, getSide( ), 14.02 );
+  return std::fabs( pos.getX( ) ) > std::fabs( posFlag.getX( ) ) &&
+         std::fabs( pos.getY( ) ) < PENALTY_AREA_HALF_Y;
+}
+
+bool WorldModel::isInTheirPenaltyArea( VecPosition pos ) const
+{
+  const ObjectT objFlag = getSide( ) == SIDE_LEFT ? OBJECT_FLAG_P_R_C
+                                                  : OBJECT_FLAG_P_L_C;
+  const VecPosition posFlag =
+    SoccerTypes::getGlobalPositionFlag( objFlag, getSide( ), 14.02 );
+  return pos.getX( ) > posFlag.getX( ) &&
+         std::fabs( pos.getY( ) ) < PENALTY_AREA_HALF_Y;
+}
+
+bool WorldModel::isConfidenceVeryGood( ObjectT o ) const
+{
+  return getConfidence( o ) > PS->getPlayerHighConfThr( ) &&
+         o != getAgentObjectType( );
+}
+
+bool WorldModel::isOpponentAtAngle( AngDeg ang, double dDist ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dConfThr = PS->getPlayerConfThr( );
+  bool bFound = false;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_OPPONENTS, dConfThr );
+       o != OBJECT_ILLEGAL && !bFound;
+       o = iterateObjectNext( iIndex, OBJECT_SET_OPPONENTS, dConfThr ) )
+  {
+    const VecPosition posRel = getGlobalPosition( o ) - posAgent;
+    // the plain difference of the two directions, as the callers expect
+    const double dAngDiff = std::fabs( posRel.getDirection( ) - ang );
+    const double dOppDist = posRel.getMagnitude( );
+    bFound = ( dAngDiff < 60 && dOppDist < dDist ) ||
+             ( dAngDiff < 120 && dOppDist < dDist / 2.0 );
+  }
+  iterateObjectDone( iIndex );
+  return bFound;
+}
+
+Time WorldModel::getTimeFromConfidence( double dConf ) const
+{
+  return getCurrentTime( ) - (int) ( ( 1.0 - dConf ) * 100 );
+}
+
+bool WorldModel::isInField( VecPosition pos, double dMargin ) const
+{
+  return pos.getX( ) < FIELD_HALF_LENGTH - dMargin &&
+         pos.getX( ) > -FIELD_HALF_LENGTH + dMargin &&
+         pos.getY( ) > -FIELD_HALF_WIDTH + dMargin &&
+         pos.getY( ) < FIELD_HALF_WIDTH - dMargin;
+}
+
+bool WorldModel::isBeforeGoal( VecPosition pos ) const
+{
+  const double dHalfY = SS->getGoalWidth( ) / 2.0 + 1;
+  return pos.getX( ) > 34 && pos.getX( ) < FIELD_HALF_LENGTH &&
+         pos.getY( ) > -dHalfY && pos.getY( ) < dHalfY;
+}
+
+bool WorldModel::coordinateWith( ObjectT obj )
+{
+  const VecPosition pos     = getGlobalPosition( obj );
+  const VecPosition posBall = getBallPos( );
+  if( pos.getDistanceTo( posBall ) >= 30 || pos.getX( ) <= posBall.getX( ) - 5 )
+    return false;
+  Log.log( 700, "coordinate with %d %f %f (%f %f)", obj,
+           pos.getDistanceTo( posBall ), pos.getX( ), posBall.getX( ),
+           posBall.getY( ) );
+  return true;
 }
