@@ -11,6 +11,7 @@
 
 #include "Logger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -356,4 +357,447 @@ bool WorldModel::isCollisionAfterCommand( SoccerCommand soc ) const
   Log.log( 510, "check collision dist %f, noise_ball %f noise_me %f", dGap,
            dNoiseBall, SS->getPlayerRand( ) * dSpeedMe );
   return dNoiseBall > dGap;
+}
+
+// ============================================ reach and interception
+//
+// How many cycles a player needs to reach a point or another object, which
+// command turns or moves it towards a point, and which command intercepts
+// the ball. The agent's own interception is cached as a feature.
+
+namespace
+{
+  // Cycles answered when no interception is found within the search.
+  const int    INTERCEPT_CYCLES_UNKNOWN = 100;
+  // Cycles after which a simulation that cannot reach its target gives up.
+  const int    MAX_SIMULATED_CYCLES     = 100;
+  // Objects further apart than this are not searched.
+  const double MAX_DIST_TO_OBJECT       = 40.0;
+  const int    CYCLES_TOO_FAR           = 101;
+}
+
+int WorldModel::predictNrCyclesToPoint( ObjectT o, VecPosition posTo ) const
+{
+  const ObjectT objAgent = getAgentObjectType( );
+  const bool    bAgent   = o == objAgent;
+  // The agent knows where it is now; others are taken from their last sight.
+  const VecPosition posGlobal = bAgent ? getAgentGlobalPosition( )
+                                       : getGlobalPositionLastSee( o );
+  const AngDeg angDes   = ( posTo - posGlobal ).getDirection( );
+  const double dKick    = getMaximalKickDist( o );
+  const int    iCurrent = getCurrentCycle( );
+  char strObj[MAX_OBJECT_STR];
+  Log.log( 460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
+           SoccerTypes::getObjectStr( strObj, o, getTeamName( ) ),
+           posGlobal.getDistanceTo( posTo ),
+           getTimeGlobalPositionLastSee( o ).getTime( ),
+           getGlobalBodyAngle( o ), getTimeGlobalAngles( o ).getTime( ) );
+
+  if( posGlobal.getDistanceTo( posTo ) < dKick )
+  {
+    Log.log( 460, "already close: 0" );
+    return 0;
+  }
+
+  VecPosition pos = posGlobal, vel;
+  AngDeg      angBody;
+  int         iCycles = 0;
+  if( bAgent )
+  {
+    vel     = getAgentGlobalVelocity( );
+    angBody = getAgentGlobalBodyAngle( );
+  }
+  else
+  {
+    const Time timeChange = getTimeChangeInformation( o );
+    iCycles = timeChange.getTime( ) - iCurrent;
+    if( iCycles < -3 )
+    {
+      angBody = angDes;
+      vel     = VecPosition::getVecPositionFromPolar( 0.3, angDes );
+      iCycles = SoccerTypes::isOpponent( o ) ? -2 : 0;
+    }
+    else
+    {
+      angBody = getGlobalBodyAngleLastSee( o );
+      vel     = getGlobalVelocityLastSee( o );
+    }
+    const Time timePos = getTimeGlobalPositionLastSee( o );
+    if( timePos > timeChange )
+    {
+      iCycles = std::max( iCycles, timePos.getTime( ) - iCurrent );
+      Log.log( 460, "update cycles to global pos. time: %d", iCycles );
+    }
+  }
+  Log.log( 460, "rel. time angle info (des %f,now %f,speed %f): %d (%d-%d)",
+           angDes, angBody, vel.getMagnitude( ), iCycles,
+           getTimeChangeInformation( o ).getTime( ), iCurrent );
+
+  // Turn until the target lies close enough to the body line.
+  AngDeg angNeck = angBody;
+  SoccerCommand soc = predictCommandToMoveToPos( o, posTo, 1, 2.5, false,
+                                                 &pos, &vel, &angBody );
+  int iTurnSteps = 0;
+  while( iTurnSteps < MAX_SIMULATED_CYCLES &&
+         ( soc.commandType == CMD_TURN ||
+           ( std::fabs( VecPosition::normalizeAngle( angBody - angDes ) ) > 20 &&
+             soc.commandType == CMD_DASH && soc.dPower < 0 ) ) )
+  {
+    iTurnSteps++;
+    iCycles++;
+    predictStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck, o, nullptr );
+    if( pos.getDistanceTo( posTo ) < dKick )
+    {
+      Log.log( 460, "reached point during turning, vel %f: %d",
+               vel.getMagnitude( ), iCycles );
+      return iCycles;
+    }
+    soc = predictCommandToMoveToPos( o, posTo, 1, 2.5, false,
+                                     &pos, &vel, &angBody );
+  }
+  Log.log( 460, "cycles after turning: %d (ang %f, %f) vel %f", iCycles,
+           angBody, angDes, vel.getMagnitude( ) );
+
+  if( !bAgent )
+  {
+    VecPosition velBody = vel;
+    velBody.rotate( -angBody );
+    iCycles += predictNrCyclesForDistance( o, pos.getDistanceTo( posTo ),
+                                           velBody.getX( ) );
+  }
+  else
+  {
+    // A model in which the agent cannot get there stops at the cap.
+    int iDashSteps = 0;
+    while( pos.getDistanceTo( posTo ) > dKick &&
+           iDashSteps < MAX_SIMULATED_CYCLES )
+    {
+      soc = predictCommandToMoveToPos( o, posTo, 1, 2.5, false,
+                                       &pos, &vel, &angBody );
+      predictStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck, o,
+                                nullptr );
+      iDashSteps++;
+      iCycles++;
+    }
+  }
+  Log.log( 460, "total cycles: %d", iCycles );
+  return iCycles;
+}
+
+int WorldModel::predictNrCyclesToObject( ObjectT objFrom, ObjectT objTo )
+{
+  if( objFrom == OBJECT_ILLEGAL || objTo == OBJECT_ILLEGAL ||
+      getGlobalPosition( objFrom ).getDistanceTo( getGlobalPosition( objTo ) ) >
+        MAX_DIST_TO_OBJECT )
+    return CYCLES_TOO_FAR;
+
+  if( objFrom == getAgentObjectType( ) && objTo == OBJECT_BALL )
+  {
+    // As in getFastestInSetTo: at most two searches, then the stored answer.
+    for( int iAttempt = 0;
+         iAttempt < 2 && !isFeatureRelevant( FEATURE_INTERCEPT_CYCLES_ME );
+         iAttempt++ )
+    {
+      Log.log( 460, "create intercept features" );
+      createInterceptFeatures( );
+      Log.log( 460, "call predict again" );
+    }
+    return std::max( 0, (int) m_features[FEATURE_INTERCEPT_CYCLES_ME].getInfo( ) -
+                          getCurrentCycle( ) );
+  }
+
+  if( objTo == OBJECT_BALL && getBallSpeed( ) < 0.01 )
+    return predictNrCyclesToPoint( objFrom, getBallPos( ) );
+
+  const int   iWhen     = PS->getPlayerWhenToIntercept( );
+  const double dSpeedMax = SS->getPlayerSpeedMax( );
+  int         iResult   = INTERCEPT_CYCLES_UNKNOWN;
+  VecPosition posTo( 0, 0 );
+  VecPosition posPrev( UnknownDoubleValue, UnknownDoubleValue );
+  for( int k = 1; ; k++ )
+  {
+    if( k - 1 > iResult || k - 1 >= iWhen ||
+        posTo.getDistanceTo( posPrev ) <= 0.0001 )
+      return iResult;
+    posPrev = posTo;
+    posTo   = predictPosAfterNrCycles( objTo, k, 100 );
+    if( k + 1 > getGlobalPosition( objFrom ).getDistanceTo( posTo ) / dSpeedMax )
+    {
+      Log.log( 460, "predictNrCyclesToPoint after %d cycles", k );
+      iResult = predictNrCyclesToPoint( objFrom, posTo );
+    }
+  }
+}
+
+SoccerCommand WorldModel::predictCommandTurnTowards( ObjectT obj,
+                                                     VecPosition posTo,
+                                                     int iCycles,
+                                                     double dDistBack,
+                                                     bool bMoveBack,
+                                                     VecPosition *posIn,
+                                                     VecPosition *velIn,
+                                                     AngDeg *angBodyIn ) const
+{
+  VecPosition pos     = posIn != nullptr ? *posIn : getGlobalPosition( obj );
+  VecPosition vel     = velIn != nullptr ? *velIn : getGlobalVelocity( obj );
+  AngDeg      angBody = angBodyIn != nullptr ? *angBodyIn
+                                             : getGlobalBodyAngle( obj );
+  AngDeg      angNeck = getGlobalNeckAngle( obj );
+  Stamina     sta( 4000, 1, 1 );
+  const VecPosition posStart = pos, velStart = vel;
+  const AngDeg      angBodyStart = angBody;
+
+  VecPosition posDrift = pos, velDrift = vel;
+  const VecPosition posPred = predictPosAfterNrCycles(
+                                obj, std::min( iCycles, 4 ), 0, &posDrift,
+                                &velDrift, false );
+  const double dKick = getMaximalKickDist( obj );
+  const AngDeg angDirTo = ( posTo - posPred ).getDirection( );
+  double dDist = Line::makeLineFromPositionAndAngle( posPred, angBody )
+                   .getDistanceWithPoint( posTo );
+  AngDeg angTo = VecPosition::normalizeAngle( angDirTo - angBody );
+
+  const double dPlayerDist = pos.getDistanceTo( posTo );
+  const double dRatioTurn  = dPlayerDist > 20 ? 3 : dPlayerDist > 10 ? 2 : 0.9;
+  const AngDeg angTmp = VecPosition::normalizeAngle( bMoveBack ? angTo + 180
+                                                               : angTo );
+  const double dDistPredTo = posPred.getDistanceTo( posTo );
+
+  SoccerCommand socFirst( CMD_ILLEGAL );
+  int turn = 0;
+  while( !( dDist <= dKick * dRatioTurn &&
+            ( dDistPredTo <= dDistBack ||
+              ( std::fabs( angTo ) <= 90 && !bMoveBack ) ||
+              ( std::fabs( angTo ) >= 90 && bMoveBack ) ) ) &&
+         turn <= 4 &&
+         std::fabs( angTmp ) > PS->getPlayerWhenToTurnAngle( ) )
+  {
+    const AngDeg ang = VecPosition::normalizeAngle(
+                         angDirTo + ( bMoveBack ? 180 : 0 ) - angBody );
+    const SoccerCommand soc( CMD_TURN,
+                             getAngleForTurn( ang, vel.getMagnitude( ), obj ) );
+    Log.log( 468, "angTo %f, dDist %f, ang %f %d angBody %f soc %f vel %f %f",
+             angTo, dDist, ang, obj, angBody, soc.dAngle, vel.getX( ),
+             vel.getY( ) );
+    if( turn == 0 )
+      socFirst = soc;
+    predictStateAfterTurn( soc.dAngle, &pos, &vel, &angBody, &angNeck, obj,
+                           &sta );
+    dDist = Line::makeLineFromPositionAndAngle( posPred, angBody )
+              .getDistanceWithPoint( posTo );
+    angTo = VecPosition::normalizeAngle( angDirTo - angBody );
+    turn++;
+  }
+
+  if( turn > 1 && iCycles <= 3 && dDistPredTo < dDistBack && !bMoveBack )
+  {
+    VecPosition posBack = posStart, velBack = velStart;
+    AngDeg angBodyBack = angBodyStart, angNeckBack = getGlobalNeckAngle( obj );
+    Stamina staBack( 4000, 1, 1 );
+    const AngDeg ang = VecPosition::normalizeAngle( angDirTo + 180 -
+                                                    angBodyStart );
+    const SoccerCommand soc( CMD_TURN,
+                             getAngleForTurn( ang, velStart.getMagnitude( ),
+                                              obj ) );
+    predictStateAfterTurn( soc.dAngle, &posBack, &velBack, &angBodyBack,
+                           &angNeckBack, obj, &staBack );
+    if( Line::makeLineFromPositionAndAngle( posPred, angBodyBack )
+          .getDistanceWithPoint( posTo ) < 0.9 * dKick )
+    {
+      Log.log( 463, "turn around and intercept with back" );
+      return soc;
+    }
+  }
+  return socFirst;
+}
+
+SoccerCommand WorldModel::predictCommandToMoveToPos( ObjectT obj,
+                                                     VecPosition posTo,
+                                                     int iCycles,
+                                                     double dDistBack,
+                                                     bool bMoveBack,
+                                                     VecPosition *posIn,
+                                                     VecPosition *velIn,
+                                                     AngDeg *angBodyIn ) const
+{
+  const SoccerCommand soc = predictCommandTurnTowards( obj, posTo, iCycles,
+                                                       dDistBack, bMoveBack,
+                                                       posIn, velIn,
+                                                       angBodyIn );
+  if( soc.commandType == CMD_TURN )
+    return soc;
+
+  const VecPosition pos     = posIn != nullptr ? *posIn : getGlobalPosition( obj );
+  const VecPosition vel     = velIn != nullptr ? *velIn : getGlobalVelocity( obj );
+  const AngDeg      angBody = angBodyIn != nullptr ? *angBodyIn
+                                                   : getGlobalBodyAngle( obj );
+  return SoccerCommand( CMD_DASH,
+                        getPowerForDash( posTo - pos, angBody, vel,
+                                         getAgentEffort( ), iCycles ) );
+}
+
+int WorldModel::chooseInterceptCycles( int iFirstBall, int iMinCyclesBall,
+                                       int iOldIntercept )
+{
+  const bool bNoOld = iOldIntercept == (int) UnknownDoubleValue;
+  if( bNoOld || iMinCyclesBall > iOldIntercept + 2 )
+  {
+    Log.log( 463, "move to first intercept" );
+    return iFirstBall;
+  }
+  Log.log( 463, "move to old interception point." );
+  return iOldIntercept;
+}
+
+SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
+                                                         SoccerCommand socClose,
+                                                         int *iCyclesBall,
+                                                         VecPosition *posIntercept,
+                                                         VecPosition *posIn,
+                                                         VecPosition *velIn,
+                                                         AngDeg *angBodyIn )
+{
+  static Time        timeLastIntercepted( -1, 0 );
+  static VecPosition posOldIntercept( 0, 0 );
+
+  const bool bAgent = obj == getAgentObjectType( );
+  // The cached answer is the agent's own; another player is searched anew.
+  if( bAgent && isFeatureRelevant( FEATURE_INTERCEPTION_POINT_BALL ) )
+  {
+    const Feature &f = m_features[FEATURE_INTERCEPTION_POINT_BALL];
+    const int n = std::max( 0, (int) f.getInfo( ) - getCurrentCycle( ) );
+    if( iCyclesBall != nullptr )
+      *iCyclesBall = n;
+    if( posIntercept != nullptr )
+      *posIntercept = predictPosAfterNrCycles( OBJECT_BALL, n, 100 );
+    Log.log( 463, "intercept, use old info, feature %d: %d",
+             FEATURE_INTERCEPTION_POINT_BALL, n );
+    return f.getCommand( );
+  }
+
+  if( getCurrentTime( ) - timeLastIntercepted > 2 )
+    posOldIntercept = VecPosition( UnknownDoubleValue, UnknownDoubleValue );
+  timeLastIntercepted = getCurrentTime( );
+  Log.log( 468, "old interception point: (%f,%f)", posOldIntercept.getX( ),
+           posOldIntercept.getY( ) );
+
+  const double dKick     = getMaximalKickDist( obj );
+  const double dSpeedMax = getPlayerSpeedMax( obj );
+  const int    iWhen     = PS->getPlayerWhenToIntercept( );
+  int    iFirstBall     = INTERCEPT_CYCLES_UNKNOWN;
+  int    iMinCyclesBall = INTERCEPT_CYCLES_UNKNOWN;
+  int    iOldIntercept = (int) UnknownDoubleValue;
+  double dMinOldIntercept = 100, dDistanceOfIntercept = 10;
+  bool   bFound = false;
+  VecPosition posBallPrev( 0, 0 );
+
+  for( int n = 0; n <= iWhen && n <= iFirstBall + 20 &&
+                  isInField( posBallPrev, 1 ); n++ )
+  {
+    VecPosition pos     = posIn != nullptr ? *posIn : getGlobalPosition( obj );
+    VecPosition vel     = velIn != nullptr ? *velIn : getGlobalVelocity( obj );
+    AngDeg      angBody = angBodyIn != nullptr ? *angBodyIn
+                                               : getGlobalBodyAngle( obj );
+    AngDeg      angNeck = getGlobalNeckAngle( obj );
+    const VecPosition posBall = predictPosAfterNrCycles( OBJECT_BALL, n, 100 );
+    const VecPosition velBall = n == 0 ? getGlobalVelocity( OBJECT_BALL )
+                                       : posBall - posBallPrev;
+    posBallPrev = posBall;
+
+    const VecPosition posDrift = predictPosAfterNrCycles( obj,
+                                                          std::min( n, 4 ), 0 );
+    if( posDrift.getDistanceTo( posBall ) / dSpeedMax > dKick + n ||
+        !isInField( posBall, 1 ) )
+      continue;
+
+    for( int i = 0; i < n; i++ )
+    {
+      const SoccerCommand soc = predictCommandToMoveToPos( obj, posBall, n - i,
+                                                           2.5, false, &pos,
+                                                           &vel, &angBody );
+      predictStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck, obj,
+                                nullptr );
+    }
+
+    const double d    = pos.getDistanceTo( posBall );
+    const double dOld = posBall.getDistanceTo( posOldIntercept );
+    if( d >= dKick )
+    {
+      Log.log( 468, "cannot intercept ball in %d cycles, dist %f, %f and %f",
+               n, d, pos.getDistanceTo( posBall ), dKick );
+      continue;
+    }
+    Log.log( 468, "can intercept ball in %d cycles, dist %f, old %f obj %d",
+             n, d, dOld, obj );
+    if( !bFound )
+    {
+      bFound = true;
+      iFirstBall = iMinCyclesBall = n;
+    }
+    if( dOld < std::min( 1.0, dMinOldIntercept ) && d < 0.7 * dKick &&
+        velBall.getMagnitude( ) > 0.6 )
+    {
+      iOldIntercept        = n;
+      dDistanceOfIntercept = d;
+      dMinOldIntercept     = dOld;
+      Log.log( 468, "update old interception point %d", n );
+    }
+    else if( d < dDistanceOfIntercept && dDistanceOfIntercept > 0.5 * dKick &&
+             ( n <= iMinCyclesBall + 3 || n <= iOldIntercept + 3 ) &&
+             std::fabs( posBall.getY( ) ) < 32 &&
+             std::fabs( posBall.getX( ) ) < 50 )
+    {
+      iMinCyclesBall       = n;
+      dDistanceOfIntercept = d;
+      Log.log( 468, "safer interception at %d", n );
+      if( iOldIntercept == n - 1 )
+      {
+        Log.log( 468, "old interception point -> safer" );
+        iOldIntercept = n;
+      }
+    }
+  }
+
+  Log.log( 463, "first interception point:        %d cycles", iFirstBall );
+  Log.log( 463, "best interception point:         %d cycles", iMinCyclesBall );
+  Log.log( 463, "old interception point           %d cycles", iOldIntercept );
+  const int iCycles = chooseInterceptCycles( iFirstBall, iMinCyclesBall,
+                                             iOldIntercept );
+
+  const VecPosition posPoint = predictPosAfterNrCycles( OBJECT_BALL, iCycles,
+                                                        100 );
+  Log.log( 463, "choose %d cycles", iCycles );
+  if( iCyclesBall != nullptr )
+    *iCyclesBall = iCycles;
+  if( posIntercept != nullptr )
+    *posIntercept = posPoint;
+  posOldIntercept = posPoint;
+
+  SoccerCommand soc( CMD_ILLEGAL );
+  int iFeatureCycles = iCycles;
+  if( iCycles <= 2 && !socClose.isIllegal( ) )
+  {
+    Log.log( 463, "do close intercept" );
+    soc            = socClose;
+    iFeatureCycles = 1;
+  }
+  else if( predictPosAfterNrCycles( obj, std::min( iCycles, 4 ), 0 )
+             .getDistanceTo( posPoint ) < 0.5 )
+    Log.log( 463, "intercept: do not move already close" );
+  else
+  {
+    Log.log( 463, "intercept: move to (%f,%f)", posPoint.getX( ),
+             posPoint.getY( ) );
+    Log.log( 560, "intercept: move to (%f,%f) in %d cycles", posPoint.getX( ),
+             posPoint.getY( ), iCycles );
+    const double dDistBack = isDeadBallUs( ) && !isGoalKickUs( ) ? 0 : 2.5;
+    soc = predictCommandToMoveToPos( obj, posPoint, iCycles, dDistBack, false );
+  }
+
+  if( bAgent )
+    setFeature( FEATURE_INTERCEPTION_POINT_BALL,
+                Feature( timeLastSeeMessage, timeLastSenseMessage,
+                         timeLastHearMessage, OBJECT_ILLEGAL,
+                         timeLastSeeMessage.getTime( ) + iFeatureCycles, soc ) );
+  return soc;
 }
