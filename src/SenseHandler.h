@@ -1,0 +1,92 @@
+#ifndef KVO_SENSE_HANDLER_H
+#define KVO_SENSE_HANDLER_H
+
+// The listener. It receives every datagram from the server on a thread of
+// its own, recognises the message by its head and either handles it at
+// once (referee messages, parameter messages, player types, full state,
+// the global view, init and reconnect, think, substitutions, the check-ball
+// reply) or stores its text in the world model for the main thread (see,
+// sense_body and accepted teammate messages). After each sense_body it
+// arms the send alarm, whose handler sends the command queue.
+//
+// Every message is checked before its values are used: a cut or malformed
+// message is dropped with one line on the error stream.
+
+#include "Connection.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+
+#include <sys/time.h>
+
+#include <atomic>
+
+class SenseHandler
+{
+  WorldModel     *WM;          // the world model, not owned
+  ServerSettings *SS;          // the server parameters, not owned
+  PlayerSettings *PS;          // the agent's settings, not owned
+  Connection     *connection;  // the link to the server, not owned
+
+  int             iTimeSignal;   // delay of the send alarm, microseconds
+  int             iTriCounter;   // three-cycle counter of the send timing
+  int             m_iSeeCounter; // see messages received in this cycle
+  int             iSimStep;      // simulator step, microseconds
+  itimerval       itv;           // the one-shot value that arms the alarm
+
+  int               m_iReconnectNumber;  // number of a reconnect, or -1
+  std::atomic<bool> m_bStopListening;    // ends the receive loop
+
+public:
+  SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
+                PlayerSettings *ps );
+  // Cancels a pending send alarm.
+  ~SenseHandler( );
+  SenseHandler( const SenseHandler & ) = delete;
+  SenseHandler &operator=( const SenseHandler & ) = delete;
+
+  // The receive loop of the listener thread; it ends on a receive error or
+  // at the first datagram after stopListening.
+  void handleMessagesFromServer( );
+  void stopListening( );
+
+  // The uniform number that a "(reconnect ...)" asked for; the server's
+  // reply does not repeat it.
+  void setReconnectNumber( int iNr );
+
+  // Dispatch of one message by its head.
+  bool analyzeMessage( char *strMsg );
+
+  bool analyzeSeeMessage( char *strMsg );
+  bool analyzeSeeGlobalMessage( char *strMsg );
+  bool analyzeFullStateMessage( char *strMsg );
+  bool analyzeSenseMessage( char *strMsg );
+  bool analyzeInitMessage( char *strMsg );
+  bool analyzeReconnectMessage( char *strMsg );
+  bool analyzeHearMessage( char *strMsg );
+  bool analyzePlayerMessage( int iTime, char *strMsg );
+  bool analyzeCoachMessage( char *strMsg );
+  bool analyzeCheckBall( char *strMsg );
+  bool analyzeChangePlayerTypeMessage( char *strMsg );
+  bool analyzeServerParamMessage( char *strMsg );
+  bool analyzePlayerTypeMessage( char *strMsg );
+  bool analyzePlayerParamMessage( char *strMsg );
+  // Sets the server setting of key strParam from the value that follows
+  // "(strParam " in strMsg.
+  bool readServerParam( const char *strParam, char *strMsg );
+
+  // Arms the send alarm for the fraction of the simulator step that the
+  // view frequency and the three-cycle counter choose.
+  void setTimeSignal( );
+  int  getTimeSignal( ) const;
+  int  getTriCounter( ) const;
+
+private:
+  bool analyzeRefereeMessage( int iTime, char *strReferee );
+  bool setOwnPlayer( int iNr );
+};
+
+// The thread function of the listener; threadarg is the SenseHandler.
+void *sense_callback( void *threadarg );
+
+#endif
