@@ -251,6 +251,16 @@ double WorldModel::getProbTackleSucceeds( ObjectT obj, int iExtraCycles,
   return dProb;
 }
 
+double WorldModel::getProbTackleClosestOpp( int iExtraCycles ) const
+{
+  const ObjectT objOpp = getClosestInSetTo( OBJECT_SET_OPPONENTS,
+                                            OBJECT_BALL, nullptr,
+                                            PS->getPlayerConfThr( ) );
+  if( objOpp == OBJECT_ILLEGAL )
+    return -1.0;
+  return getProbTackleSucceeds( objOpp, iExtraCycles, nullptr );
+}
+
 std::list<ObjectT> WorldModel::getListCloseOpponents( VecPosition pos,
                                                       double dDist ) const
 {

@@ -352,6 +352,21 @@ TEST_F( TackleTest, OpponentsGoalkeeperNearTheBallAlwaysWins )
   EXPECT_LT( wm( ).getProbTackleSucceeds( OBJECT_OPPONENT_1 ), 1.0 );
 }
 
+TEST_F( TackleTest, ClosestOpponentToTheBallIsTheOneAsked )
+{
+  ss.setTackleDist( 4 );
+  placeBall( VecPosition( 10, 0 ) );
+  EXPECT_EQ( -1.0, wm( ).getProbTackleClosestOpp( ) );
+
+  // Opponent 3 stands 1 m from the ball, opponent 8 is 3 m away: only the
+  // closer one counts, seen now and facing the ball.
+  placePlayer( OBJECT_OPPONENT_8, VecPosition( 7, 0 ) ).setGlobalBodyAngle(
+    0, timeAgo( 0 ) );
+  placePlayer( OBJECT_OPPONENT_3, VecPosition( 9, 0 ) ).setGlobalBodyAngle(
+    0, timeAgo( 0 ) );
+  EXPECT_NEAR( prob( 1, 0, 4 ), wm( ).getProbTackleClosestOpp( ), 1e-9 );
+}
+
 TEST_F( TackleTest, CloseOpponentsFromTheHighestNumberDown )
 {
   placePlayer( OBJECT_OPPONENT_2, VecPosition( 1, 1 ) );
