@@ -515,9 +515,18 @@ bool SenseHandler::analyzeMessage( char *strMsg )
     case 'i':
       return analyzeInitMessage( strMsg );
     case 'o':
+#ifdef KVO_COACH
+      // the coach's replies are told apart by their whole word
+      if( std::strncmp( strMsg, "(ok change_player_type ", 23 ) == 0 )
+        return analyzeChangePlayerTypeMessage( strMsg );
+      if( std::strncmp( strMsg, "(ok check_ball ", 15 ) == 0 )
+        return analyzeCheckBall( strMsg );
+      return false;
+#else
       if( iLength > 14 && letter( 4 ) == 'c' && letter( 10 ) == 'b' )
         analyzeCheckBall( strMsg );
       return true;
+#endif
     case 'p':
       if( letter( 8 ) == 't' )
         return analyzePlayerTypeMessage( strMsg );
@@ -801,6 +810,10 @@ bool SenseHandler::analyzeCoachMessage( char *strMsg )
 // strMsg: "<direction> our|opp <number> "<text>")"
 bool SenseHandler::analyzePlayerMessage( int iTime, char *strMsg )
 {
+#ifdef KVO_COACH
+  if( WM->getPlayerNumber( ) == 0 )
+    return analyzePlayerMessageOfCoach( iTime, strMsg );
+#endif
   if( WM->getPlayerNumber( ) == 0 )
     return false;
   Parse::gotoFirstNonSpace( &strMsg );
@@ -871,7 +884,13 @@ bool SenseHandler::analyzeCheckBall( char *strMsg )
 bool SenseHandler::analyzeChangePlayerTypeMessage( char *strMsg )
 {
   Log.log( 999, "%s", strMsg );
-  char *str = afterHead( strMsg, 19 );  // "(change_player_type"
+  char *strHead = strMsg;
+#ifdef KVO_COACH
+  // the acknowledgement of the coach's own change: "(ok change_player_type"
+  if( std::strncmp( strMsg, "(ok ", 4 ) == 0 )
+    strHead = strMsg + 3;
+#endif
+  char *str = afterHead( strHead, 19 );  // "(change_player_type"
   int   iNr = 0;
   if( !readIntHere( &str, &iNr ) || iNr < 1 ||
       iNr > WorldModel::MAX_TEAMMATES )

@@ -83,6 +83,10 @@ public:
 
 private:
   bool analyzeRefereeMessage( int iTime, char *strReferee );
+#ifdef KVO_COACH
+  // The coach's form of a heard player message (player number 0).
+  bool analyzePlayerMessageOfCoach( int iTime, char *strMsg );
+#endif
   bool setOwnPlayer( int iNr );
 };
 

@@ -9,12 +9,30 @@ set(KVO_SHARED_SOURCES
   src/Formations.cpp
   src/Logger.cpp
   src/Connection.cpp
+  src/ThreadRunner.cpp
   src/Objects.cpp
   src/WorldModel.cpp
+  src/WorldModelUpdate.cpp
+  src/SenseHandler.cpp
+  src/ActHandler.cpp
+  src/WorldModelHighLevel.cpp
+  src/WorldModelPredict.cpp
+  src/decision/WorldModelNewAdd.cpp
+  src/WorldModelEstimation.cpp
+  src/BasicPlayer.cpp
+  src/WorldModelMessages.cpp
+  src/kvo/adjuststamina.cpp
+  src/Player.cpp
+  src/PlayerTeams.cpp
 )
 
 # The coach's own sources, built only into the coach's flavour of the library.
 set(KVO_COACH_SOURCES
+  src/kvo/heterselection.cpp
+  src/kvo/WorldModelAdd.cpp
+  src/CoachOptions.cpp
+  src/BasicCoach.cpp
+  src/SenseHandlerCoach.cpp
 )
 
 # Builds one flavour of the shared library from the list above plus the

@@ -926,3 +926,444 @@ void WorldModel::iterateObjectDone( int &iIndex ) const
 {
   iIndex = -1;
 }
+
+// ============================= dumps, object log lines and draw records
+
+#include "Logger.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace
+{
+  // Colours of the draw records: the two teams as drawn by the left side
+  // (the right side exchanges them), the ball, and an agent without a
+  // uniform number (the coach).
+  const char *const COLOR_TEAM_LEFT  = "ffff00";
+  const char *const COLOR_TEAM_RIGHT = "0000ff";
+  const char *const COLOR_BALL       = "ff0000";
+  const char *const COLOR_NO_NUMBER  = "000000";
+
+  // The object log line: a value that is not shown, the cycle without a
+  // line, and the distance up to which objects are shown.
+  const double NOT_SHOWN_VALUE     = -10.0;
+  const int    CYCLE_WITHOUT_LOG   = 3000;
+  const double MAX_LOGGED_DISTANCE = 20.0;
+
+  // The predicted roll of the ball: cycles drawn.
+  const int BALL_ROLL_CYCLES = 20;
+
+  // The coordination line: the agent's rank among the teammates closest to
+  // the ball, and its largest distance to it.
+  const int    COORD_RANK_MIN = 2;
+  const int    COORD_RANK_MAX = 4;
+  const double COORD_MAX_DIST = 20.0;
+
+  // A text of the vocabulary, or "" where it has none.
+  const char *textOrEmpty( const char *str )
+  {
+    return str != nullptr ? str : "";
+  }
+
+  // Appends the printf-formatted text to str, whatever its length.
+  void appendFormat( std::string &str, const char *strFormat, ... )
+    KVO_PRINTF_FORMAT( 2, 3 );
+
+  void appendFormat( std::string &str, const char *strFormat, ... )
+  {
+    char    buf[ 256 ];
+    va_list ap;
+    va_start( ap, strFormat );
+    va_list apCopy;
+    va_copy( apCopy, ap );
+    const int iLength = std::vsnprintf( buf, sizeof( buf ), strFormat, ap );
+    va_end( ap );
+    if( iLength >= static_cast<int>( sizeof( buf ) ) )
+    {
+      std::string strLong( static_cast<std::size_t>( iLength ) + 1, '\0' );
+      std::vsnprintf( &strLong[ 0 ], strLong.size( ), strFormat, apCopy );
+      strLong.resize( static_cast<std::size_t>( iLength ) );
+      str += strLong;
+    }
+    else if( iLength > 0 )
+      str.append( buf, static_cast<std::size_t>( iLength ) );
+    va_end( apCopy );
+  }
+
+  // " %12.6f %12.6f" with pos when bShow, else the not-shown marker twice.
+  void appendPair( std::string &str, bool bShow, VecPosition pos )
+  {
+    if( !bShow )
+      pos = VecPosition( NOT_SHOWN_VALUE, NOT_SHOWN_VALUE );
+    appendFormat( str, " %12.6f %12.6f", pos.getX( ), pos.getY( ) );
+  }
+}
+
+// ------------------------------------------------------ console dumps
+
+void WorldModel::show( std::ostream &os ) const
+{
+  os << "Worldmodel (" << getCurrentTime( ) << ")\n"
+     << "========================\n";
+  os << "Teamname: " << getTeamName( ) << "\n";
+  if( Ball.getTimeLastSeen( ).getTime( ) != -1 )
+    Ball.show( os );
+
+  os << "Teammates: " << "\n";
+  for( const PlayerObject &teammate : Teammates )
+    if( isConfidenceGood( teammate.getType( ) ) )
+      teammate.show( getTeamName( ), os );
+  os << "Opponents: " << "\n";
+  for( const PlayerObject &opponent : Opponents )
+    if( isConfidenceGood( opponent.getType( ) ) )
+      opponent.show( "Team_R", os );
+
+  os << "Agent: " << "\n";
+  agentObject.show( getTeamName( ), os );
+
+  os << "General Info: " << "\n";
+  os << "side: " << textOrEmpty( SoccerTypes::getSideStr( sideSide ) )
+     << "\n";
+  os << "kicks: "     << getNrOfCommands( CMD_KICK )     << "\n";
+  os << "turns: "     << getNrOfCommands( CMD_TURN )     << "\n";
+  os << "dashes: "    << getNrOfCommands( CMD_DASH )     << "\n";
+  os << "turnnecks: " << getNrOfCommands( CMD_TURNNECK ) << "\n";
+  os << "says: "      << getNrOfCommands( CMD_SAY )      << "\n";
+  os << "playmode: "
+     << textOrEmpty( SoccerTypes::getPlayModeStr( playMode ) ) << "\n";
+  os << "====================================" << "\n";
+}
+
+void WorldModel::show( ObjectSetT set, std::ostream &os ) const
+{
+  int iIndex;
+  const double dConfThr = PS->getPlayerConfThr( );
+  for( ObjectT o = iterateObjectStart( iIndex, set, dConfThr );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, set, dConfThr ) )
+    show( o, os );
+  iterateObjectDone( iIndex );
+  os << "\n";
+}
+
+void WorldModel::show( ObjectT o, std::ostream &os ) const
+{
+  const Object *object = getObjectPtrFromType( o );
+  if( object == nullptr )
+    return;
+  const PlayerObject *player = getPlayerObjectPtrFromType( o );
+  if( player == nullptr )
+    object->show( os );
+  else if( SoccerTypes::isTeammate( player->getType( ) ) )
+    player->show( getTeamName( ), os );
+  else
+    player->show( "Opponent", os );
+}
+
+void WorldModel::showQueuedCommands( std::ostream &os ) const
+{
+  os << "Commands in queue:\n";
+  for( const SoccerCommand &soc : queuedCommands )
+    if( soc.commandType != CMD_ILLEGAL )
+      soc.show( os );
+}
+
+// ----------------------------------------------------- object log line
+
+void WorldModel::logObjectInformation( int iLogLevel, ObjectT obj ) const
+{
+  if( getCurrentCycle( ) == CYCLE_WITHOUT_LOG )
+    return;
+
+  const Time   timeNow  = getCurrentTime( );
+  const double dConfThr = PS->getPlayerConfThr( );
+  const Time   timeConf = getTimeFromConfidence( dConfThr );
+  std::string  str;
+
+  appendFormat( str, "(%4d,%3d) ", timeNow.getTime( ),
+                timeNow.getTimeStopped( ) );
+  if( obj != OBJECT_ILLEGAL )
+  {
+    const VecPosition pos = getGlobalPosition( obj );
+    const VecPosition vel = getGlobalVelocity( obj );
+    appendFormat( str, "%12.6f %12.6f %12.6f %12.6f %12.6f %12.6f",
+                  pos.getX( ), pos.getY( ), vel.getX( ), vel.getY( ),
+                  getGlobalBodyAngle( obj ), getGlobalNeckAngle( obj ) );
+  }
+
+  const bool bBallNear =
+    getRelativeDistance( OBJECT_BALL ) < MAX_LOGGED_DISTANCE;
+  appendPair( str, getConfidence( OBJECT_BALL ) > dConfThr && bBallNear,
+              getGlobalPosition( OBJECT_BALL ) );
+  appendPair( str, getTimeGlobalVelocity( OBJECT_BALL ) > timeConf &&
+                   bBallNear,
+              getGlobalVelocity( OBJECT_BALL ) );
+  appendFormat( str, " %12.6f", getConfidence( OBJECT_BALL ) );
+
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_PLAYERS, 0.0 );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_PLAYERS, 0.0 ) )
+  {
+    const int  iNr    = SoccerTypes::getIndex( o ) + 1 +
+                        ( SoccerTypes::isTeammate( o ) ? 0 : MAX_TEAMMATES );
+    const bool bNear  = getRelativeDistance( o ) < MAX_LOGGED_DISTANCE &&
+                        isKnownPlayer( o );
+    const bool bPos   = getConfidence( o ) > dConfThr && bNear;
+    const bool bVel   = getTimeGlobalVelocity( o ) > timeConf && bNear;
+    appendFormat( str, " %d", iNr );
+    appendPair( str, bPos, getGlobalPosition( o ) );
+    appendPair( str, bVel, getGlobalVelocity( o ) );
+    appendFormat( str, " %12.6f",
+                  bPos || bVel ? getConfidence( o ) : NOT_SHOWN_VALUE );
+  }
+  iterateObjectDone( iIndex );
+
+  Log.log( iLogLevel, "%s", str.c_str( ) );
+}
+
+// -------------------------------------------------------- draw records
+
+bool WorldModel::isQuietDrawCycle( ) const
+{
+  const long long iPeriod =
+    static_cast<long long>( SS->getHalfTime( ) ) * SS->getSimulatorStep( );
+  const int iCycle = getCurrentCycle( );
+  if( iPeriod == 0 )
+    return iCycle == 0;
+  return iCycle % iPeriod == 0;
+}
+
+VecPosition WorldModel::getDrawPosition( VecPosition pos ) const
+{
+  return VecPosition( pos.getX( ) * m_iMultX, pos.getY( ) * m_iMultY );
+}
+
+const char *WorldModel::getDrawColor( ) const
+{
+  if( iPlayerNumber < 1 || iPlayerNumber > MAX_TEAMMATES )
+    return COLOR_NO_NUMBER;
+  return m_colorPlayers[ iPlayerNumber - 1 ];
+}
+
+void WorldModel::logCircle( int iLogLevel, VecPosition pos, double dRadius,
+                            bool bAll ) const
+{
+  if( isQuietDrawCycle( ) )
+    return;
+  const VecPosition posDraw = getDrawPosition( pos );
+  LogDraw.log( iLogLevel, "%s_2D_ CIRCLE col=%s (%1.2f,%1.2f,%f) ;",
+               bAll ? "all" : "", getDrawColor( ), posDraw.getX( ),
+               posDraw.getY( ), dRadius );
+}
+
+void WorldModel::logLine( int iLogLevel, VecPosition pos1, VecPosition pos2,
+                          bool bAll ) const
+{
+  if( isQuietDrawCycle( ) )
+    return;
+  const VecPosition posDraw1 = getDrawPosition( pos1 );
+  const VecPosition posDraw2 = getDrawPosition( pos2 );
+  LogDraw.log( iLogLevel, "%s_2D_ LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f) ;",
+               bAll ? "all" : "", getDrawColor( ), posDraw1.getX( ),
+               posDraw1.getY( ), posDraw2.getX( ), posDraw2.getY( ) );
+}
+
+void WorldModel::logDrawInfo( int iLogLevel ) const
+{
+  if( isQuietDrawCycle( ) )
+    return;
+
+  const bool  bLeft     = sideSide == SIDE_LEFT;
+  const char *strColOwn = bLeft ? COLOR_TEAM_LEFT : COLOR_TEAM_RIGHT;
+  const char *strColOpp = bLeft ? COLOR_TEAM_RIGHT : COLOR_TEAM_LEFT;
+
+  // Appends a circle for each member of set; the number of circles.
+  auto appendCircles = [this]( std::string &str, ObjectSetT set )
+  {
+    int iCount = 0;
+    int iIndex;
+    for( ObjectT o = iterateObjectStart( iIndex, set );
+         o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, set ) )
+    {
+      const VecPosition pos = getDrawPosition( getGlobalPosition( o ) );
+      appendFormat( str, "(%1.2f,%1.2f,1.3) ", pos.getX( ), pos.getY( ) );
+      iCount++;
+    }
+    iterateObjectDone( iIndex );
+    return iCount;
+  };
+
+  std::string strLine;
+  appendFormat( strLine, "_2D_ CIRCLE col=%s ", strColOwn );
+  const int iTeammates = appendCircles( strLine, OBJECT_SET_TEAMMATES );
+  if( iTeammates > 0 )
+    strLine += "; ";
+  else
+    strLine = "_2D_ ";
+
+  std::string strOpponents;
+  appendFormat( strOpponents, "CIRCLE col=%s ", strColOpp );
+  const int iOpponents = appendCircles( strOpponents, OBJECT_SET_OPPONENTS );
+  strOpponents += ";";
+  if( iOpponents > 0 )
+    strLine += strOpponents;
+
+  if( iTeammates + iOpponents > 0 )
+    LogDraw.log( iLogLevel, "%s", strLine.c_str( ) );
+}
+
+void WorldModel::logCoordInfo( int iLogLevel ) const
+{
+  if( isQuietDrawCycle( ) )
+    return;
+
+  // The teammates by distance to the ball; of two at the same distance
+  // the first met stays.
+  const VecPosition posBall = getBallPos( );
+  std::map<double, ObjectT> mapByDistance;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+    mapByDistance.emplace( getGlobalPosition( o ).getDistanceTo( posBall ),
+                           o );
+  iterateObjectDone( iIndex );
+  if( mapByDistance.empty( ) )
+    return;
+
+  const VecPosition posClosest =
+    getGlobalPosition( mapByDistance.begin( )->second );
+  int iRank = 0;
+  for( const auto &entry : mapByDistance )
+  {
+    iRank++;
+    if( entry.second != getAgentObjectType( ) )
+      continue;
+    if( iRank >= COORD_RANK_MIN && iRank <= COORD_RANK_MAX &&
+        entry.first < COORD_MAX_DIST )
+    {
+      const VecPosition posFrom = getDrawPosition( posClosest );
+      const VecPosition posTo   =
+        getDrawPosition( getAgentGlobalPosition( ) );
+      LogDraw.log( iLogLevel,
+                   "all_2D_ LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f);",
+                   getDrawColor( ), posFrom.getX( ), posFrom.getY( ),
+                   posTo.getX( ), posTo.getY( ) );
+    }
+    break;
+  }
+}
+
+void WorldModel::logDrawBallInfo( int iLogLevel ) const
+{
+  const VecPosition posBall = getBallPos( );
+  VecPosition       pos     = posBall;
+  VecPosition       vel     = getGlobalVelocity( OBJECT_BALL );
+  const AngDeg      angMark =
+    VecPosition::normalizeAngle( vel.getDirection( ) + 90 );
+
+  std::string str;
+  const VecPosition posDrawBall = getDrawPosition( posBall );
+  appendFormat( str, "_2D_ CIRCLE col=%s (%1.2f,%1.2f,0.3) ; ", COLOR_BALL,
+                posDrawBall.getX( ), posDrawBall.getY( ) );
+
+  // A cross mark at each predicted position, as wide as the speed there.
+  for( int i = 0; i < BALL_ROLL_CYCLES; i++ )
+  {
+    pos += vel;
+    const double dHalfWidth = 0.5 * vel.getMagnitude( );
+    const VecPosition pos1 = getDrawPosition(
+      pos + VecPosition::getVecPositionFromPolar( -dHalfWidth, angMark ) );
+    const VecPosition pos2 = getDrawPosition(
+      pos + VecPosition::getVecPositionFromPolar( dHalfWidth, angMark ) );
+    appendFormat( str, "LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f);", COLOR_BALL,
+                  pos1.getX( ), pos1.getY( ), pos2.getX( ), pos2.getY( ) );
+    vel *= SS->getBallDecay( );
+  }
+
+  const VecPosition posDrawEnd = getDrawPosition( pos );
+  appendFormat( str, "LINE col=%s (%1.2f,%1.2f,%1.2f,%1.2f) ;", COLOR_BALL,
+                posDrawBall.getX( ), posDrawBall.getY( ),
+                posDrawEnd.getX( ), posDrawEnd.getY( ) );
+  LogDraw.log( iLogLevel, "%s", str.c_str( ) );
+}
+
+// --------------------------------------------------- coordination graph
+
+bool WorldModel::openCoordinationFile( )
+{
+  if( !m_bCoordinationFileTried )
+  {
+    m_bCoordinationFileTried = true;
+    char strFile[ 64 ];
+    std::snprintf( strFile, sizeof( strFile ), "logs/coord%d.txt",
+                   iPlayerNumber );
+    m_osCoordination.open( strFile, std::ios::out | std::ios::trunc );
+    if( !m_osCoordination.is_open( ) )
+      std::cerr << "(WorldModel::drawCoordinationGraph) cannot open "
+                << strFile << "; its lines are not written" << std::endl;
+  }
+  return m_osCoordination.is_open( );
+}
+
+void WorldModel::drawCoordinationGraph( )
+{
+  const bool bFileOpen = openCoordinationFile( );
+
+  const ObjectT     objFastest =
+    getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL );
+  const VecPosition posFastest = getGlobalPosition( objFastest );
+  ObjectT           objPartner = OBJECT_ILLEGAL;
+  VecPosition       posPartner( UnknownDoubleValue, UnknownDoubleValue );
+
+  // The partner: the teammate closest to the fastest one that is not far
+  // behind it.
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const VecPosition pos      = getGlobalPosition( o );
+    const double      dDistOld = posFastest.getDistanceTo( posPartner );
+    const double      dDistNew = posFastest.getDistanceTo( pos );
+    Log.log( 701, "fastest %d, check %d, last_x %f, his_x %f dist_old %f "
+             "dist_new %f last_rel %f, his_rel  %f", (int) objFastest,
+             (int) o, posPartner.getX( ), pos.getX( ), dDistOld, dDistNew,
+             getRelativeDistance( objPartner ), getRelativeDistance( o ) );
+    if( o != objFastest && pos.getX( ) > posFastest.getX( ) - 5 &&
+        ( objPartner == OBJECT_ILLEGAL || dDistNew < dDistOld ) )
+    {
+      objPartner = o;
+      posPartner = pos;
+    }
+  }
+  iterateObjectDone( iIndex );
+
+  const ObjectT objAgent = getAgentObjectType( );
+  Log.log( 701, "team %d fastest %d me %d", (int) objPartner,
+           (int) objFastest, (int) objAgent );
+
+  // Without a partner there is no pair to draw or to write.
+  if( objPartner == OBJECT_ILLEGAL || isTimeStopped( ) ||
+      ( objAgent != objPartner && objAgent != objFastest ) )
+    return;
+
+  Log.log( 701, "create line with me (%d) (%f,%f) and closest team %d "
+           "(%f,%f)", iPlayerNumber, posFastest.getX( ), posFastest.getY( ),
+           SoccerTypes::getIndex( objPartner ) + 1, posPartner.getX( ),
+           posPartner.getY( ) );
+  logLine( 701, posFastest, posPartner, true );
+  if( bFileOpen )
+  {
+    char strName[ MAX_OBJECT_STR ];
+    m_osCoordination << getCurrentCycle( ) << ": "
+                     << SoccerTypes::getObjectStr( strName, objPartner,
+                                                   getTeamName( ) )
+                     << " " << SoccerTypes::getIndex( objPartner )
+                     << std::endl;
+  }
+}

@@ -21,8 +21,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
+#include <list>
 #include <set>
+#include <string>
+#include <vector>
 
 class WorldModel : public LogContext
 {
@@ -116,8 +120,9 @@ protected:
   int                     iNrTeammatesSeen;   // running sum of teammates
 
 public:
-  // Raw texts of the last messages; the listener writes them, the update
-  // cycle parses them.
+  // Raw texts of the last see and sense_body, taken from the listener's
+  // buffers by the main thread (takeReceivedMessages), which parses them;
+  // the last hear message is the listener's own.
   char                    strLastSeeMessage[MAX_MSG];
   char                    strLastSenseMessage[MAX_MSG];
   char                    strLastHearMessage[MAX_MSG];
@@ -289,6 +294,685 @@ private:
   const PlayerObject  *getPlayerObjectPtrFromType( ObjectT o ) const;
   PlayerObject        *getPlayerObjectPtrFromType( ObjectT o );
   bool                isObjectInIteration( ObjectT o, double dConf ) const;
+
+  // ------ Game situation, kick/dash/turn model and motion prediction
+public:
+  // Play modes as dead balls of either side. PM_ILLEGAL stands for the
+  // current play mode; while the own side is not known all but
+  // isBeforeKickOff are false.
+  bool        isKickOffUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isKickOffThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isKickInUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isKickInThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isCornerKickUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isCornerKickThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isGoalKickUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isGoalKickThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isFreeKickUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isFreeKickThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isOffsideUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isOffsideThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isFreeKickFaultUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isFreeKickFaultThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isBackPassUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isBackPassThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isPenaltyUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isPenaltyThem( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isBeforeKickOff( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isDeadBallUs( PlayModeT pm = PM_ILLEGAL ) const;
+  bool        isDeadBallThem( PlayModeT pm = PM_ILLEGAL ) const;
+
+  // Probability in [0, 1] that a tackle by obj (OBJECT_ILLEGAL: the agent)
+  // wins the ball at *pos (null: the ball) iExtraCycles cycles from now.
+  double      getProbTackleSucceeds( ObjectT obj = OBJECT_ILLEGAL,
+                                     int iExtraCycles = 0,
+                                     VecPosition *pos = nullptr ) const;
+  // The tackle probability of the opponent closest to the ball, or -1 when
+  // no opponent is known.
+  double      getProbTackleClosestOpp( int iExtraCycles = 0 ) const;
+  // The confident opponents closer than dDist to pos, highest number first.
+  std::list<ObjectT> getListCloseOpponents( VecPosition pos,
+                                            double dDist ) const;
+
+  // The heterogeneous player types; an identifier that is not a numbered
+  // player stands for the agent.
+  HeteroPlayerSettings getInfoHeteroPlayer( int iIndex ) const;
+  HeteroPlayerSettings getHeteroInfoPlayer( ObjectT obj ) const;
+  double      getDashPowerRate( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getPlayerSpeedMax( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getPlayerDecay( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getMaximalKickDist( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getStaminaIncMax( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getPlayerSize( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getInertiaMoment( ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getEffortMax( ObjectT obj = OBJECT_ILLEGAL ) const;
+  // The speed that full dashes bring a player of obj's type to.
+  double      getEffectiveMaxSpeed( ObjectT obj = OBJECT_ILLEGAL,
+                                    bool bWithNoise = false ) const;
+
+  // The goal centres in the agent's coordinates; during a penalty
+  // shoot-out both are the goal the shoot-out uses.
+  VecPosition getPosOpponentGoal( ) const;
+  VecPosition getPosOwnGoal( ) const;
+  double      getRelDistanceOpponentGoal( ) const;
+  AngDeg      getRelAngleOpponentGoal( ) const;
+
+  // The role the current formation gives obj (OBJECT_ILLEGAL: the agent).
+  PlayerT     getPlayerType( ObjectT obj = OBJECT_ILLEGAL ) const;
+  bool        isInPlayerSet( ObjectT obj, PlayerSetT ps ) const;
+
+  // The simulator's kick, dash and turn model. A negative dDecay stands
+  // for "ball_decay". The speeds answer UnknownDoubleValue where no roll
+  // gives them (a decay of 0, no cycles at all).
+  double      getActualKickPowerRate( ) const;
+  double      getKickPowerForSpeed( double dDesiredSpeed ) const;
+  double      getKickSpeedToTravel( double dDistance, double dEndSpeed ) const;
+  double      getFirstSpeedFromEndSpeed( double dEndSpeed, double dCycles,
+                                         double dDecay = -1.0 ) const;
+  double      getFirstSpeedFromDist( double dDist, double dCycles,
+                                     double dDecay = -1.0 ) const;
+  double      getEndSpeedFromFirstSpeed( double dFirstSpeed,
+                                         double dCycles ) const;
+  AngDeg      getAngleForTurn( AngDeg angDesiredAngle, double dSpeed,
+                               ObjectT obj = OBJECT_ILLEGAL ) const;
+  AngDeg      getActualTurnAngle( AngDeg angTurn, double dSpeed,
+                                  ObjectT obj = OBJECT_ILLEGAL ) const;
+  double      getPowerForDash( VecPosition posRelTo, AngDeg angBody,
+                               VecPosition vel, double dEffort,
+                               int iCycles = 1 ) const;
+
+  // Motion prediction with the simulator's model. Every operation works on
+  // the copies it is given and changes nothing in the world model; a null
+  // stamina leaves stamina alone and dashes with the type's effort_max.
+  // The number of cycles answered for a distance a player cannot cover.
+  static constexpr int CYCLES_NOT_REACHABLE = 1000;
+
+  bool        predictStateAfterCommand( SoccerCommand com, VecPosition *pos,
+                                        VecPosition *vel,
+                                        AngDeg *angGlobalBody,
+                                        AngDeg *angGlobalNeck, ObjectT obj,
+                                        Stamina *sta = nullptr ) const;
+  bool        predictAgentStateAfterCommand( SoccerCommand com,
+                                             VecPosition *pos,
+                                             VecPosition *vel,
+                                             AngDeg *angGlobalBody,
+                                             AngDeg *angGlobalNeck,
+                                             Stamina *sta ) const;
+  bool        predictObjectStateAfterCommand( ObjectT obj, SoccerCommand com,
+                                              VecPosition *pos,
+                                              VecPosition *vel,
+                                              AngDeg *angGlobalBody,
+                                              AngDeg *angGlobalNeck,
+                                              Stamina *sta ) const;
+  VecPosition predictAgentPosAfterCommand( SoccerCommand com ) const;
+  void        predictStateAfterDash( double dActualPower, VecPosition *pos,
+                                     VecPosition *vel, Stamina *sta,
+                                     double dDirection, ObjectT obj ) const;
+  void        predictStateAfterTurn( AngDeg dSendAngle, VecPosition *pos,
+                                     VecPosition *vel, AngDeg *angBody,
+                                     AngDeg *angNeck, ObjectT obj,
+                                     Stamina *sta = nullptr ) const;
+  void        predictStaminaAfterDash( double dPower, Stamina *stamina ) const;
+  void        predictBallInfoAfterCommand( SoccerCommand soc,
+                                           VecPosition *pos = nullptr,
+                                           VecPosition *vel = nullptr ) const;
+  VecPosition predictPosAfterNrCycles( ObjectT o, double dCycles,
+                                       int iDashPower = 100,
+                                       VecPosition *posIn = nullptr,
+                                       VecPosition *velIn = nullptr,
+                                       bool bUpdate = true ) const;
+  VecPosition predictAgentPos( int iCycles, int iDashPower = 100 ) const;
+  // Where the agent comes to rest without dashing; (-1000, -1000) when a
+  // player_decay of 1 or more never stops it.
+  VecPosition predictFinalAgentPos( VecPosition *pos = nullptr,
+                                    VecPosition *vel = nullptr ) const;
+  // At most CYCLES_NOT_REACHABLE.
+  int         predictNrCyclesForDistance( ObjectT o, double dDist,
+                                          double dSpeed ) const;
+  bool        isCollisionAfterCommand( SoccerCommand soc ) const;
+
+private:
+  bool        isPlayModeOfSide( PlayModeT pm, PlayModeT pmLeft,
+                                PlayModeT pmRight ) const;
+  ObjectT     getObjectOrAgent( ObjectT obj ) const;
+  VecPosition getPosGoalOrPenaltyGoal( ObjectT objGoal ) const;
+  // ------ end of game situation, kick/dash/turn model and motion
+  //        prediction
+
+  // ------ Listener hand-over and wake-up of the main thread
+public:
+  // The listener's texts. The listener stores the raw see and sense_body
+  // texts and accepted teammate messages in buffers of their own under
+  // mutex_newInfo; the main thread takes them into strLastSeeMessage,
+  // strLastSenseMessage and the teammate message fields when it wakes up
+  // (waitForNewInformation), so a message that arrives while the previous
+  // one is parsed never touches the text being parsed.
+  bool        storeSeeMessage( const char *strMsg );
+  bool        storeSenseMessage( const char *strMsg );
+  bool        storeReceivedPlayerMessage( int iPlayer, const char *strMsg,
+                                          int iCycle );
+  // Takes the stored texts (locks mutex_newInfo); also used by the
+  // listener itself when it parses the body sense in full-state mode.
+  void        takeReceivedMessages( );
+
+  // Receive times set by the listener; unless the server runs in
+  // synchronous mode they wake the main thread.
+  bool        setTimeLastSeeMessage( Time time );
+  bool        setTimeLastSenseMessage( Time time );
+  bool        setTimeLastSeeGlobalMessage( Time time );
+  // A "think" arrived (true) or was answered (false); in synchronous mode
+  // a true wakes the main thread.
+  bool        processRecvThink( bool bRecvThink );
+  // Main thread: waits until new information arrived or "server_time_out"
+  // seconds passed (false), then clears the flag and takes the texts.
+  bool        waitForNewInformation( );
+
+  // Player type iIndex (0 .. MAX_HETERO_PLAYERS - 1) as announced by the
+  // server; another index is ignored (false).
+  bool        processNewHeteroPlayer( int iIndex, double dPlayerSpeedMax,
+                                      double dStaminaIncMax,
+                                      double dPlayerDecay,
+                                      double dInertiaMoment,
+                                      double dDashPowerRate,
+                                      double dPlayerSize,
+                                      double dKickableMargin,
+                                      double dKickRand,
+                                      double dExtraStamina,
+                                      double dEffortMax, double dEffortMin );
+  // A goalkeeper caught the ball (rm is one of the two catch messages).
+  bool        processCatchedBall( RefereeMessageT rm, Time time );
+  // The player type of a known player; for the agent itself the type's
+  // values also go into the server settings. False for an object without
+  // a record or a type outside the table.
+  bool        setHeteroPlayerType( ObjectT o, int iType );
+
+private:
+  void        wakeUpMainThread( );  // with mutex_newInfo held
+  void        copyReceivedMessages( );  // with mutex_newInfo held
+
+  char        m_strRecvSeeMessage[MAX_MSG] = { };   // see not yet taken
+  char        m_strRecvSenseMessage[MAX_MSG] = { }; // sense_body not taken
+  char        m_strRecvPlayerMsg[MAX_MSG] = { };    // teammate message
+  int         m_iRecvCycleInMsg = 0;                // its cycle
+  int         m_iRecvMessageSender = 0;             // its sender
+  bool        m_bRecvSeeMessage = false;            // a see waits
+  bool        m_bRecvSenseMessage = false;          // a sense_body waits
+  bool        m_bRecvPlayerMsg = false;             // a teammate message waits
+  // ------ end of listener hand-over and wake-up of the main thread
+
+  // ------ Percept processing, update cycle and self-localisation
+public:
+  // The see message: parsed from strLastSeeMessage after each see, then
+  // the agent localised and the seen objects updated.
+  bool        updateAfterSeeMessage( );
+  void        processLastSeeMessage( );
+  void        processNewObjectInfo( ObjectT o, Time time, double dDist,
+                                    int iDir, double dDistChange,
+                                    double dDirChange, AngDeg angRelBodyAng,
+                                    AngDeg angRelNeckAng, bool isGoalie,
+                                    ObjectT objMin, ObjectT objMax,
+                                    double dPointDir, bool isTackling );
+  bool        updateAgentObjectAfterSee( );
+  // The ball or a player with a number seen in the last see takes its new
+  // state from the state estimation; false for a player without a number.
+  bool        updateDynamicObjectAfterSee( ObjectT o );
+
+  // The sense_body message: parsed from strLastSenseMessage, then the
+  // agent's own state stored.
+  bool        updateAfterSenseMessage( );
+  void        processLastSenseMessage( );
+  bool        processNewAgentInfo( ViewQualityT vq, ViewAngleT va,
+                                   double dStamina, double dEffort,
+                                   double dSpeed, AngDeg angSpeed,
+                                   AngDeg angHeadAngle, int iTackleExpires,
+                                   int iArmMovable, int iArmExpires,
+                                   VecPosition posArm );
+
+  // Exact records of a full state or a global view (listener thread).
+  void        processSeeGlobalInfo( ObjectT o, Time time, VecPosition pos,
+                                    VecPosition vel, AngDeg angBody,
+                                    AngDeg angNeck );
+  // A teammate's message, kept for the decoder of the update cycle.
+  bool        storePlayerMessage( int iPlayer, const char *strMsg,
+                                  int iCycle );
+  // Ball and players heard from teammates; false when skipped.
+  bool        processPerfectHearInfoBall( VecPosition posGlobal,
+                                          VecPosition vel, double dConf );
+  bool        processPerfectHearInfo( ObjectT o, VecPosition posGlobal,
+                                      double dConf, bool bIsGoalie = false );
+  bool        processUnsureHearInfo( ObjectT o, VecPosition pos,
+                                     double dConf );
+  bool        updateSSToHeteroPlayerType( int iIndex );
+  bool        resetTimeObjects( );
+
+  // The update cycle of the main thread.
+  bool        updateAll( );
+  bool        processQueuedCommands( SoccerCommand commands[],
+                                     int iCommands );
+
+  // The cache of expensive query results.
+  bool        isFeatureRelevant( FeatureT type );
+  Feature     getFeature( FeatureT type ) const;
+  bool        setFeature( FeatureT type, Feature feature );
+
+  // Self-localisation from the flags and lines of the last see.
+  bool        calculateStateAgent( VecPosition *posGlobal,
+                                   VecPosition *velGlobal,
+                                   AngDeg *angGlobal );
+  bool        calculateStateAgent2( VecPosition *posGlobal,
+                                    VecPosition *velGlobal,
+                                    AngDeg *angGlobal );
+  bool        calculateStateAgent3( VecPosition *posGlobal,
+                                    VecPosition *velGlobal,
+                                    AngDeg *angGlobal );
+  void        initParticlesAgent( AngDeg angGlobal );
+  void        initParticlesAgent( VecPosition posInitial );
+  int         checkParticlesAgent( AngDeg angGlobalNeck );
+  void        updateParticlesAgent( VecPosition vel, bool bAfterSense );
+  VecPosition averageParticles( const VecPosition posArray[],
+                                int iLength ) const;
+  void        resampleParticlesAgent( int iLeft );
+  VecPosition calculatePosAgentWith2Flags( ObjectT objFlag1,
+                                           ObjectT objFlag2 ) const;
+  AngDeg      calculateAngleAgentWithPos( VecPosition pos ) const;
+
+  // The ranges of true values behind the server's quantised values.
+  bool        getMinMaxDistQuantizeValue( double dOutput, double *dMin,
+                                          double *dMax, double x1,
+                                          double x2 ) const;
+  bool        getMinMaxDirChange( double dOutput, double *dMin,
+                                  double *dMax, double x1 ) const;
+  bool        getMinMaxDistChange( double dOutput, double dDist,
+                                   double *dMin, double *dMax, double x1,
+                                   double xDist1, double xDist2 ) const;
+  double      invQuantizeMin( double dOutput, double dQuantizeStep ) const;
+  double      invQuantizeMax( double dOutput, double dQuantizeStep ) const;
+
+private:
+  void        placeTeamBeforeKickOff( );
+  bool        parseSeeEntry( char **strMsg, const char *strMsgStart,
+                             ObjectT *objMin, ObjectT *objMax );
+  ObjectT     getNextUnknownPlayerRange( ObjectT o, ObjectT objMin ) const;
+  void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
+                                     Time time, bool isGoalie,
+                                     bool isTackling, double dPointDir );
+  void        unmapPlayerSeenWithoutNumber( ObjectT o );
+  AngDeg      getAgentAngleFromLine( ) const;
+  bool        updateSeeFromReceived( );
+  bool        updateSenseFromReceived( );
+  void        updateNarrowViewCountdown( );
+  void        recordHole( );
+  void        adjustSendMoment( );
+  void        countSeenPlayers( );
+  void        logAfterUpdate( bool bSee, bool bSense );
+  void        logDrawFastestToBall( );
+  // ------ end of percept processing, update cycle and self-localisation
+
+  // ------ Offside line, strategic and marking positions, decision queries
+public:
+  // The opponent that forms the offside line (normally the last defender
+  // in front of the goalkeeper) and its x; OBJECT_ILLEGAL and 0 when no
+  // confident opponent stands in their half.
+  ObjectT     getLastOpponentDefender( double *dX = nullptr ) const;
+  // The x of the offside line; with bIncludeComm also a line heard from a
+  // teammate at most two cycles ago.
+  double      getOffsideX( bool bIncludeComm = true ) const;
+  bool        isOnside( ObjectT obj ) const;
+
+  // The strategic position of formation place iPlayer (0 .. 10; -1 is the
+  // own place) in formation ft (FT_ILLEGAL: the current one) for the
+  // current game situation; (-1000, -1000) for a place outside the table.
+  VecPosition getStrategicPosition( int iPlayer = -1,
+                                    FormationT ft = FT_ILLEGAL );
+  VecPosition getStrategicPosition( ObjectT obj, FormationT ft = FT_ILLEGAL );
+  // The formation place whose strategic position is closest to pos, or -1.
+  int         getClosestPlayerInFormationTo( VecPosition pos,
+                                             bool bIncludeGoalie = false,
+                                             ObjectT objWithout = OBJECT_ILLEGAL,
+                                             PlayerSetT ps = PS_ALL,
+                                             FormationT ft = FT_ILLEGAL );
+
+  // Where to stand to mark an opponent at pos.
+  VecPosition getMarkingPosition( VecPosition pos, double dDist, MarkT mark );
+  // Where the line from pos in direction ang leaves the field shrunk by
+  // dDist, optionally stopping at the penalty area.
+  VecPosition getOuterPositionInField( VecPosition pos, AngDeg ang,
+                                       double dDist = 3.0,
+                                       bool bWithPenalty = true ) const;
+  // The direction in [angMin, angMax] farthest in angle from the opponents
+  // within dDist of the agent; angLargest gets half the gap's width.
+  AngDeg      getDirectionOfWidestAngle( VecPosition posOrg, AngDeg angMin,
+                                         AngDeg angMax, AngDeg *angLargest,
+                                         double dDist );
+
+  // Decision queries. The cone scans fill the caller's Our with exactly
+  // MAX_SCAN_LIST entries (OBJECT_ILLEGAL where unused); a null Our is
+  // allowed.
+  static constexpr int MAX_SCAN_LIST = 10;
+  static constexpr int MAX_CONE_LIST = 11;
+
+  bool        isObjectOffSide( ObjectT o ) const;
+  ObjectT     getClosestInSetToExceptObj( ObjectT objExcept, ObjectSetT set,
+                                          Line l, VecPosition pos1,
+                                          VecPosition pos2,
+                                          double *dDistObjToLine = nullptr,
+                                          double *dDistPos1ToPoint = nullptr )
+                                          const;
+  ObjectT     getClosestInSetTo( ObjectSetT set, ObjectT obj,
+                                 AngDeg dScanDirectionAng,
+                                 double *dDistanceObject, ObjectT *Our,
+                                 double dConfThr, AngDeg dWidthAng,
+                                 double disScan ) const;
+  ObjectT     getClosestInSetTo( ObjectSetT set, VecPosition posStart,
+                                 AngDeg dScanDirectionAng,
+                                 double *dDistanceObject, ObjectT *Our,
+                                 double dConfThr, AngDeg dWidthAng,
+                                 double disScan ) const;
+  ObjectT     getClosestInSetToExceptObj( ObjectT objExcept, ObjectSetT set,
+                                          VecPosition posStart,
+                                          AngDeg dScanDirectionAng,
+                                          double *dDistanceObject,
+                                          ObjectT *Our, double dConfThr,
+                                          AngDeg dWidthAng,
+                                          double disScan ) const;
+  int         getNrInSetInCone( ObjectSetT set, double dWidth,
+                                VecPosition start, VecPosition end,
+                                ObjectT *objFirst, ObjectT *objSecond ) const;
+  int         getNrInSetInCone( ObjectSetT set, double dWidth,
+                                VecPosition start, VecPosition end,
+                                ObjectT *Our ) const;
+  ObjectT     getAngleClosestInSetTo( ObjectSetT set, Line l,
+                                      VecPosition pos1, VecPosition pos2,
+                                      double *dDistObjToLine,
+                                      double *dDistPos1ToPoint,
+                                      double *dAngleObjToline ) const;
+  void        predictBallInfoAfterObjectCommand( ObjectT o, SoccerCommand soc,
+                                                 VecPosition *pos,
+                                                 VecPosition *vel ) const;
+  bool        isBallInTeammateKickDistance( );
+  VecPosition getMarkingGoalPosition( VecPosition pos, double dDist );
+  VecPosition getFurtherMarkingPosition( ObjectT opp );
+
+private:
+  double      getStrategicMaxX( int iPlayer, VecPosition posBall,
+                                bool bOwnBall ) const;
+  VecPosition getStrategicBallPos( VecPosition posBall );
+  VecPosition getMarkingPositionToGoal( VecPosition pos, VecPosition posGoal,
+                                        double dDist ) const;
+  static bool isInConeOf( VecPosition pos, double dWidth, VecPosition start,
+                          VecPosition end );
+  // ------ end of offside line, strategic and marking positions, decision
+  //        queries
+  // ------ Counts, nearest players, reach and interception
+public:
+  // Members of set (above "player_conf_thr") whose global position lies in
+  // the area; a null rectangle counts every such member.
+  int         getNrInSetInCircle( ObjectSetT set, Circle c ) const;
+  int         getNrInSetInRectangle( ObjectSetT set,
+                                     Rect *rect = nullptr ) const;
+  // The cone has its apex at start and widens by dWidth metres per metre
+  // towards end.
+  int         getNrInSetInCone( ObjectSetT set, double dWidth,
+                                VecPosition start, VecPosition end ) const;
+  bool        isEmptySpace( ObjectT obj, AngDeg ang,
+                            double dDist = 4.0 ) const;
+
+  // Nearest and furthest members: the identifier or OBJECT_ILLEGAL, the
+  // distance through dDist when given (1000 when none is closest, -1000
+  // when none is furthest). A dConfThr of -1 means "player_conf_thr".
+  ObjectT     getClosestInSetTo( ObjectSetT set, ObjectT objTarget,
+                                 double *dDist = nullptr,
+                                 double dConfThr = -1.0 ) const;
+  ObjectT     getClosestInSetTo( ObjectSetT set, VecPosition pos,
+                                 double *dDist = nullptr,
+                                 double dConfThr = -1.0 ) const;
+  ObjectT     getClosestInSetTo( ObjectSetT set, Line l, VecPosition pos1,
+                                 VecPosition pos2,
+                                 double *dDistObjToLine = nullptr,
+                                 double *dDistPos1ToPoint = nullptr ) const;
+  ObjectT     getClosestRelativeInSet( ObjectSetT set,
+                                       double *dDist = nullptr ) const;
+  ObjectT     getSecondClosestInSetTo( ObjectSetT set, ObjectT obj,
+                                       double *dDist = nullptr,
+                                       double dConfThr = -1.0 ) const;
+  ObjectT     getSecondClosestRelativeInSet( ObjectSetT set,
+                                             double *dDist = nullptr ) const;
+  ObjectT     getFurthestInSetTo( ObjectSetT set, ObjectT objTarget,
+                                  double *dDist = nullptr,
+                                  double dConfThr = -1.0 ) const;
+  ObjectT     getFurthestRelativeInSet( ObjectSetT set,
+                                        double *dDist = nullptr ) const;
+  // OBJECT_ILLEGAL means the agent; (-1000, -1000) when no opponent is known.
+  VecPosition getPosClosestOpponentTo( double *dDist = nullptr,
+                                       ObjectT o = OBJECT_ILLEGAL ) const;
+  ObjectT     getFirstEmptySpotInSet( ObjectSetT set,
+                                      int iUnknownPlayer = -1 ) const;
+
+  // Who reaches obj (or a point moving with vel, decaying by dDecay) first
+  // and in how many cycles. For the ball the answers are cached features.
+  ObjectT     getFastestInSetTo( ObjectSetT set, ObjectT obj,
+                                 int *iCyclesToIntercept = nullptr );
+  ObjectT     getFastestInSetTo( ObjectSetT set, VecPosition pos,
+                                 VecPosition vel, double dDecay,
+                                 int *iCyclesToIntercept = nullptr ) const;
+  void        createInterceptFeatures( );
+  bool        isBallInOurPossesion( );
+  double      getMaxTraveledDistance( ObjectT o ) const;
+
+  bool        isVisible( ObjectT o ) const;
+  bool        isBallKickable( ) const;
+  bool        isBallCatchable( ) const;
+  bool        isBallHeadingToGoal( ) const;
+  bool        isBallInOwnPenaltyArea( ) const;
+  // Either penalty area passes: the test compares absolute values.
+  bool        isInOwnPenaltyArea( VecPosition pos ) const;
+  bool        isInTheirPenaltyArea( VecPosition pos ) const;
+  bool        isConfidenceVeryGood( ObjectT o ) const;
+  bool        isOpponentAtAngle( AngDeg ang, double dDist ) const;
+  Time        getTimeFromConfidence( double dConf ) const;
+  bool        isInField( VecPosition pos, double dMargin = 0.0 ) const;
+  bool        isBeforeGoal( VecPosition pos ) const;
+  bool        coordinateWith( ObjectT obj );
+
+  // Cycles a player needs to come within its kick distance of posTo, and
+  // to reach another (possibly moving) object; 101 for objects too far
+  // apart or unknown.
+  int         predictNrCyclesToPoint( ObjectT o, VecPosition posTo ) const;
+  int         predictNrCyclesToObject( ObjectT objFrom, ObjectT objTo );
+  // The first turn towards posTo (CMD_ILLEGAL when none is needed), and a
+  // turn or dash towards it; null state pointers mean the stored state.
+  SoccerCommand predictCommandTurnTowards( ObjectT obj, VecPosition posTo,
+                                           int iCycles, double dDistBack,
+                                           bool bMoveBack,
+                                           VecPosition *posIn = nullptr,
+                                           VecPosition *velIn = nullptr,
+                                           AngDeg *angBodyIn = nullptr ) const;
+  SoccerCommand predictCommandToMoveToPos( ObjectT obj, VecPosition posTo,
+                                           int iCycles, double dDistBack = 2.5,
+                                           bool bMoveBack = false,
+                                           VecPosition *posIn = nullptr,
+                                           VecPosition *velIn = nullptr,
+                                           AngDeg *angBodyIn = nullptr ) const;
+  // The command that intercepts the ball, with its cycles and point; the
+  // agent's answer is cached as FEATURE_INTERCEPTION_POINT_BALL.
+  SoccerCommand predictCommandToInterceptBall( ObjectT obj,
+                                               SoccerCommand socClose,
+                                               int *iCycles = nullptr,
+                                               VecPosition *posIntercept = nullptr,
+                                               VecPosition *posIn = nullptr,
+                                               VecPosition *velIn = nullptr,
+                                               AngDeg *angBodyIn = nullptr );
+
+protected:
+  // The interception cycles chosen from the first, the best (safest) and
+  // the old point (-1000: none).
+  static int  chooseInterceptCycles( int iFirstBall, int iMinCyclesBall,
+                                     int iOldIntercept );
+
+private:
+  bool        takeInterceptFeature( FeatureT type, ObjectT obj, int iCycles );
+  double      closestOrFurthestInSetTo( ObjectSetT set, VecPosition pos,
+                                        ObjectT objSkip, double dConfThr,
+                                        bool bClosest, ObjectT *objFound ) const;
+  // ------ end of counts, nearest players, reach and interception
+
+  // ------ Ball and player state estimation, player identification and
+  //        ghost removal
+public:
+  // Dead reckoning of the agent and the ball from the commands the last
+  // sense_body confirmed, with the detection of a collision.
+  bool        updateAgentAndBallAfterSense( );
+  bool        updateBallAfterKick( SoccerCommand soc );
+  // Advances an object that was not seen by iCycles cycles; false for an
+  // object without a record.
+  bool        updateDynamicObjectForNextCycle( ObjectT obj, int iCycles );
+  bool        updateBallForCollision( VecPosition posAgent );
+  // Relative positions from the global ones: all confident players and a
+  // confident ball, or one object (false without a record).
+  bool        updateRelativeFromGlobal( );
+  bool        updateObjectRelativeFromGlobal( ObjectT o );
+  // The global velocity from the distance and direction change of the
+  // last see; (-1000, -1000) for an object without a record.
+  VecPosition calculateVelocityDynamicObject( ObjectT o ) const;
+  // Position and velocity of the ball and of a seen player after a see.
+  bool        calculateStateBall( VecPosition *posGlobal,
+                                  VecPosition *velGlobal );
+  bool        calculateStatePlayer( ObjectT o, VecPosition *posGlobal,
+                                    VecPosition *velGlobal );
+  // The ball particle filter: particle i is posArray[i], velArray[i].
+  bool        initParticlesBall( VecPosition posArray[],
+                                 VecPosition velArray[], int iLength );
+  bool        checkParticlesBall( VecPosition posArray[],
+                                  VecPosition velArray[], int iLength,
+                                  int *iNrParticlesLeft );
+  bool        updateParticlesBall( VecPosition posArray[],
+                                   VecPosition velArray[], int iLength,
+                                   double dPower, AngDeg ang );
+  bool        resampleParticlesBall( VecPosition posArray[],
+                                     VecPosition velArray[], int iLength,
+                                     int iLeft );
+
+  // The highest identity the player without a number just read can have,
+  // from the players listed in the rest of the see message strMsg.
+  ObjectT     getMaxRangeUnknownPlayer( ObjectT objMin, const char *strMsg );
+  // Assigns each player seen without a number in the see of time to a
+  // record, then empties the list.
+  void        mapUnknownPlayers( Time time );
+  // Forgets or moves the ball and players that were not seen where they
+  // should have been.
+  void        removeGhosts( );
+
+private:
+  DynamicObject *getDynamicObjectForUpdate( ObjectT o );
+  bool        isCommandToReckon( CommandT c, Time time ) const;
+  bool        isCollisionDetected( VecPosition vel, VecPosition velSensed,
+                                   double dDistBall ) const;
+  void        reckonAgentWithoutCollision( VecPosition velNeck,
+                                           VecPosition *pos,
+                                           VecPosition *vel, AngDeg *angNeck );
+  VecPosition advanceOpponent( ObjectT obj, VecPosition pos, bool bFastest,
+                               VecPosition velBall ) const;
+  bool        estimateBallVelocityFromPositions( VecPosition posGlobal,
+                                                 VecPosition *velGlobal );
+  void        applyBallPlausibility( VecPosition *posGlobal,
+                                     VecPosition *velGlobal ) const;
+  ObjectT     findMappingCandidate( const PlayerObject &unknown,
+                                    VecPosition pos, Time time,
+                                    double *dDist ) const;
+  bool        copyIntoPlayerRecord( const PlayerObject &unknown,
+                                    ObjectT objPlace );
+  void        moveBallOntoCloseOpponent( bool bInCone );
+  void        removeOpponentGhost( ObjectT o, AngDeg angCone );
+  // ------ end of ball and player state estimation, player identification
+  //        and ghost removal
+
+  // ------ Dumps, object log lines, draw records, teammate messages
+public:
+  // Text dumps for the console: the whole model, the members of a set
+  // above "player_conf_thr", one object (nothing without a record), and the
+  // commands last sent.
+  void        show( std::ostream &os ) const;
+  void        show( ObjectSetT set, std::ostream &os ) const;
+  void        show( ObjectT o, std::ostream &os ) const;
+  void        showQueuedCommands( std::ostream &os ) const;
+
+  // One line to Log with the positions, velocities and confidences of obj
+  // (OBJECT_ILLEGAL: left out), the ball and all players.
+  void        logObjectInformation( int iLogLevel, ObjectT obj ) const;
+
+  // Draw records through LogDraw, in the field frame that both sides share
+  // (x, -y on the left side, -x, y on the right side). With bAll the record
+  // is shown to every viewer filter.
+  void        logCircle( int iLogLevel, VecPosition pos, double dRadius,
+                         bool bAll = false ) const;
+  void        logLine( int iLogLevel, VecPosition pos1, VecPosition pos2,
+                       bool bAll = false ) const;
+  void        logDrawInfo( int iLogLevel ) const;
+  void        logCoordInfo( int iLogLevel ) const;
+  void        logDrawBallInfo( int iLogLevel ) const;
+  // The agent's coordination partner: a draw record and a line in the
+  // coordination file "logs/coord<number>.txt".
+  void        drawCoordinationGraph( );
+
+  // Decodes the stored teammate message (m_strPlayerMsg, m_iCycleInMsg):
+  // the offside line always, then the ball form or the attacker form. A
+  // malformed message changes nothing. False when the offside character is
+  // not a letter or the message is malformed.
+  bool        processPlayerMessage( );
+
+private:
+  // Cycles in which the circle, line, player and coordination records are
+  // not written: multiples of half_time x simulator_step.
+  bool        isQuietDrawCycle( ) const;
+  VecPosition getDrawPosition( VecPosition pos ) const;
+  const char *getDrawColor( ) const;   // the colour of the own number
+  // Opens the coordination file on the first call; false when it is not
+  // open (a failure is reported once).
+  bool        openCoordinationFile( );
+
+  // Decodes one teammate message text (as stored, with the closing quote
+  // and bracket) that refers to cycle iCycleInMsg.
+  bool        decodePlayerMessage( const char *strMsg, int iCycleInMsg );
+  // The two forms of a teammate message; the heard ball is carried forward
+  // over iAge cycles.
+  void        processBallMessage( VecPosition pos, VecPosition vel,
+                                  int iAge );
+  void        processAttackerMessage( ObjectT objOpponent, VecPosition pos );
+
+  std::ofstream m_osCoordination;          // the coordination file
+  bool          m_bCoordinationFileTried = false;  // opening was attempted
+  // ------ end of dumps, object log lines, draw records, teammate
+  //        messages
+
+#ifdef KVO_COACH
+  // ------ The coach's store of heard player messages
+  // The coach keeps the messages of the cycle in which the last one was
+  // stored: one text per sender (the latest) and, in arrival order, the
+  // cycle each message names and its sender. The listener stores and the
+  // coach's loop reads, so every operation takes mutex_newInfo.
+public:
+  // At most this many messages are listed per cycle; more are refused.
+  static constexpr int MAX_HEAR_PLAYER_MSGS = 64;
+
+  // Empties the lists first when the current time differs from the time
+  // of the last stored message. False (nothing stored) for a sender
+  // outside 1 .. 11 or a full list.
+  bool             storeHearPlayerMessage( int iPlayer, const char *strMsg,
+                                           int iCycle );
+  std::vector<int> getHearPlayerMessageSender( );
+  std::vector<int> getCycleInHearPlayerMessage( );
+  // The text of uniform number iPlayer; for -1 the first listed sender's,
+  // or number 1's when the list is empty; empty for another number.
+  std::string      getHearPlayerMessage( int iPlayer );
+  Time             getTimeLastHearPlayerMessage( );
+
+private:
+  char             m_strHearPlayerMsg[MAX_TEAMMATES][MAX_MSG] = { };
+  std::vector<int> m_iCycleInHearMsg;      // cycles named, arrival order
+  Time             m_timeHearPlayerMsg = Time( -1, 0 ); // last stored
+  std::vector<int> m_iHearMessageSender;   // senders, arrival order
+  // ------ end of the coach's store of heard player messages
+#endif
 };
 
 #endif

@@ -1,0 +1,106 @@
+#ifndef KVO_BASIC_COACH_H
+#define KVO_BASIC_COACH_H
+
+// The coach's behaviour. It introduces the coach to the server, asks for
+// the global view and follows the game cycle by cycle: once, before the
+// kick-off, it gives ten field players heterogeneous player types by the
+// ranking of HeteroPlayerSelection; during the game it answers a player's
+// stamina request by substituting that player with a fresh player of the
+// same type at the next dead ball, at most three times per game. In the
+// console modes a stdin thread reads commands instead.
+
+#include "ActHandler.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+#include "heterselection.h"
+
+#include <atomic>
+#include <iosfwd>
+#include <utility>
+#include <vector>
+
+// The type statistics and ranking of the run (defined by the coach's main).
+extern HeteroPlayerSelection sel;
+
+class BasicCoach
+{
+public:
+  static constexpr int MAX_RESUBSTITUTIONS     = 3;
+  static constexpr int LAST_REQUEST_CYCLE      = 2500; // requests from it on
+                                                        // are refused
+  static constexpr int RESUBSTITUTION_INTERVAL = 100;   // cycles
+  static constexpr int MAX_CONSOLE_LINE        = 4096;  // with the terminator
+
+protected:
+  ActHandler           *ACT;  // where commands and texts go, not owned
+  WorldModel           *WM;   // the game as the coach sees it, not owned
+  ServerSettings       *SS;   // the server parameters, not owned
+
+  HeteroPlayerSettings  m_player_types[HeteroPlayerSelection::NR_TYPES];
+  std::atomic<bool>     bContLoop;
+  bool                  bChangePlayer;
+  int                   iPlayerToChange;
+  int                   iPlayerHaveChange[MAX_RESUBSTITUTIONS];
+  int                   iPlayerToChangeType;
+  int                   iChangePlayerCycle[MAX_RESUBSTITUTIONS];
+
+  // What the main loop keeps for the whole run.
+  bool                  bSubstituted;        // the types were chosen
+  int                   iChangePlayerCount;  // re-substitutions made
+
+public:
+  BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
+              const char *strTeamName, double dVersion, bool isTrainer );
+  virtual ~BasicCoach( );
+  BasicCoach( const BasicCoach & ) = delete;
+  BasicCoach &operator=( const BasicCoach & ) = delete;
+
+  // Runs until time over, the server's silence or a cleared bContLoop.
+  virtual void mainLoopNormal( );
+
+  // One pass of the loop after new information: the type choice before
+  // the kick-off, the stamina requests and the re-substitution at a dead
+  // ball during the game.
+  void         handleNewInformation( );
+
+  // Sends "(change_player_type iPlayer iPlayerType)" at once; true when it
+  // went out. A player outside 1 .. 11 or a type outside 0 .. 6 is
+  // refused by the command text and not sent (one line on stderr).
+  bool         substitutePlayer( int iPlayer, int iPlayerType );
+
+  // The stamina requests among the player messages of the cycle in which
+  // the last one arrived.
+  void         analyzeCoachHearPlayerMessage( );
+  // Whether a stamina request of iSender heard at iCycle is accepted.
+  bool         isStaminaRequestAccepted( int iSender, int iCycle ) const;
+
+  // The (player, type) pairs that the ranking gives, in the order they are
+  // sent, stopping at the first ranked type that is type 0.
+  static std::vector<std::pair<int, int>>
+               getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking );
+
+  // The console.
+  void         handleStdin( );
+  bool         executeStringCommand( char *str );
+  void         showStringCommands( std::ostream &out ) const;
+
+  bool         isContLoop( ) const;
+  void         stopLoop( );
+
+  // The pending re-substitution and those made, for inspection.
+  bool         isChangePlayerPending( ) const;
+  int          getPlayerToChange( ) const;
+  int          getPlayerToChangeType( ) const;
+  int          getChangePlayerCount( ) const;
+  bool         isSubstituted( ) const;
+
+private:
+  void         chooseTypes( );
+  bool         isPlayerMessageOfLastCycle( );
+  void         resubstituteAtDeadBall( );
+};
+
+// The stdin thread's entry; threadarg is the BasicCoach.
+void *stdin_callback( void *threadarg );
+
+#endif

@@ -1,0 +1,742 @@
+// The agent's construction, control loop, console and dead-ball position,
+// and the command line of the player program.
+
+// The coach's flavour of the shared library has no player.
+#ifndef KVO_COACH
+
+#include "Player.h"
+
+#include "ActHandler.h"
+#include "Logger.h"
+#include "Parse.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+#include "WorldModel.h"
+#include "adjuststamina.h"
+
+#include <poll.h>
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+PlayModeT Player::pmLastDeadBall         = PM_ILLEGAL;
+PlayModeT Player::pmCurrentDeadBall      = PM_ILLEGAL;
+int       Player::iTimeLastDeadBall      = 0;
+int       Player::iTimeLastDeadBallBegin = 0;
+
+// ==================================================== construction
+
+Player::Player( ActHandler *act, WorldModel *wm, ServerSettings *ss,
+                PlayerSettings *ps, Formations *fs, const char *strTeamName,
+                double dVersion, int iReconnect ) :
+  formations( fs ),
+  bContLoop( true ),
+  m_timeLastSay( -5, 0 ),
+  m_objMarkOpp( OBJECT_ILLEGAL ),
+  m_objPassOption( OBJECT_ILLEGAL ),
+  m_iPenaltyNr( -1 ),
+  m_actionPrev( ACT_ILLEGAL ),
+  sta( nullptr )
+{
+  ACT = act;
+  WM  = wm;
+  SS  = ss;
+  PS  = ps;
+  WM->setTeamName( strTeamName != nullptr ? strTeamName : "" );
+  sta = new Adjuststamina( WM, SS, PS, formations, this );
+
+  // The players of a side start one after another, in the order of their
+  // places, so that the server numbers them in that order.
+  const int iIndex = formations->getPlayerInFormation( );
+  if( iIndex > 0 )
+    poll( nullptr, 0, iIndex * 100 );
+
+  char strMsg[WorldModel::MAX_MSG];
+  const bool bGoalie = formations->getPlayerType( ) == PT_GOALKEEPER;
+  if( makeAdmissionMessage( strMsg, sizeof( strMsg ), WM->getTeamName( ),
+                            dVersion, iReconnect, bGoalie ) )
+    ACT->sendMessage( strMsg );
+  else
+    std::cerr << "(Player::Player) the admission message does not fit"
+              << std::endl;
+}
+
+Player::~Player( )
+{
+  delete sta;
+}
+
+bool Player::makeAdmissionMessage( char *strMsg, int iSize,
+                                   const char *strTeamName, double dVersion,
+                                   int iReconnect, bool bGoalie )
+{
+  if( strMsg == nullptr || iSize <= 0 )
+    return false;
+  const char *strTeam = strTeamName != nullptr ? strTeamName : "";
+  int iLength;
+  if( iReconnect != -1 )
+    iLength = snprintf( strMsg, iSize, "(reconnect %s %d)", strTeam,
+                        iReconnect );
+  else if( bGoalie )
+    iLength = snprintf( strMsg, iSize, "(init %s (version %f) (goalie))",
+                        strTeam, dVersion );
+  else
+    iLength = snprintf( strMsg, iSize, "(init %s (version %f))", strTeam,
+                        dVersion );
+  return iLength >= 0 && iLength < iSize;
+}
+
+// ==================================================== control loop
+
+bool Player::isLoopRunning( ) const
+{
+  return bContLoop.load( );
+}
+
+void Player::stopLoop( )
+{
+  bContLoop.store( false );
+}
+
+void Player::mainLoop( )
+{
+  if( !WM->waitForNewInformation( ) )
+    bContLoop = false;
+
+  ACT->sendMessage( "(clang (ver 8 8))" );
+  Log.initLogSystem( WM );
+  Log.addLogLevel( 852 );
+  Log.addLogLevel( 853 );
+
+  while( bContLoop )
+  {
+    Log.logWithTime( 3, "  start update_all" );
+    Log.setHeader( WM->getCurrentCycle( ) );
+    LogDraw.setHeader( WM->getCurrentCycle( ) );
+
+    if( WM->updateAll( ) )
+    {
+      Timing timer;
+      decideThisCycle( );
+      Log.logWithTime( 3, "  determined action; waiting for new info" );
+      sendIfSeeProcessed( );
+      writeDrawRecords( );
+      Log.logWithTime( 604, "time for action: %f",
+                       timer.getElapsedTime( ) * 1000 );
+    }
+    else
+    {
+      Log.logWithTime( 3, "  HOLE no action determined; waiting for new info" );
+      writeDrawRecords( );
+    }
+
+    if( !WM->waitForNewInformation( ) )
+      bContLoop = false;
+  }
+
+  std::cout << "Shutting down player " << WM->getPlayerNumber( ) << std::endl;
+}
+
+void Player::decideThisCycle( )
+{
+  const PlayModeT pm = WM->getPlayMode( );
+  if( WM->isPenaltyUs( pm ) || WM->isPenaltyThem( pm ) )
+    performPenalty( );
+  else if( pm == PM_FROZEN )
+    ACT->putCommandInQueue( turnBodyToObject( OBJECT_BALL ) );
+  else
+    sayStep( dispatchByRole( ) );
+}
+
+SoccerCommand Player::dispatchByRole( )
+{
+  switch( formations->getPlayerType( ) )
+  {
+    case PT_GOALKEEPER:
+      return goalieMainLoop( );
+    case PT_DEFENDER_CENTRAL:
+    case PT_DEFENDER_SWEEPER:
+    case PT_DEFENDER_WING:
+      return defenderMainLoop( );
+    case PT_MIDFIELDER_CENTER:
+    case PT_MIDFIELDER_WING:
+      return midfielderMainLoop( );
+    case PT_ATTACKER_WING:
+    case PT_ATTACKER:
+      return attackerMainLoop( );
+    default:
+      return SoccerCommand( CMD_ILLEGAL );
+  }
+}
+
+// The decision routines of the goalkeeper and of the field players are not
+// part of this program yet: they choose no command.
+SoccerCommand Player::goalieMainLoop( )
+{
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+SoccerCommand Player::defenderMainLoop( )
+{
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+SoccerCommand Player::midfielderMainLoop( )
+{
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+SoccerCommand Player::attackerMainLoop( )
+{
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+void Player::sayStep( SoccerCommand socPri )
+{
+  if( !shallISaySomething( socPri ) )
+    return;
+  m_timeLastSay = WM->getCurrentTime( );
+  char strMsg[WorldModel::MAX_MSG];
+  makeSayMessage( strMsg );
+  if( strMsg[0] != '\0' )
+    Log.log( 600, "send communication string: %s", strMsg );
+  WM->setCommunicationString( strMsg );
+}
+
+void Player::sendIfSeeProcessed( )
+{
+  const bool bThink = SS->getSynchMode( ) && WM->getRecvThink( );
+  if( WM->getCurrentTime( ) != WM->getTimeLastSeeMessage( ) && !bThink )
+    return;   // the send alarm sends the queue later in the step
+  Log.logWithTime( 3, "  send messages directly" );
+  ACT->sendCommands( );
+  Log.logWithTime( 3, "  sent messages directly" );
+  if( SS->getSynchMode( ) )
+  {
+    WM->processRecvThink( false );
+    ACT->sendMessageDirect( "(done)" );
+  }
+}
+
+// The draw records are left out in the cycles that are multiples of the
+// half time (in cycles); with a half time of 0 there are none to leave out.
+bool Player::isDrawCycle( ) const
+{
+  const long lHalf = static_cast<long>( SS->getHalfTime( ) ) *
+                     SS->getSimulatorStep( );
+  if( lHalf == 0 )
+    return true;
+  return WM->getCurrentCycle( ) % lHalf != 0;
+}
+
+void Player::writeDrawRecords( )
+{
+  if( !isDrawCycle( ) )
+    return;
+  if( LogDraw.isInLogLevel( 600 ) )
+    WM->logDrawInfo( 600 );
+  if( LogDraw.isInLogLevel( 601 ) )
+    WM->logDrawBallInfo( 601 );
+  if( LogDraw.isInLogLevel( 700 ) )
+    WM->logCoordInfo( 700 );
+}
+
+// =================================================== dead-ball position
+
+VecPosition Player::getDeadBallPosition( )
+{
+  const VecPosition posBall  = WM->getBallPos( );
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  VecPosition pos;
+  if( WM->isKickInUs( ) )
+    pos = posBall + VecPosition( -1.5, 1.5 * sign( posBall.getY( ) ) );
+  else if( WM->isCornerKickUs( ) )
+    pos = posBall + VecPosition( 1.5, 1.5 * sign( posBall.getY( ) ) );
+  else if( WM->isFreeKickUs( ) || WM->isGoalKickUs( ) ||
+           WM->isOffsideThem( ) || WM->isFreeKickFaultThem( ) ||
+           WM->isBackPassThem( ) )
+    pos = posBall + VecPosition( -1.5, 0 );
+  else
+    return VecPosition( UnknownDoubleValue, UnknownDoubleValue );
+
+  const AngDeg angBall = ( posBall - posAgent ).getDirection( );
+  double dDist = 0.0;
+  const ObjectT obj = WM->getClosestInSetTo( OBJECT_SET_PLAYERS,
+                                             WM->getAgentObjectType( ),
+                                             &dDist );
+  if( obj != OBJECT_ILLEGAL && dDist < 6.0 )
+  {
+    const AngDeg angObj = ( WM->getGlobalPosition( obj ) - posAgent )
+                            .getDirection( );
+    if( std::fabs( angObj - angBall ) < 20.0 )
+      pos -= VecPosition( 5.0, 0.0 );
+  }
+  if( std::fabs( ( pos - posAgent ).getDirection( ) - angBall ) < 20.0 )
+    pos = posBall + VecPosition::getVecPositionFromPolar(
+                      1.0, VecPosition::normalizeAngle( angBall - 90.0 ) );
+  return pos;
+}
+
+// ============================================================= console
+
+void *stdin_callback( void *threadarg )
+{
+  Log.log( 1, "Starting to listen for user input" );
+  Player *player = static_cast<Player *>( threadarg );
+  if( player != nullptr )
+    player->handleStdin( );
+  return nullptr;
+}
+
+void Player::handleStdin( )
+{
+  handleInput( std::cin, std::cout );
+}
+
+void Player::handleInput( std::istream &in, std::ostream &out )
+{
+  char strBuf[MAX_CONSOLE_LINE + 1];
+  while( bContLoop )
+  {
+    std::string strLine;
+    if( !std::getline( in, strLine ) )
+      break;
+    // A longer line is cut; the end of line is not part of the command.
+    std::strncpy( strBuf, strLine.c_str( ), MAX_CONSOLE_LINE );
+    strBuf[MAX_CONSOLE_LINE] = '\0';
+    const std::size_t n = std::strlen( strBuf );
+    if( n > 0 && strBuf[n - 1] == '\r' )
+      strBuf[n - 1] = '\0';
+    out << "after fgets: " << strBuf << "\n";
+    out.flush( );
+    executeStringCommand( strBuf, out );
+  }
+}
+
+bool Player::executeStringCommand( char *str )
+{
+  return executeStringCommand( str, std::cout );
+}
+
+namespace
+{
+// The text after the first blank of str and any blanks that follow it;
+// the end of str when it holds no blank.
+char *afterFirstBlank( char *str )
+{
+  char *p = std::strchr( str, ' ' );
+  if( p == nullptr )
+    return str + std::strlen( str );
+  while( *p == ' ' )
+    ++p;
+  return p;
+}
+
+// The word at the start of str, cut at the next blank, into strWord.
+void copyWord( const char *str, char *strWord, std::size_t iSize )
+{
+  std::size_t i = 0;
+  while( str[i] != '\0' && str[i] != ' ' && i + 1 < iSize )
+  {
+    strWord[i] = str[i];
+    ++i;
+  }
+  strWord[i] = '\0';
+}
+}
+
+bool Player::executeStringCommand( char *str, std::ostream &out )
+{
+  if( str == nullptr )
+    return true;
+  SoccerCommand soc;
+  char *strRest = str + ( str[0] != '\0' ? 1 : 0 );
+  switch( str[0] )
+  {
+    case 'a':
+      WM->showQueuedCommands( out );
+      break;
+    case 'c':
+      if( str[1] == 's' )
+        PS->show( out, ":" );
+      else
+        soc.makeCommand( CMD_CATCH, Parse::parseFirstInt( &strRest ) );
+      break;
+    case 'd':
+    {
+      const double dPower = Parse::parseFirstDouble( &strRest );
+      const int    iTimes = Parse::parseFirstInt( &strRest );
+      soc.makeCommand( CMD_DASH, dPower );
+      soc.iTimes = iTimes > 0 ? iTimes : 1;
+      break;
+    }
+    case 'h':
+      showStringCommands( out );
+      break;
+    case 'k':
+      if( str[1] == 'a' )
+      {
+        const double dX = Parse::parseFirstDouble( &strRest );
+        const double dY = Parse::parseFirstDouble( &strRest );
+        const double dEndSpeed = Parse::parseFirstDouble( &strRest );
+        soc = kickTo( VecPosition( dX, dY ), dEndSpeed );
+      }
+      else
+      {
+        const double dPower = Parse::parseFirstDouble( &strRest );
+        const double dAngle = Parse::parseFirstDouble( &strRest );
+        soc.makeCommand( CMD_KICK, dPower, dAngle );
+      }
+      break;
+    case 'm':
+    {
+      const double dX = Parse::parseFirstDouble( &strRest );
+      const double dY = Parse::parseFirstDouble( &strRest );
+      soc.makeCommand( CMD_MOVE, dX, dY );
+      break;
+    }
+    case 'n':
+      soc.makeCommand( CMD_TURNNECK, Parse::parseFirstDouble( &strRest ) );
+      break;
+    case 'o':
+    {
+      const double dWidth = Parse::parseFirstDouble( &strRest );
+      const double dDist  = Parse::parseFirstDouble( &strRest );
+      const VecPosition posAgent = WM->getAgentGlobalPosition( );
+      const VecPosition posEnd = posAgent +
+        VecPosition::getVecPositionFromPolar(
+          dDist, WM->getAgentGlobalNeckAngle( ) );
+      out << WM->getNrInSetInCone( OBJECT_SET_OPPONENTS, dWidth, posAgent,
+                                   posEnd )
+          << " opponents\n";
+      break;
+    }
+    case 'p':
+    {
+      const double dX = Parse::parseFirstDouble( &strRest );
+      const double dY = Parse::parseFirstDouble( &strRest );
+      out << WM->predictNrCyclesToPoint( WM->getAgentObjectType( ),
+                                         VecPosition( dX, dY ) )
+          << " cycles\n";
+      break;
+    }
+    case 'q':
+      bContLoop = false;
+      break;
+    case 's':
+      if( str[1] == 's' )
+        SS->show( out, ":" );
+      else
+        soc.makeCommand( CMD_SAY, afterFirstBlank( str ) );
+      break;
+    case 't':
+      soc.makeCommand( CMD_TURN, Parse::parseFirstDouble( &strRest ) );
+      break;
+    case 'v':
+    {
+      char strWidth[16];
+      char strQuality[16];
+      char *strAfterWidth = afterFirstBlank( str );
+      copyWord( strAfterWidth, strWidth, sizeof( strWidth ) );
+      copyWord( afterFirstBlank( strAfterWidth ), strQuality,
+                sizeof( strQuality ) );
+      soc.makeCommand( CMD_CHANGEVIEW,
+                       SoccerTypes::getViewAngleFromStr( strWidth ),
+                       SoccerTypes::getViewQualityFromStr( strQuality ) );
+      break;
+    }
+    case 'w':
+      WM->show( out );
+      break;
+    default:
+      ACT->sendMessage( str );
+      return true;
+  }
+  if( soc.commandType != CMD_ILLEGAL )
+    ACT->putCommandInQueue( soc );
+  out.flush( );
+  return true;
+}
+
+void Player::showStringCommands( std::ostream &out )
+{
+  out << "Basic commands:" << "\n"
+      << " a(ctions)" << "\n"
+      << " c(atch) direction" << "\n"
+      << " cs(lientsettings" << "\n"
+      << " d(ash) power [ times ]" << "\n"
+      << " de(bug) nr_cycles" << "\n"
+      << " g(oto) x y" << "\n"
+      << " h(elp)" << "\n"
+      << " i(ntercept) x y" << "\n"
+      << " k(ick) power angle" << "\n"
+      << " ka x y endspeed " << "\n"
+      << " m(ove) x y" << "\n"
+      << " n(eck) angle" << "\n"
+      << " o(pponents in cone) width dist" << "\n"
+      << " p(redict cycles to) x y" << "\n"
+      << " q(uit)" << "\n"
+      << " s(ay) message" << "\n"
+      << " ss(erversettings)" << "\n"
+      << " t(urn) angle" << "\n"
+      << " v(iewmode) narrow | normal | wide low | high" << "\n"
+      << " w(orldmodel)" << "\n";
+}
+
+// ==================================================== the command line
+
+PlayerStartValues::PlayerStartValues( int iDefaultPort ) :
+  iPort( iDefaultPort ),
+  dVersion( 9.3 ),
+  iMode( 0 ),
+  iNr( 2 ),
+  iReconnect( -1 ),
+  bInfo( false ),
+  bActionLogFile( false ),
+  bDrawLogFile( false )
+{
+  std::strcpy( strTeamName, "KVO" );
+  std::strcpy( strHost, "localhost" );
+  std::strcpy( strFormations, "formations.conf" );
+}
+
+void printOptions( std::ostream &out )
+{
+  out << "Command options:" << "\n"
+      << " a file                - write drawing log info to " << "\n"
+      << " c(lientconf) file     - use file as client conf file" << "\n"
+      << " d(rawloglevel) int[..int] - level(s) of drawing debug info" << "\n"
+      << " f(ormations) file     - file with formation info" << "\n"
+      << " he(lp)                - print this information" << "\n"
+      << " h(ost) hostname       - host to connect with" << "\n"
+      << " i(nfo) 0/1            - print variables used to start" << "\n"
+      << " l(oglevel) int[..int] - level of debug info" << "\n"
+      << " m(ode) int            - which mode to start up with" << "\n"
+      << " n(umber) int          - player number in formation" << "\n"
+      << " o(utput) file         - write log info to (screen is default)"
+      << "\n"
+      << " p(ort)                - port number to connect with" << "\n"
+      << " r(econnect) int       - reconnect as player nr" << "\n"
+      << " s(erverconf) file     - use file as server conf file" << "\n"
+      << " t(eamname) name       - name of your team" << "\n";
+  out.flush( );
+}
+
+namespace
+{
+// Reads the digits at *p into a number (capped far above any log level)
+// and moves *p past them.
+int readLevel( const char **p )
+{
+  long lValue = 0;
+  while( std::isdigit( static_cast<unsigned char>( **p ) ) )
+  {
+    if( lValue < INT_MAX / 10 )
+      lValue = lValue * 10 + ( **p - '0' );
+    ++( *p );
+  }
+  return static_cast<int>( lValue );
+}
+
+bool isDigitChar( char c )
+{
+  return std::isdigit( static_cast<unsigned char>( c ) ) != 0;
+}
+
+// Copies strValue into strDest of iSize bytes; false (and one error line)
+// when it does not fit.
+bool copyValue( char *strDest, std::size_t iSize, const char *strValue,
+                const char *strOption, std::ostream &err )
+{
+  if( std::strlen( strValue ) >= iSize )
+  {
+    err << "(main) value of option " << strOption << " is longer than "
+        << iSize - 1 << " characters" << std::endl;
+    return false;
+  }
+  std::strcpy( strDest, strValue );
+  return true;
+}
+}
+
+void addLogLevels( Logger &log, const char *strList )
+{
+  if( strList == nullptr )
+    return;
+  const char *p = strList;
+  for( ;; )
+  {
+    while( *p != '\0' && !isDigitChar( *p ) )
+      ++p;
+    if( *p == '\0' )
+      return;
+    const int iMin = readLevel( &p );
+    if( iMin == 0 )
+      return;
+    if( *p != '-' && *p != '.' )
+    {
+      log.addLogLevel( iMin );
+      continue;
+    }
+    while( *p == '-' || *p == '.' )
+      ++p;
+    const int iMax = isDigitChar( *p ) ? readLevel( &p ) : 0;
+    if( iMax == 0 )
+    {
+      log.addLogLevel( iMin );
+      if( isDigitChar( p[-1] ) )
+        return;   // the 0 ends the list
+      continue;
+    }
+    log.addLogRange( iMin, iMax );
+  }
+}
+
+CommandLineResultT readCommandLine( int argc, char **argv,
+                                    PlayerStartValues &values,
+                                    ServerSettings &ss, PlayerSettings &ps,
+                                    Logger &logAction, Logger &logDraw,
+                                    std::ofstream &osAction,
+                                    std::ofstream &osDraw,
+                                    std::ostream &out, std::ostream &err )
+{
+  for( int i = 1; i < argc; i += 2 )
+  {
+    const char *strOption = argv[i];
+    if( strOption == nullptr )
+      break;
+    const bool bHelp = std::strncmp( strOption, "-he", 3 ) == 0;
+    if( bHelp )
+    {
+      printOptions( out );
+      return CL_EXIT_OK;
+    }
+    if( i + 1 >= argc )
+    {
+      err << "Need argument for option: " << strOption << std::endl;
+      return CL_EXIT_ERROR;
+    }
+    char *strValue = argv[i + 1];
+    if( strOption[0] != '-' || std::strlen( strOption ) < 2 )
+      continue;
+
+    char *p = strValue;
+    switch( strOption[1] )
+    {
+      case '?':
+        printOptions( out );
+        return CL_EXIT_OK;
+      case 'a':
+        if( osDraw.is_open( ) )
+          osDraw.close( );
+        osDraw.clear( );
+        osDraw.open( strValue, std::ios::out | std::ios::trunc );
+        if( !osDraw )
+          err << "(main) cannot open the draw log file " << strValue
+              << std::endl;
+        values.bDrawLogFile = true;
+        break;
+      case 'c':
+        if( !ps.readValues( strValue, ":" ) )
+          err << "Error in reading client file: " << strValue << std::endl;
+        break;
+      case 'd':
+        addLogLevels( logDraw, strValue );
+        break;
+      case 'f':
+        if( !copyValue( values.strFormations, sizeof( values.strFormations ),
+                        strValue, strOption, err ) )
+          return CL_EXIT_ERROR;
+        break;
+      case 'h':
+        if( !copyValue( values.strHost, sizeof( values.strHost ), strValue,
+                        strOption, err ) )
+          return CL_EXIT_ERROR;
+        break;
+      case 'i':
+        values.bInfo = Parse::parseFirstInt( &p ) == 1;
+        break;
+      case 'l':
+        addLogLevels( logAction, strValue );
+        break;
+      case 'm':
+        values.iMode = Parse::parseFirstInt( &p );
+        break;
+      case 'n':
+        values.iNr = Parse::parseFirstInt( &p );
+        break;
+      case 'o':
+        if( osAction.is_open( ) )
+          osAction.close( );
+        osAction.clear( );
+        osAction.open( strValue, std::ios::out | std::ios::trunc );
+        if( !osAction )
+          err << "(main) cannot open the action log file " << strValue
+              << std::endl;
+        values.bActionLogFile = true;
+        break;
+      case 'p':
+        values.iPort = Parse::parseFirstInt( &p );
+        break;
+      case 'r':
+        values.iReconnect = Parse::parseFirstInt( &p );
+        break;
+      case 's':
+        if( !ss.readValues( strValue, ":" ) )
+          err << "Error in reading server file: " << strValue << std::endl;
+        break;
+      case 't':
+        if( !copyValue( values.strTeamName, sizeof( values.strTeamName ),
+                        strValue, strOption, err ) )
+          return CL_EXIT_ERROR;
+        break;
+      case 'v':
+        values.dVersion = Parse::parseFirstDouble( &p );
+        break;
+      default:
+        err << "(main) Unknown command option: " << strOption << std::endl;
+        break;
+    }
+  }
+  return CL_START;
+}
+
+bool checkStartValues( const PlayerStartValues &values,
+                       const PlayerSettings &ps, std::ostream &err )
+{
+  if( values.iNr < 1 || values.iNr > FormationTypeInfo::MAX_PLACES )
+  {
+    err << "(main) number in formation " << values.iNr
+        << " is not between 1 and " << FormationTypeInfo::MAX_PLACES
+        << std::endl;
+    return false;
+  }
+  const int iFormation = ps.getInitialFormation( );
+  if( iFormation < FT_INITIAL || iFormation >= MAX_FORMATION_TYPES )
+  {
+    err << "(main) initial_formation " << iFormation
+        << " is not between " << FT_INITIAL << " and "
+        << MAX_FORMATION_TYPES - 1 << std::endl;
+    return false;
+  }
+  return true;
+}
+
+void printStartValues( const PlayerStartValues &values, std::ostream &out )
+{
+  out << "team         : " << values.strTeamName << "\n"
+      << "port         : " << values.iPort << "\n"
+      << "host         : " << values.strHost << "\n"
+      << "version      : " << values.dVersion << "\n"
+      << "mode         : " << values.iMode << "\n"
+      << "playernr     : " << values.iNr << "\n"
+      << "reconnect    : " << values.iReconnect << "\n";
+}
+
+#endif  // KVO_COACH

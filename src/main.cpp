@@ -1,0 +1,129 @@
+// The player program: one process plays one player of the side. It reads
+// the command line, builds the agent's long-lived objects in a fixed order,
+// starts the listener thread and then runs the control loop (mode 0) or
+// takes commands from the console (modes 1 to 8).
+
+#include "ActHandler.h"
+#include "Connection.h"
+#include "Formations.h"
+#include "Logger.h"
+#include "Player.h"
+#include "PlayerSettings.h"
+#include "SenseHandler.h"
+#include "ServerSettings.h"
+#include "ThreadRunner.h"
+#include "WorldModel.h"
+
+#include <sys/time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+namespace
+{
+const int MAX_MESSAGE_SIZE = 4096;
+
+bool isConsoleMode( int iMode )
+{
+  return iMode >= 1 && iMode <= 8;
+}
+
+void cancelSendAlarm( )
+{
+  itimerval itvOff;
+  std::memset( &itvOff, 0, sizeof( itvOff ) );
+  setitimer( ITIMER_REAL, &itvOff, nullptr );
+}
+}
+
+int main( int argc, char *argv[] )
+{
+  ServerSettings    ss;
+  PlayerSettings    ps;
+  std::ofstream     osAction;
+  std::ofstream     osDraw;
+  PlayerStartValues values( ss.getPort( ) );
+
+  switch( readCommandLine( argc, argv, values, ss, ps, Log, LogDraw,
+                           osAction, osDraw, std::cout, std::cerr ) )
+  {
+    case CL_EXIT_OK:
+      return EXIT_SUCCESS;
+    case CL_EXIT_ERROR:
+      return EXIT_FAILURE;
+    case CL_START:
+      break;
+  }
+  if( !checkStartValues( values, ps, std::cerr ) )
+    return EXIT_FAILURE;
+
+  if( values.bInfo )
+  {
+    printStartValues( values, std::cout );
+    Log.showLogLevels( std::cout );
+    LogDraw.showLogLevels( std::cout );
+  }
+
+  if( values.bActionLogFile )
+    Log.setOutputStream( osAction );
+  else
+    Log.setOutputStream( std::cout );
+  if( values.bDrawLogFile )
+    LogDraw.setOutputStream( osDraw );
+  else
+    LogDraw.setOutputStream( std::cout );
+  Log.restartTimer( );
+
+  Formations fs( values.strFormations,
+                 static_cast<FormationT>( ps.getInitialFormation( ) ),
+                 values.iNr - 1 );
+  WorldModel wm( &ss, &ps, &fs );
+  Log.setLogContext( &wm );
+  LogDraw.setLogContext( &wm );
+
+  Connection   connection( values.strHost, values.iPort, MAX_MESSAGE_SIZE );
+  ActHandler   act( &connection, &wm, &ss );
+  SenseHandler sense( &connection, &wm, &ss, &ps );
+  if( values.iReconnect != -1 )
+    sense.setReconnectNumber( values.iReconnect );
+  Player       player( &act, &wm, &ss, &ps, &fs, values.strTeamName,
+                       values.dVersion, values.iReconnect );
+
+  // Declared after everything they use, so that they are stopped first.
+  ThreadRunner listener( "listener" );
+  ThreadRunner console( "console" );
+
+  // The listener notices the request to stop at its next datagram; asking
+  // for a body sense makes a server that is still there send one.
+  listener.start( sense_callback, &sense, [&sense, &connection] {
+    sense.stopListening( );
+    connection.sendMessage( "(sense_body)" );
+  } );
+
+  if( isConsoleMode( values.iMode ) )
+  {
+    if( console.start( stdin_callback, &player ) )
+      console.join( );   // until "q" or the end of the input
+  }
+  else if( values.iMode == 0 )
+    player.mainLoop( );
+
+  // A server that is still there answers within a step; one that has gone
+  // silent never does.
+  const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
+  cancelSendAlarm( );
+  connection.disconnect( );
+  if( !bStopped )
+    ThreadRunner::endProcess( EXIT_SUCCESS );
+
+  Log.setOutputStream( std::cout );
+  LogDraw.setOutputStream( std::cout );
+  if( osAction.is_open( ) )
+    osAction.close( );
+  Log.setLogContext( nullptr );
+  LogDraw.setLogContext( nullptr );
+  return EXIT_SUCCESS;
+}

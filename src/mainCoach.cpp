@@ -1,0 +1,124 @@
+// The coach program: reads the command line, builds the settings, the
+// formations, the world model, the connection and the handlers, creates the
+// coach (which introduces itself to the server), starts the listener and
+// then runs the coach's loop (mode 0) or the console (modes 1 to 8). At the
+// end the threads are stopped and joined before anything they use is
+// destroyed.
+
+#include "ActHandler.h"
+#include "BasicCoach.h"
+#include "CoachOptions.h"
+#include "Connection.h"
+#include "Formations.h"
+#include "Logger.h"
+#include "PlayerSettings.h"
+#include "SenseHandler.h"
+#include "ServerSettings.h"
+#include "ThreadRunner.h"
+#include "WorldModel.h"
+#include "heterselection.h"
+
+#include <sys/time.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+
+HeteroPlayerSelection sel;
+
+namespace
+{
+  const int MAX_MESSAGE_SIZE = 4096;
+
+  bool isConsoleMode( int iMode )
+  {
+    return iMode >= 1 && iMode <= 8;
+  }
+
+  void cancelSendAlarm( )
+  {
+    itimerval itvOff;
+    std::memset( &itvOff, 0, sizeof( itvOff ) );
+    setitimer( ITIMER_REAL, &itvOff, nullptr );
+  }
+}
+
+int main( int argc, char *argv[] )
+{
+  ServerSettings ss;
+  PlayerSettings ps;
+  CoachOptions   opt;
+  std::ofstream  osLog;
+
+  switch( readCoachOptions( argc, argv, opt, ss, ps, osLog, std::cout,
+                            std::cerr ) )
+  {
+    case COACH_OPTIONS_HELP:
+      return EXIT_SUCCESS;
+    case COACH_OPTIONS_USAGE_ERROR:
+      return EXIT_FAILURE;
+    case COACH_OPTIONS_RUN:
+      break;
+  }
+  if( opt.bInfo )
+    printCoachInfo( opt, std::cout );
+
+  if( opt.bSuppliedLogFile )
+    Log.setOutputStream( osLog );
+  else
+    Log.setOutputStream( std::cout );
+  Log.restartTimer( );
+
+  Formations fs( opt.strFormations,
+                 static_cast<FormationT>( ps.getInitialFormation( ) ), 0 );
+  WorldModel wm( &ss, &ps, &fs );
+  Log.setLogContext( &wm );
+  LogDraw.setLogContext( &wm );
+
+  Connection connection( opt.strHost, opt.iPort, MAX_MESSAGE_SIZE );
+  if( !connection.isConnected( ) )
+  {
+    std::cerr << "(main) no connection to " << opt.strHost << " port "
+              << opt.iPort << std::endl;
+    Log.setLogContext( nullptr );
+    LogDraw.setLogContext( nullptr );
+    return EXIT_FAILURE;
+  }
+  ActHandler   act( &connection, &wm, &ss );
+  SenseHandler sense( &connection, &wm, &ss, &ps );
+  BasicCoach   coach( &act, &wm, &ss, opt.strTeamName, opt.dVersion,
+                      opt.iPort == ss.getCoachPort( ) );
+
+  // Declared after everything they use, so that they are stopped first.
+  ThreadRunner listener( "listener" );
+  ThreadRunner console( "console" );
+
+  // The listener notices the request to stop at its next datagram; the
+  // check-ball query makes the server send one.
+  listener.start( sense_callback, &sense, [&sense, &connection] {
+    sense.stopListening( );
+    connection.sendMessage( "(check_ball)" );
+  } );
+
+  if( isConsoleMode( opt.iMode ) )
+  {
+    if( console.start( stdin_callback, &coach ) )
+      console.join( );  // until "q" or the end of the input
+  }
+  else if( opt.iMode == 0 )
+    coach.mainLoopNormal( );
+
+  const bool bStopped = listener.stop( );
+  cancelSendAlarm( );
+  connection.disconnect( );
+  if( osLog.is_open( ) )
+    osLog.close( );
+  if( !bStopped )
+    ThreadRunner::endProcess( EXIT_SUCCESS );
+
+  Log.setOutputStream( std::cout );
+  Log.setLogContext( nullptr );
+  LogDraw.setLogContext( nullptr );
+  return EXIT_SUCCESS;
+}

@@ -1,0 +1,243 @@
+// The coach's loop: the type choice before the kick-off and the texts it
+// sends, stamina requests at the cycle limits, the re-substitution timing
+// and its limit, and the console commands.
+
+#include "CoachHarness.h"
+
+#include <utility>
+#include <vector>
+
+HeteroPlayerSelection sel;
+
+namespace
+{
+  // Types 3 and 5 are fast (3 accelerates best), all others slow.
+  const std::vector<double> RATES_35  = { 0.006, 0.006, 0.006, 0.009,
+                                          0.006, 0.0075, 0.006 };
+  const std::vector<double> DECAYS_35 = { 0.4, 0.4, 0.4, 0.45, 0.4, 0.45, 0.4 };
+  // No type is fast.
+  const std::vector<double> RATES_SLOW( 7, 0.006 );
+  const std::vector<double> DECAYS_SLOW( 7, 0.4 );
+
+  std::vector<PlayerTypeWeights> ranking( const std::vector<int> &types )
+  {
+    std::vector<PlayerTypeWeights> weights;
+    double dScore = 1.0;
+    for( const int iType : types )
+    {
+      weights.emplace_back( iType, dScore );
+      dScore -= 0.1;
+    }
+    return weights;
+  }
+
+  std::string changeText( int iPlayer, int iType )
+  {
+    return "(change_player_type " + std::to_string( iPlayer ) + " " +
+           std::to_string( iType ) + ")";
+  }
+}
+
+// ------------------------------------------------ assignment of the types
+
+TEST( CoachTypeAssignment, FollowsTheRankingAndStopsAtTypeZero )
+{
+  using Changes = std::vector<std::pair<int, int>>;
+  const struct
+  {
+    std::vector<int> types;
+    Changes          expected;
+  } cases[] = {
+    { { 3, 5, 0, 1, 2, 4, 6 },
+      { { 9, 3 }, { 10, 3 }, { 11, 3 }, { 7, 5 }, { 2, 5 }, { 8, 5 } } },
+    { { 0, 3, 5, 1, 2, 4, 6 }, { } },
+    { { 6, 1, 4, 2, 0, 3, 5 },
+      { { 9, 6 }, { 10, 6 }, { 11, 6 }, { 7, 1 }, { 2, 1 }, { 8, 1 },
+        { 4, 4 }, { 3, 4 }, { 6, 4 }, { 5, 2 } } },
+    { { 2 }, { { 9, 2 }, { 10, 2 }, { 11, 2 } } },
+    { { }, { } },
+  };
+  for( const auto &c : cases )
+    EXPECT_EQ( c.expected, BasicCoach::getTypeAssignment( ranking( c.types ) ) );
+}
+
+// ------------------------------------------------------ the loop, in steps
+
+class CoachLoopTest : public CoachHarness
+{
+protected:
+  // Chooses the types before the kick-off; returns the texts sent.
+  std::vector<std::string> chooseTypes( const std::vector<double> &rates,
+                                        const std::vector<double> &decays )
+  {
+    setTypes( rates, decays );
+    globalView( 0 );
+    coach->handleNewInformation( );
+    return server.receiveWaiting( );
+  }
+
+  // Player iPlayer says its request in cycle iCycle - 1, heard by the coach
+  // in the loop pass of the global view of cycle iCycle.
+  void request( int iPlayer, int iCycle, const char *strText = "asta" )
+  {
+    if( wm.getCurrentCycle( ) != iCycle - 1 )
+      globalView( iCycle - 1 );
+    wm.storeHearPlayerMessage( iPlayer, strText, iCycle - 1 );
+    globalView( iCycle );
+    coach->handleNewInformation( );
+  }
+};
+
+TEST_F( CoachLoopTest, IntroducesItselfWithTeamAndVersion )
+{
+  EXPECT_EQ( "(init Kvo_Test (version 9.300000))", strInit );
+}
+
+TEST_F( CoachLoopTest, SendsTheChangesOfTheRankingInOrderOnce )
+{
+  const std::vector<std::string> expected = {
+    changeText( 9, 3 ), changeText( 10, 3 ), changeText( 11, 3 ),
+    changeText( 7, 5 ), changeText( 2, 5 ),  changeText( 8, 5 ) };
+  EXPECT_EQ( expected, chooseTypes( RATES_35, DECAYS_35 ) );
+  EXPECT_TRUE( coach->isSubstituted( ) );
+
+  // not chosen again in a later view of cycle 0
+  globalView( 0 );
+  coach->handleNewInformation( );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+}
+
+TEST_F( CoachLoopTest, NoFastTypeChangesNothingAndIsNotChosenAgain )
+{
+  EXPECT_TRUE( chooseTypes( RATES_SLOW, DECAYS_SLOW ).empty( ) );
+  EXPECT_TRUE( coach->isSubstituted( ) );
+  EXPECT_EQ( 0, sel._weights.front( ).first );
+}
+
+TEST_F( CoachLoopTest, NoChoiceWithoutTheTeamInView )
+{
+  setTypes( RATES_35, DECAYS_35 );
+  feed( "(see_global 0 ((b) 0 0 0 0))" );
+  coach->handleNewInformation( );
+  EXPECT_FALSE( coach->isSubstituted( ) );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+}
+
+TEST_F( CoachLoopTest, StaminaRequestsUpToTheCycleLimit )
+{
+  EXPECT_TRUE( coach->isStaminaRequestAccepted( 4, 2499 ) );
+  EXPECT_FALSE( coach->isStaminaRequestAccepted( 4, 2500 ) );
+
+  chooseTypes( RATES_35, DECAYS_35 );
+  playMode( 2490, "play_on" );
+  request( 4, 2500 );
+  EXPECT_FALSE( coach->isChangePlayerPending( ) );
+  request( 4, 2499 );
+  EXPECT_TRUE( coach->isChangePlayerPending( ) );
+  EXPECT_EQ( 4, coach->getPlayerToChange( ) );
+}
+
+TEST_F( CoachLoopTest, OnlyMessagesThatAskForStaminaCount )
+{
+  chooseTypes( RATES_35, DECAYS_35 );
+  playMode( 90, "play_on" );
+  const char *notRequests[] = { "aSTA", "ast", "", "bstb", "sta" };
+  for( const char *str : notRequests )
+  {
+    request( 6, 100, str );
+    EXPECT_FALSE( coach->isChangePlayerPending( ) ) << str;
+  }
+}
+
+TEST_F( CoachLoopTest, ResubstitutesAtTheNextDeadBallWithTheSameType )
+{
+  chooseTypes( RATES_35, DECAYS_35 );
+  wm.setHeteroPlayerType( OBJECT_TEAMMATE_9, 3 );
+  playMode( 900, "play_on" );
+  request( 10, 950 );
+  request( 9, 960 );  // replaces the pending request of player 10
+  EXPECT_TRUE( coach->isChangePlayerPending( ) );
+  EXPECT_EQ( 9, coach->getPlayerToChange( ) );
+  EXPECT_EQ( 3, coach->getPlayerToChangeType( ) );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );  // not in play
+
+  playMode( 970, "kick_in_r" );
+  globalView( 970 );
+  coach->handleNewInformation( );
+  EXPECT_EQ( std::vector<std::string>{ changeText( 9, 3 ) },
+             server.receiveWaiting( ) );
+  EXPECT_FALSE( coach->isChangePlayerPending( ) );
+  EXPECT_EQ( 1, coach->getChangePlayerCount( ) );
+}
+
+TEST_F( CoachLoopTest, ThePlayerChangedAsksAgainAfterMoreThanHundredCycles )
+{
+  chooseTypes( RATES_35, DECAYS_35 );
+  playMode( 990, "kick_in_l" );
+  request( 7, 1000 );  // at a dead ball: changed at once
+  EXPECT_EQ( 1, coach->getChangePlayerCount( ) );
+  server.receiveWaiting( );
+
+  playMode( 1050, "play_on" );
+  request( 7, 1100 );
+  EXPECT_FALSE( coach->isChangePlayerPending( ) );
+  request( 7, 1101 );
+  EXPECT_TRUE( coach->isChangePlayerPending( ) );
+  // another player is never blocked by player 7's change
+  EXPECT_TRUE( coach->isStaminaRequestAccepted( 8, 1001 ) );
+}
+
+TEST_F( CoachLoopTest, AtMostThreeResubstitutions )
+{
+  chooseTypes( RATES_35, DECAYS_35 );
+  const int players[] = { 2, 3, 4, 5 };
+  int iCycle = 200;
+  for( const int iPlayer : players )
+  {
+    playMode( iCycle - 5, "play_on" );
+    request( iPlayer, iCycle );
+    playMode( iCycle + 1, "free_kick_l" );
+    globalView( iCycle + 1 );
+    coach->handleNewInformation( );
+    iCycle += 200;
+  }
+  const std::vector<std::string> expected = {
+    changeText( 2, 0 ), changeText( 3, 0 ), changeText( 4, 0 ) };
+  EXPECT_EQ( expected, server.receiveWaiting( ) );
+  EXPECT_EQ( 3, coach->getChangePlayerCount( ) );
+}
+
+TEST_F( CoachLoopTest, ARefusedChangeIsNotSentNorCounted )
+{
+  EXPECT_FALSE( coach->substitutePlayer( 12, 1 ) );
+  EXPECT_FALSE( coach->substitutePlayer( 3, 7 ) );
+  EXPECT_FALSE( coach->substitutePlayer( 0, -1 ) );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+  EXPECT_TRUE( coach->substitutePlayer( 11, 6 ) );
+  EXPECT_EQ( changeText( 11, 6 ), server.receive( ) );
+}
+
+// ---------------------------------------------------------------- console
+
+TEST_F( CoachLoopTest, ConsoleMoveSendsTheNumbersInItsOrder )
+{
+  char strLine[] = "m 1 2 3\n";
+  EXPECT_TRUE( coach->executeStringCommand( strLine ) );
+  EXPECT_EQ( "(move 3 2.000000 1.000000)", server.receive( ) );
+  EXPECT_TRUE( coach->isContLoop( ) );
+}
+
+TEST_F( CoachLoopTest, ConsoleQuitSendsNothingAndEndsTheLoop )
+{
+  char strLine[] = "q\n";
+  coach->executeStringCommand( strLine );
+  EXPECT_FALSE( coach->isContLoop( ) );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+}
+
+TEST_F( CoachLoopTest, ConsoleOtherLinesGoOutUnchanged )
+{
+  char strLine[] = "(eye on)\n";
+  coach->executeStringCommand( strLine );
+  EXPECT_EQ( "(eye on)\n", server.receive( ) );
+}

@@ -1,0 +1,172 @@
+// The coach's command line: options, help, usage errors and the exit
+// status of the program.
+
+#include "CoachOptions.h"
+
+#include "Logger.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+  struct OptionsRun
+  {
+    CoachOptions        opt;
+    CoachOptionsResultT result;
+    std::string         out;
+    std::string         err;
+  };
+
+  OptionsRun readOptions( std::vector<std::string> args )
+  {
+    args.insert( args.begin( ), "coach" );
+    std::vector<char *> argv;
+    for( std::string &str : args )
+      argv.push_back( &str[0] );
+    argv.push_back( nullptr );
+
+    ServerSettings     ss;
+    PlayerSettings     ps;
+    std::ofstream      log;
+    std::ostringstream out, err;
+    OptionsRun run;
+    run.result = readCoachOptions( static_cast<int>( args.size( ) ),
+                                   argv.data( ), run.opt, ss, ps, log, out,
+                                   err );
+    run.out = out.str( );
+    run.err = err.str( );
+    return run;
+  }
+
+  // The exit status of the coach program with the given arguments.
+  int exitStatus( const std::string &strArgs )
+  {
+    const std::string strCommand = std::string( "'" ) + KVO_BINARY_DIR +
+                                   "/coach' " + strArgs + " >/dev/null 2>&1";
+    const int iStatus = std::system( strCommand.c_str( ) );
+    return WIFEXITED( iStatus ) ? WEXITSTATUS( iStatus ) : -1;
+  }
+}
+
+TEST( CoachOptions, NoArgumentsGiveTheDefaults )
+{
+  const OptionsRun run = readOptions( { } );
+  EXPECT_EQ( COACH_OPTIONS_RUN, run.result );
+  EXPECT_STREQ( "Zorel_Marvesk", run.opt.strTeamName );
+  EXPECT_STREQ( "localhost", run.opt.strHost );
+  EXPECT_EQ( 6002, run.opt.iPort );
+  EXPECT_DOUBLE_EQ( 9.3, run.opt.dVersion );
+  EXPECT_EQ( 0, run.opt.iMode );
+  EXPECT_STREQ( "formations.conf", run.opt.strFormations );
+  EXPECT_FALSE( run.opt.bInfo );
+}
+
+TEST( CoachOptions, ValuesOfTheOptions )
+{
+  const OptionsRun run = readOptions( { "-teamname", "Kvo", "-host", "127.0.0.1",
+                                 "-port", "6001", "-formations", "f.conf",
+                                 "-mode", "3", "-v", "8.5", "-info", "1" } );
+  EXPECT_EQ( COACH_OPTIONS_RUN, run.result );
+  EXPECT_STREQ( "Kvo", run.opt.strTeamName );
+  EXPECT_STREQ( "127.0.0.1", run.opt.strHost );
+  EXPECT_EQ( 6001, run.opt.iPort );
+  EXPECT_STREQ( "f.conf", run.opt.strFormations );
+  EXPECT_EQ( 3, run.opt.iMode );
+  EXPECT_DOUBLE_EQ( 8.5, run.opt.dVersion );
+  EXPECT_TRUE( run.opt.bInfo );
+}
+
+TEST( CoachOptions, HelpAndMissingArguments )
+{
+  const struct
+  {
+    std::vector<std::string> args;
+    CoachOptionsResultT      result;
+    std::string              outStart;
+  } cases[] = {
+    { { "-help" }, COACH_OPTIONS_HELP, "Command options:\n c(lientconf)" },
+    { { "-he" }, COACH_OPTIONS_HELP, "Command options:" },
+    { { "-h" }, COACH_OPTIONS_USAGE_ERROR, "Need argument for option: -h\n" },
+    { { "-t", "A", "-p" }, COACH_OPTIONS_USAGE_ERROR,
+      "Need argument for option: -p\n" },
+    { { "word" }, COACH_OPTIONS_USAGE_ERROR,
+      "Need argument for option: word\n" },
+  };
+  for( const auto &c : cases )
+  {
+    const OptionsRun run = readOptions( c.args );
+    EXPECT_EQ( c.result, run.result ) << c.args[0];
+    EXPECT_EQ( 0u, run.out.rfind( c.outStart, 0 ) ) << run.out;
+  }
+  // the help has a line per option but v
+  const OptionsRun help = readOptions( { "-help" } );
+  EXPECT_EQ( 12, std::count( help.out.begin( ), help.out.end( ), '\n' ) );
+}
+
+TEST( CoachOptions, UnknownOptionsAndNonOptionsAreSkipped )
+{
+  const OptionsRun run = readOptions( { "-x", "5", "-p", "7000", "x", "y", "-", "z",
+                                 "-t", "B" } );
+  EXPECT_EQ( COACH_OPTIONS_RUN, run.result );
+  EXPECT_EQ( "(main) Unknown command option: -x\n", run.err );
+  EXPECT_EQ( 7000, run.opt.iPort );
+  EXPECT_STREQ( "B", run.opt.strTeamName );
+}
+
+TEST( CoachOptions, LogLevelsAndRanges )
+{
+  const OptionsRun run = readOptions( { "-l", "100..110,200" } );
+  for( int i = 100; i <= 110; i++ )
+    EXPECT_TRUE( Log.isInLogLevel( i ) ) << i;
+  EXPECT_FALSE( Log.isInLogLevel( 111 ) );
+  EXPECT_TRUE( Log.isInLogLevel( 200 ) );
+  EXPECT_EQ( 0, run.opt.iMinLogLevel );
+  EXPECT_EQ( 110, run.opt.iMaxLogLevel );
+
+  const OptionsRun single = readOptions( { "-l", "300.0,301" } );
+  EXPECT_TRUE( Log.isInLogLevel( 300 ) );
+  EXPECT_TRUE( Log.isInLogLevel( 301 ) );
+
+  const OptionsRun stop = readOptions( { "-l", "400,0,401" } );
+  EXPECT_TRUE( Log.isInLogLevel( 400 ) );
+  EXPECT_FALSE( Log.isInLogLevel( 401 ) );
+}
+
+TEST( CoachOptions, TooLongNamesAreUsageErrors )
+{
+  const std::string strLong( CoachOptions::MAX_TEAM_NAME, 'a' );
+  const std::string strFits( CoachOptions::MAX_TEAM_NAME - 1, 'a' );
+  EXPECT_EQ( COACH_OPTIONS_USAGE_ERROR, readOptions( { "-t", strLong } ).result );
+  EXPECT_EQ( COACH_OPTIONS_RUN, readOptions( { "-t", strFits } ).result );
+  const std::string strHost( CoachOptions::MAX_HOST_NAME, 'h' );
+  EXPECT_EQ( COACH_OPTIONS_USAGE_ERROR, readOptions( { "-h", strHost } ).result );
+  EXPECT_EQ( COACH_OPTIONS_USAGE_ERROR, readOptions( { "-f", strHost } ).result );
+}
+
+TEST( CoachOptions, InfoPrint )
+{
+  OptionsRun run = readOptions( { "-l", "100..110,200", "-t", "T" } );
+  std::ostringstream out;
+  printCoachInfo( run.opt, out );
+  EXPECT_EQ( "team         : T\nport         : 6002\nhost         : localhost\n"
+             "version      : 9.3\nmin loglevel : 0\nmax loglevel : 110\n"
+             "mode         : 0\nplayernr     : 0\nreconnect    : -1\n",
+             out.str( ) );
+}
+
+TEST( CoachProgram, ExitStatusOfHelpAndUsageErrors )
+{
+  EXPECT_EQ( 0, exitStatus( "-help" ) );
+  EXPECT_NE( 0, exitStatus( "-h" ) );
+  EXPECT_NE( 0, exitStatus( "-t A -p" ) );
+  EXPECT_NE( 0, exitStatus( "-t " + std::string( 80, 'n' ) + " -p 1" ) );
+}

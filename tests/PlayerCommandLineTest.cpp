@@ -1,0 +1,332 @@
+// The player program's command line: the values each option sets, the
+// order of options and settings files, the level lists, help, unknown
+// options, missing values and values too long for their texts, and the
+// range checks after it.
+
+#include "Player.h"
+
+#include "Logger.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A settings file with the given text that is removed afterwards.
+class TempFile
+{
+  std::string m_strName;
+
+public:
+  explicit TempFile( const std::string &strText )
+  {
+    char strName[] = "/tmp/kvo-cmdline-XXXXXX";
+    const int fd = mkstemp( strName );
+    if( fd >= 0 )
+      close( fd );
+    m_strName = strName;
+    std::ofstream( m_strName ) << strText;
+  }
+  ~TempFile( ) { std::remove( m_strName.c_str( ) ); }
+  TempFile( const TempFile & ) = delete;
+  TempFile &operator=( const TempFile & ) = delete;
+  const std::string &name( ) const { return m_strName; }
+};
+}
+
+class PlayerCommandLineTest : public ::testing::Test
+{
+protected:
+  ServerSettings     ss;
+  PlayerSettings     ps;
+  Logger             logAction{ std::cout };
+  Logger             logDraw{ std::cout };
+  std::ofstream      osAction;
+  std::ofstream      osDraw;
+  std::ostringstream out;
+  std::ostringstream err;
+  PlayerStartValues  values{ 6000 };
+
+  CommandLineResultT read( std::vector<std::string> args )
+  {
+    args.insert( args.begin( ), "player" );
+    std::vector<std::vector<char>> storage;
+    for( const std::string &str : args )
+      storage.emplace_back( str.begin( ), str.end( ) ), storage.back( ).push_back( '\0' );
+    std::vector<char *> argv;
+    for( std::vector<char> &s : storage )
+      argv.push_back( s.data( ) );
+    argv.push_back( nullptr );
+    return readCommandLine( static_cast<int>( args.size( ) ), argv.data( ),
+                            values, ss, ps, logAction, logDraw, osAction,
+                            osDraw, out, err );
+  }
+};
+
+TEST_F( PlayerCommandLineTest, DefaultsWithoutOptions )
+{
+  EXPECT_EQ( CL_START, read( { } ) );
+  EXPECT_STREQ( "KVO", values.strTeamName );
+  EXPECT_STREQ( "localhost", values.strHost );
+  EXPECT_EQ( 6000, values.iPort );
+  EXPECT_DOUBLE_EQ( 9.3, values.dVersion );
+  EXPECT_EQ( 0, values.iMode );
+  EXPECT_EQ( 2, values.iNr );
+  EXPECT_EQ( -1, values.iReconnect );
+  EXPECT_STREQ( "formations.conf", values.strFormations );
+  EXPECT_FALSE( values.bInfo );
+  EXPECT_EQ( "", err.str( ) );
+}
+
+TEST_F( PlayerCommandLineTest, EveryOptionSetsItsValue )
+{
+  EXPECT_EQ( CL_START,
+             read( { "-teamname", "Zorel", "-number", "7", "-host",
+                     "127.0.0.1", "-port", "6010", "-version", "8.5",
+                     "-mode", "3", "-reconnect", "4", "-formations",
+                     "my.conf", "-info", "1" } ) );
+  EXPECT_STREQ( "Zorel", values.strTeamName );
+  EXPECT_EQ( 7, values.iNr );
+  EXPECT_STREQ( "127.0.0.1", values.strHost );
+  EXPECT_EQ( 6010, values.iPort );
+  EXPECT_DOUBLE_EQ( 8.5, values.dVersion );
+  EXPECT_EQ( 3, values.iMode );
+  EXPECT_EQ( 4, values.iReconnect );
+  EXPECT_STREQ( "my.conf", values.strFormations );
+  EXPECT_TRUE( values.bInfo );
+  EXPECT_EQ( "", err.str( ) );
+}
+
+struct ExitCase
+{
+  const char                *strName;
+  std::vector<std::string>   args;
+  CommandLineResultT         result;
+  const char                *strOut;   // start of standard output
+  const char                *strErr;   // the error stream
+};
+
+class CommandLineExitTest : public PlayerCommandLineTest,
+                            public ::testing::WithParamInterface<ExitCase>
+{
+};
+
+TEST_P( CommandLineExitTest, ResultAndMessages )
+{
+  const ExitCase &c = GetParam( );
+  EXPECT_EQ( c.result, read( c.args ) );
+  EXPECT_EQ( 0u, out.str( ).find( c.strOut ) ) << out.str( );
+  EXPECT_EQ( c.strErr, err.str( ) );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Values, CommandLineExitTest,
+  ::testing::Values(
+    ExitCase{ "help", { "-help", "x" }, CL_EXIT_OK, "Command options:\n", "" },
+    ExitCase{ "he_as_last_argument", { "-t", "A", "-he" }, CL_EXIT_OK,
+              "Command options:\n", "" },
+    ExitCase{ "question_mark", { "-?", "1" }, CL_EXIT_OK,
+              "Command options:\n", "" },
+    ExitCase{ "unknown_option_goes_on", { "-x", "1", "-n", "3" }, CL_START,
+              "", "(main) Unknown command option: -x\n" },
+    ExitCase{ "missing_value", { "-n", "3", "-teamname" }, CL_EXIT_ERROR, "",
+              "Need argument for option: -teamname\n" },
+    ExitCase{ "missing_value_of_question_mark", { "-?" }, CL_EXIT_ERROR, "",
+              "Need argument for option: -?\n" },
+    ExitCase{ "team_name_too_long", { "-t", std::string( 64, 'a' ) },
+              CL_EXIT_ERROR, "",
+              "(main) value of option -t is longer than 63 characters\n" },
+    ExitCase{ "host_too_long", { "-h", std::string( 128, 'h' ) },
+              CL_EXIT_ERROR, "",
+              "(main) value of option -h is longer than 127 characters\n" },
+    ExitCase{ "formations_too_long", { "-f", std::string( 200, 'f' ) },
+              CL_EXIT_ERROR, "",
+              "(main) value of option -f is longer than 127 characters\n" },
+    ExitCase{ "longest_names_fit",
+              { "-t", std::string( 63, 'a' ), "-h", std::string( 127, 'h' ) },
+              CL_START, "", "" },
+    ExitCase{ "unreadable_server_file", { "-s", "/nonexistent/s.conf" },
+              CL_START, "",
+              "Error in reading server file: /nonexistent/s.conf\n" },
+    ExitCase{ "unreadable_client_file", { "-c", "/nonexistent/c.conf" },
+              CL_START, "",
+              "Error in reading client file: /nonexistent/c.conf\n" } ),
+  []( const ::testing::TestParamInfo<ExitCase> &info ) {
+    return std::string( info.param.strName );
+  } );
+
+TEST_F( PlayerCommandLineTest, HostOptionNeedsNoE )
+{
+  EXPECT_EQ( CL_START, read( { "-h", "server1", "-hx", "server2" } ) );
+  EXPECT_STREQ( "server2", values.strHost );
+}
+
+TEST_F( PlayerCommandLineTest, ArgumentsThatAreNoOptionsAreSkippedInPairs )
+{
+  EXPECT_EQ( CL_START, read( { "team", "-n", "-", "5", "-t", "Y" } ) );
+  EXPECT_STREQ( "Y", values.strTeamName );
+  EXPECT_EQ( 2, values.iNr );   // "-n" was the value of "team"
+  EXPECT_EQ( "", err.str( ) );
+}
+
+TEST_F( PlayerCommandLineTest, PortIsNeverTakenFromTheServerFile )
+{
+  TempFile file( "port : 7000\nsimulator_step : 50\n" );
+  for( const auto &args :
+       { std::vector<std::string>{ "-s", file.name( ), "-p", "6010" },
+         std::vector<std::string>{ "-p", "6010", "-s", file.name( ) } } )
+  {
+    values = PlayerStartValues( 6000 );
+    EXPECT_EQ( CL_START, read( args ) );
+    EXPECT_EQ( 6010, values.iPort );
+    EXPECT_EQ( 50, ss.getSimulatorStep( ) );
+  }
+  values = PlayerStartValues( 6000 );
+  EXPECT_EQ( CL_START, read( { "-s", file.name( ) } ) );
+  EXPECT_EQ( 6000, values.iPort );
+  EXPECT_EQ( "", err.str( ) );
+}
+
+TEST_F( PlayerCommandLineTest, LaterClientFilesOverrideEarlierOnes )
+{
+  TempFile first( "server_time_out : 5\ninitial_formation : 3\n" );
+  TempFile second( "server_time_out : 7\n" );
+  EXPECT_EQ( CL_START, read( { "-c", first.name( ), "-c", second.name( ) } ) );
+  EXPECT_EQ( 7, ps.getServerTimeOut( ) );
+  EXPECT_EQ( 3, ps.getInitialFormation( ) );
+  EXPECT_EQ( CL_START, read( { "-c", second.name( ), "-c", first.name( ) } ) );
+  EXPECT_EQ( 5, ps.getServerTimeOut( ) );
+}
+
+TEST_F( PlayerCommandLineTest, OutputFilesAreOpenedWhenMet )
+{
+  TempFile action( "old" );
+  TempFile draw( "old" );
+  EXPECT_EQ( CL_START,
+             read( { "-o", action.name( ), "-a", draw.name( ) } ) );
+  EXPECT_TRUE( values.bActionLogFile );
+  EXPECT_TRUE( values.bDrawLogFile );
+  EXPECT_TRUE( osAction.is_open( ) );
+  EXPECT_TRUE( osDraw.is_open( ) );
+  osAction.close( );
+  std::ifstream in( action.name( ) );
+  EXPECT_EQ( std::istreambuf_iterator<char>( ),
+             std::istreambuf_iterator<char>( in ) );   // written anew
+}
+
+TEST_F( PlayerCommandLineTest, LevelOptionsGoToTheirLogger )
+{
+  EXPECT_EQ( CL_START, read( { "-l", "10..20 100", "-d", "600-601" } ) );
+  for( int i = 10; i <= 20; i++ )
+    EXPECT_TRUE( logAction.isInLogLevel( i ) ) << i;
+  EXPECT_TRUE( logAction.isInLogLevel( 100 ) );
+  EXPECT_FALSE( logAction.isInLogLevel( 9 ) );
+  EXPECT_FALSE( logAction.isInLogLevel( 21 ) );
+  EXPECT_FALSE( logAction.isInLogLevel( 600 ) );
+  EXPECT_TRUE( logDraw.isInLogLevel( 600 ) );
+  EXPECT_TRUE( logDraw.isInLogLevel( 601 ) );
+  EXPECT_FALSE( logDraw.isInLogLevel( 10 ) );
+}
+
+struct LevelCase
+{
+  const char      *strList;
+  std::vector<int> enabled;
+  std::vector<int> disabled;
+};
+
+class LevelListTest : public ::testing::TestWithParam<LevelCase>
+{
+};
+
+TEST_P( LevelListTest, EnablesTheListedLevels )
+{
+  const LevelCase &c = GetParam( );
+  Logger log( std::cout, 0, 0 );
+  addLogLevels( log, c.strList );
+  for( int i : c.enabled )
+    EXPECT_TRUE( log.isInLogLevel( i ) ) << c.strList << ": " << i;
+  for( int i : c.disabled )
+    EXPECT_FALSE( log.isInLogLevel( i ) ) << c.strList << ": " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Values, LevelListTest,
+  ::testing::Values(
+    LevelCase{ "10..20 100", { 10, 15, 20, 100 }, { 9, 21, 99, 101 } },
+    LevelCase{ "0", { }, { 1, 10, 100 } },
+    LevelCase{ "3-5", { 3, 4, 5 }, { 2, 6 } },
+    LevelCase{ "4 0 9", { 4 }, { 9 } },
+    LevelCase{ "7-0 8", { 7 }, { 8 } },
+    LevelCase{ "5..", { 5 }, { 6 } },
+    LevelCase{ "5..x 9", { 5, 9 }, { 6 } },
+    LevelCase{ "2,4;6", { 2, 4, 6 }, { 3, 5 } },
+    LevelCase{ "99999999999999999999", { }, { 1 } },
+    LevelCase{ "", { }, { 1 } } ) );
+
+TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
+{
+  PlayerSettings ps;
+  PlayerStartValues values( 6000 );
+  std::ostringstream err;
+  for( int iNr : { 1, 11 } )
+  {
+    values.iNr = iNr;
+    EXPECT_TRUE( checkStartValues( values, ps, err ) ) << iNr;
+  }
+  for( int iNr : { 0, 12, -1 } )
+  {
+    values.iNr = iNr;
+    EXPECT_FALSE( checkStartValues( values, ps, err ) ) << iNr;
+  }
+  values.iNr = 2;
+  for( int iFormation : { 0, 7, -3 } )
+  {
+    ps.setInitialFormation( iFormation );
+    EXPECT_FALSE( checkStartValues( values, ps, err ) ) << iFormation;
+  }
+  for( int iFormation : { 1, 6 } )
+  {
+    ps.setInitialFormation( iFormation );
+    EXPECT_TRUE( checkStartValues( values, ps, err ) ) << iFormation;
+  }
+  EXPECT_NE( std::string::npos,
+             err.str( ).find( "(main) number in formation 0 is not between "
+                              "1 and 11\n" ) );
+  EXPECT_NE( std::string::npos,
+             err.str( ).find( "(main) initial_formation 7 is not between "
+                              "1 and 6\n" ) );
+}
+
+TEST( PlayerStartValuesTest, InfoAndHelpTexts )
+{
+  PlayerStartValues values( 6000 );
+  std::ostringstream os;
+  printStartValues( values, os );
+  EXPECT_EQ( "team         : KVO\nport         : 6000\n"
+             "host         : localhost\nversion      : 9.3\n"
+             "mode         : 0\nplayernr     : 2\nreconnect    : -1\n",
+             os.str( ) );
+
+  std::ostringstream help;
+  printOptions( help );
+  const std::string str = help.str( );
+  EXPECT_EQ( 0u, str.find( "Command options:\n a file                - "
+                           "write drawing log info to \n" ) );
+  EXPECT_NE( std::string::npos,
+             str.find( " p(ort)                - port number to connect "
+                       "with\n" ) );
+  EXPECT_EQ( str.size( ) - 1, str.rfind( '\n' ) );
+  EXPECT_EQ( 16, std::count( str.begin( ), str.end( ), '\n' ) );
+}
