@@ -182,6 +182,8 @@ int Connection::receiveMessage( char *msg, int maxsize )
         return 0;
       return -1;
     }
+    if( n == 0 && iSenderLength == 0 )
+      return 0;   // woken by stopReceiving, no datagram
     if( !isFromServerHost( sender ) )
     {
       msg[ 0 ] = '\0';
@@ -195,6 +197,21 @@ int Connection::receiveMessage( char *msg, int maxsize )
     msg[ n ] = '\0';
     return n == 0 ? 0 : 1;
   }
+}
+
+bool Connection::stopReceiving( )
+{
+  if( !isConnected( ) )
+    return false;
+  // On a UDP socket shutdown reports ENOTCONN but still ends the receiving
+  // side and wakes a blocked receive.
+  if( shutdown( m_sock.socketfd, SHUT_RD ) < 0 && errno != ENOTCONN )
+  {
+    std::cerr << "(Connection::stopReceiving) shutdown failed: "
+              << strerror( errno ) << std::endl;
+    return false;
+  }
+  return true;
 }
 
 bool Connection::message_loop( FILE *fpin, FILE *fpout )

@@ -49,6 +49,12 @@ public:
   // block (msg then empty), -1 on an error.
   int receiveMessage( char *msg, int maxsize );
 
+  // Ends the receiving side of the socket: a receive that blocks now, and
+  // every later one, returns at once with no message. Sending still works.
+  // This is how the listener thread is woken when the program stops, even
+  // when the server has gone silent.
+  bool stopReceiving( );
+
   // Relays lines of fpin to the server and writes each received message and
   // a new line to fpout, until a send or receive fails (false), the wait
   // fails ("select" through perror, false) or fpin ends (true).

@@ -469,6 +469,8 @@ void SenseHandler::handleMessagesFromServer( )
 void SenseHandler::stopListening( )
 {
   m_bStopListening.store( true );
+  if( connection != nullptr )
+    connection->stopReceiving( );
 }
 
 void SenseHandler::setReconnectNumber( int iNr )

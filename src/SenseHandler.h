@@ -46,8 +46,10 @@ public:
   SenseHandler &operator=( const SenseHandler & ) = delete;
 
   // The receive loop of the listener thread; it ends on a receive error or
-  // at the first datagram after stopListening.
+  // once stopListening was called.
   void handleMessagesFromServer( );
+  // Asks the receive loop to end and wakes it (the connection stops
+  // receiving), also when no datagram would come.
   void stopListening( );
 
   // The uniform number that a "(reconnect ...)" asked for; the server's

@@ -96,12 +96,9 @@ int main( int argc, char *argv[] )
   ThreadRunner listener( "listener" );
   ThreadRunner console( "console" );
 
-  // The listener notices the request to stop at its next datagram; asking
-  // for a body sense makes a server that is still there send one.
-  listener.start( sense_callback, &sense, [&sense, &connection] {
-    sense.stopListening( );
-    connection.sendMessage( "(sense_body)" );
-  } );
+  // Stopping the listener also ends the socket's receiving side, which
+  // wakes a receive that waits for a server that has gone silent.
+  listener.start( sense_callback, &sense, [&sense] { sense.stopListening( ); } );
 
   if( isConsoleMode( values.iMode ) )
   {
@@ -111,8 +108,6 @@ int main( int argc, char *argv[] )
   else if( values.iMode == 0 )
     player.mainLoop( );
 
-  // A server that is still there answers within a step; one that has gone
-  // silent never does.
   const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
   cancelSendAlarm( );
   connection.disconnect( );

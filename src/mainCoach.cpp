@@ -94,12 +94,9 @@ int main( int argc, char *argv[] )
   ThreadRunner listener( "listener" );
   ThreadRunner console( "console" );
 
-  // The listener notices the request to stop at its next datagram; the
-  // check-ball query makes the server send one.
-  listener.start( sense_callback, &sense, [&sense, &connection] {
-    sense.stopListening( );
-    connection.sendMessage( "(check_ball)" );
-  } );
+  // Stopping the listener also ends the socket's receiving side, which
+  // wakes a receive that waits for a server that has gone silent.
+  listener.start( sense_callback, &sense, [&sense] { sense.stopListening( ); } );
 
   if( isConsoleMode( opt.iMode ) )
   {

@@ -6,11 +6,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Connection.h"
@@ -219,6 +222,29 @@ TEST_F( ConnectionTest, NoRoomIsAnError )
   EXPECT_EQ( connection.receiveMessage( buf, 0 ), -1 );
   EXPECT_EQ( connection.receiveMessage( nullptr, 10 ), -1 );
   testing::internal::GetCapturedStderr( );
+}
+
+TEST_F( ConnectionTest, StopReceivingWakesABlockedReceiveAndKeepsSending )
+{
+  std::atomic<int> iResult{ 2 };
+  std::thread receiver( [this, &iResult] {
+    char buf[ 64 ];
+    iResult = connection.receiveMessage( buf, sizeof( buf ) );
+  } );
+  std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( connection.stopReceiving( ) );
+  receiver.join( );
+  EXPECT_EQ( "", testing::internal::GetCapturedStderr( ) );
+  EXPECT_EQ( 0, iResult.load( ) );
+
+  char buf[ 64 ];
+  EXPECT_EQ( 0, connection.receiveMessage( buf, sizeof( buf ) ) );
+  EXPECT_STREQ( "", buf );
+  ASSERT_TRUE( connection.sendMessage( "(bye)" ) );
+  std::string strData;
+  ASSERT_TRUE( server.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(bye)" ) + '\0' );
 }
 
 TEST_F( ConnectionTest, FailedSendIsReported )

@@ -219,6 +219,11 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
       break;
     }
     const SoccerCommand soc = player.intercept( false );
+    std::cout << "[intercept] " << iCycles << ": command " << soc.commandType
+              << " " << soc.dPower << " " << soc.dAngle << ", ball "
+              << wm.getBallPos( ).getX( ) << " " << wm.getBallPos( ).getY( )
+              << " vel " << wm.getGlobalVelocity( OBJECT_BALL ).getX( ) << " "
+              << wm.getGlobalVelocity( OBJECT_BALL ).getY( ) << std::endl;
     run.match.endCycle( soc );
   }
   run.match.stop( );
@@ -233,6 +238,11 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
             << posIntercept.getX( ) << " " << posIntercept.getY( )
             << ", kickable after " << iCycles << ", true distance "
             << agent->pos.getDistanceTo( c->posBall ) << std::endl;
+  for( int i = 0; i <= iCycles; i++ )
+    if( const TruthCycle *ci = cycleIn( truth, iStart + i ) )
+      if( const TruthPlayer *a = agentIn( *ci ) )
+        std::cout << "[intercept] cycle " << i << ": true distance "
+                  << a->pos.getDistanceTo( ci->posBall ) << std::endl;
   EXPECT_LT( agent->pos.getDistanceTo( c->posBall ), dKickable )
     << "really kickable";
   // the ball's velocity comes from quantised distance and direction

@@ -355,7 +355,6 @@ namespace kvo_e2e
         return false;
 
       m_trainer = std::make_unique<LoopbackClient>( iTrainerPort );
-      std::string str;
       if( !m_trainer->send( "(init (version 9.3))" ) ||
           !waitTrainerReply( "(init ok" ) )
         return false;
