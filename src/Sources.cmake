@@ -18,9 +18,7 @@ set(KVO_SHARED_SOURCES
   src/WorldModelHighLevel.cpp
   src/WorldModelPredict.cpp
   src/decision/WorldModelNewAdd.cpp
-  src/WorldModelEstimation.cpp
   src/BasicPlayer.cpp
-  src/WorldModelMessages.cpp
   src/kvo/adjuststamina.cpp
   src/Player.cpp
   src/PlayerTeams.cpp

@@ -94,18 +94,20 @@ namespace
       return true;
     }
 
-    // The agent and the ball at rest at the given places, the agent facing
-    // along the x axis.
-    bool place( VecPosition posAgent, VecPosition posBall )
+    // One cycle in which the trainer puts the agent and the ball at rest
+    // at the given places, the agent facing along the x axis, after the
+    // commands in cmdsBefore.
+    bool place( VecPosition posAgent, VecPosition posBall,
+                std::vector<std::string> cmdsBefore = { } )
     {
       char str[160];
       std::snprintf( str, sizeof( str ), "(move (player %s 1) %.2f %.2f 0 0 0)",
                      TEAM, posAgent.getX( ), posAgent.getY( ) );
-      if( !match.trainer( str ) )
-        return false;
+      cmdsBefore.push_back( str );
       std::snprintf( str, sizeof( str ), "(move (ball) %.2f %.2f 0 0)",
                      posBall.getX( ), posBall.getY( ) );
-      return match.trainer( str );
+      cmdsBefore.push_back( str );
+      return match.trainerCycle( cmdsBefore );
     }
 
   private:
@@ -151,10 +153,9 @@ TEST( EndToEndModelTest, DashTurnAndKickMatchTheNextCycle )
   ASSERT_TRUE( run.cycles( 2 ) ) << "no cycle from the stand-in";
   ASSERT_EQ( SIDE_LEFT, run.match.wm( ).getSide( ) );
 
-  // the agent at rest, the ball far away; play on
-  ASSERT_TRUE( run.place( VecPosition( -10, 5 ), VecPosition( 20, -20 ) ) );
-  ASSERT_TRUE( run.match.trainer( "(start)" ) );
-  ASSERT_TRUE( run.match.trainer( "(change_mode play_on)" ) );
+  // play on; the agent at rest, the ball far away
+  ASSERT_TRUE( run.place( VecPosition( -10, 5 ), VecPosition( 20, -20 ),
+                          { "(start)", "(change_mode play_on)" } ) );
   ASSERT_TRUE( run.cycles( 12 ) ) << "localising";
 
   ASSERT_TRUE( run.command( SoccerCommand( CMD_DASH, 80.0 ) ) );

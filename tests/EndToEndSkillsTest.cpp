@@ -72,26 +72,31 @@ namespace
       return true;
     }
 
-    bool placeAgent( VecPosition pos )
+    static std::string movePlayer( const std::string &strTeam,
+                                   VecPosition pos )
     {
       char str[160];
       std::snprintf( str, sizeof( str ), "(move (player %s 1) %.2f %.2f 0 0 0)",
-                     match.team( ).c_str( ), pos.getX( ), pos.getY( ) );
-      return match.trainer( str );
+                     strTeam.c_str( ), pos.getX( ), pos.getY( ) );
+      return str;
     }
 
-    bool placeBall( VecPosition pos, VecPosition vel = VecPosition( 0, 0 ) )
+    static std::string moveBall( VecPosition pos,
+                                 VecPosition vel = VecPosition( 0, 0 ) )
     {
       char str[160];
       std::snprintf( str, sizeof( str ), "(move (ball) %.2f %.2f %.3f %.3f)",
                      pos.getX( ), pos.getY( ), vel.getX( ), vel.getY( ) );
-      return match.trainer( str );
+      return str;
     }
 
-    bool playOn( )
+    // Play on, with the agent at rest at pos facing along the x axis and
+    // the ball at posBall.
+    bool playOnWith( VecPosition pos, VecPosition posBall )
     {
-      return match.trainer( "(start)" ) &&
-             match.trainer( "(change_mode play_on)" );
+      return match.trainerCycle( { "(start)", "(change_mode play_on)",
+                                   movePlayer( match.team( ), pos ),
+                                   moveBall( posBall ) } );
     }
   };
 }
@@ -107,9 +112,8 @@ TEST( EndToEndSkillsTest, KickToGetsTheBallToTheTarget )
 
   SkillsRun run;
   ASSERT_TRUE( run.start( "KvoKickTo" ) );
-  ASSERT_TRUE( run.playOn( ) );
-  ASSERT_TRUE( run.placeAgent( VecPosition( -10, 0 ) ) );
-  ASSERT_TRUE( run.placeBall( VecPosition( -9.4, 0.15 ) ) );
+  ASSERT_TRUE( run.playOnWith( VecPosition( -10, 0 ),
+                               VecPosition( -9.4, 0.15 ) ) );
   ASSERT_TRUE( run.idle( 8 ) ) << "localising, seeing the ball";
 
   WorldModel &wm = run.match.wm( );
@@ -179,12 +183,11 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
 
   SkillsRun run;
   ASSERT_TRUE( run.start( "KvoIntercept" ) );
-  ASSERT_TRUE( run.playOn( ) );
-  ASSERT_TRUE( run.placeAgent( VecPosition( -10, 0 ) ) );
-  ASSERT_TRUE( run.placeBall( VecPosition( 30, 30 ) ) );
+  ASSERT_TRUE( run.playOnWith( VecPosition( -10, 0 ), VecPosition( 30, 30 ) ) );
   ASSERT_TRUE( run.idle( 6 ) ) << "localising";
   // the ball rolls across in front of the agent, within its view
-  ASSERT_TRUE( run.placeBall( VecPosition( 6, -8 ), VecPosition( -1.5, 0.5 ) ) );
+  ASSERT_TRUE( run.match.trainerCycle(
+    { SkillsRun::moveBall( VecPosition( 6, -8 ), VecPosition( -1.5, 0.5 ) ) } ) );
   ASSERT_TRUE( run.idle( 3 ) ) << "seeing the ball roll";
 
   WorldModel &wm = run.match.wm( );

@@ -8,7 +8,7 @@
 //   StandinMatch match;
 //   if( !match.isAvailable( ) ) GTEST_SKIP( );
 //   ASSERT_TRUE( match.start( "Team", { "--player_rand", "0" } ) );
-//   match.trainer( "(move (ball) -9 0 0 0)" );
+//   match.trainerCycle( { "(move (ball) -9 0 0 0)" } );
 //   while( match.nextCycle( ) )            // woken, world model updated
 //     match.endCycle( SoccerCommand( CMD_TURN, 10 ) );   // sent, (done)
 //   match.stop( );                          // then match.truth( )
@@ -372,10 +372,24 @@ namespace kvo_e2e
       return true;
     }
 
-    // A trainer command, answered by the stand-in with "(ok ...)".
+    // A trainer command, answered by the stand-in with "(ok ...)". Sent
+    // between nextCycle and endCycle it takes effect in the coming step;
+    // at another moment the step it lands before is a matter of timing.
     bool trainer( const std::string &strCmd )
     {
       return m_trainer->send( strCmd ) && waitTrainerReply( "(ok" );
+    }
+
+    // One cycle without a command in which the trainer commands are given.
+    bool trainerCycle( const std::vector<std::string> &cmds )
+    {
+      if( !nextCycle( ) )
+        return false;
+      for( const std::string &strCmd : cmds )
+        if( !trainer( strCmd ) )
+          return false;
+      endCycle( );
+      return true;
     }
 
     // Waits for the next "(think)" and runs the world model's update; false
