@@ -210,7 +210,9 @@ TEST( EndToEndModelTest, DashTurnAndKickMatchTheNextCycle )
     // acceleration of at most 0.6)
     EXPECT_LT( p.velPred.getDistanceTo( next->vel ), 0.02 );
     EXPECT_LT( dPosPred.getDistanceTo( dPosTrue ), 0.025 );
-    EXPECT_LT( p.velSensedNext.getDistanceTo( p.velPred ), 0.03 )
+    // the speed that the next body sense reports, rounded to 0.01
+    EXPECT_LT( std::fabs( p.velSensedNext.getMagnitude( ) -
+                          p.velPred.getMagnitude( ) ), 0.005 + 0.002 )
       << "the next body sense against the prediction";
     // a turn divided by 1 + inertia_moment x speed: a speed that is off by
     // 0.005 changes the result by less than 0.5 degrees here

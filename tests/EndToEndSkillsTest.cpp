@@ -3,12 +3,14 @@
 // loop does (update, skill, queue, send), judged by the truth log.
 
 #include "BasicPlayer.h"
+#include "Logger.h"
 #include "StandinHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -48,6 +50,36 @@ namespace
     auto it = c.players.find( { 'l', 1 } );
     return it == c.players.end( ) ? nullptr : &it->second;
   }
+
+  // The draw log written into a string for the lifetime of this object.
+  class DrawCapture
+  {
+  public:
+    std::ostringstream out;
+    explicit DrawCapture( std::initializer_list<int> levels )
+    {
+      LogDraw.setOutputStream( out );
+      for( int i : levels )
+        LogDraw.addLogLevel( i );
+    }
+    ~DrawCapture( ) { LogDraw.setOutputStream( std::cout ); }
+    DrawCapture( const DrawCapture & ) = delete;
+    DrawCapture &operator=( const DrawCapture & ) = delete;
+
+    int countCircles( double dRadius ) const
+    {
+      char str[64];
+      std::snprintf( str, sizeof( str ), ",%f) ;", dRadius );
+      std::istringstream in( out.str( ) );
+      std::string        strLine;
+      int                n = 0;
+      while( std::getline( in, strLine ) )
+        if( strLine.find( "CIRCLE" ) != std::string::npos &&
+            strLine.find( str ) != std::string::npos )
+          n++;
+      return n;
+    }
+  };
 
   // Commands until the agent stands still in play on.
   class SkillsRun
@@ -101,7 +133,27 @@ namespace
   };
 }
 
-TEST( EndToEndSkillsTest, KickToGetsTheBallToTheTarget )
+template <typename Case>
+std::string caseName( const ::testing::TestParamInfo<Case> &info )
+{
+  return info.param.strName;
+}
+
+// A kick with the ball lying in front of the agent at (-10, 0), which
+// faces along the x axis, to a target where the ball is to stop.
+struct KickCase
+{
+  const char *strName;
+  VecPosition posBall, posTarget;
+};
+
+void PrintTo( const KickCase &c, std::ostream *os ) { *os << c.strName; }
+
+class EndToEndSkillsKickTo : public ::testing::TestWithParam<KickCase>
+{
+};
+
+TEST_P( EndToEndSkillsKickTo, GetsTheBallToTheTarget )
 {
   if( !StandinMatch::isAvailable( ) )
     GTEST_SKIP( ) << "the stand-in simulator is not built: "
@@ -112,13 +164,12 @@ TEST( EndToEndSkillsTest, KickToGetsTheBallToTheTarget )
 
   SkillsRun run;
   ASSERT_TRUE( run.start( "KvoKickTo" ) );
-  ASSERT_TRUE( run.playOnWith( VecPosition( -10, 0 ),
-                               VecPosition( -9.4, 0.15 ) ) );
+  ASSERT_TRUE( run.playOnWith( VecPosition( -10, 0 ), GetParam( ).posBall ) );
   ASSERT_TRUE( run.idle( 8 ) ) << "localising, seeing the ball";
 
   WorldModel &wm = run.match.wm( );
   SkillPlayer player( &run.match.act( ), &wm, &run.match.ss, &run.match.ps );
-  const VecPosition posTarget( 1, 5 );
+  const VecPosition posTarget = GetParam( ).posTarget;
   int iKicks = 0, iCycles = 0, iTimeLastKick = -1;
   for( ; iCycles < 10; iCycles++ )
   {
@@ -172,7 +223,29 @@ TEST( EndToEndSkillsTest, KickToGetsTheBallToTheTarget )
   EXPECT_LT( last->velBall.getMagnitude( ), 0.02 );
 }
 
-TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
+INSTANTIATE_TEST_SUITE_P(
+  Targets, EndToEndSkillsKickTo,
+  ::testing::Values(
+    KickCase{ "Ahead", VecPosition( -9.4, 0.15 ), VecPosition( 1, 5 ) },
+    KickCase{ "Aside", VecPosition( -9.5, -0.3 ), VecPosition( -2, -8 ) },
+    KickCase{ "Far", VecPosition( -9.3, 0.3 ), VecPosition( 14, 2 ) } ),
+  caseName<KickCase> );
+
+// The agent at rest facing along the x axis; the ball starts rolling
+// within its view.
+struct InterceptCase
+{
+  const char *strName;
+  VecPosition posAgent, posBall, velBall;
+};
+
+void PrintTo( const InterceptCase &c, std::ostream *os ) { *os << c.strName; }
+
+class EndToEndSkillsIntercept : public ::testing::TestWithParam<InterceptCase>
+{
+};
+
+TEST_P( EndToEndSkillsIntercept, ReachesARollingBallInThePredictedCycles )
 {
   if( !StandinMatch::isAvailable( ) )
     GTEST_SKIP( ) << "the stand-in simulator is not built: "
@@ -183,11 +256,11 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
 
   SkillsRun run;
   ASSERT_TRUE( run.start( "KvoIntercept" ) );
-  ASSERT_TRUE( run.playOnWith( VecPosition( -10, 0 ), VecPosition( 30, 30 ) ) );
+  const InterceptCase &c0 = GetParam( );
+  ASSERT_TRUE( run.playOnWith( c0.posAgent, VecPosition( 30, 30 ) ) );
   ASSERT_TRUE( run.idle( 6 ) ) << "localising";
-  // the ball rolls across in front of the agent, within its view
   ASSERT_TRUE( run.match.trainerCycle(
-    { SkillsRun::moveBall( VecPosition( 6, -8 ), VecPosition( -1.5, 0.5 ) ) } ) );
+    { SkillsRun::moveBall( c0.posBall, c0.velBall ) } ) );
   ASSERT_TRUE( run.idle( 3 ) ) << "seeing the ball roll";
 
   WorldModel &wm = run.match.wm( );
@@ -199,7 +272,8 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
     << wm.getCurrentTime( ).getTime( ) << " agent "
     << wm.getAgentGlobalPosition( ).getX( ) << " "
     << wm.getAgentGlobalPosition( ).getY( );
-  ASSERT_GT( wm.getGlobalVelocity( OBJECT_BALL ).getMagnitude( ), 0.5 );
+  ASSERT_GT( wm.getGlobalVelocity( OBJECT_BALL ).getMagnitude( ), 0.2 )
+    << "the ball is seen rolling";
   int         iPredicted = -1;
   VecPosition posIntercept;
   wm.predictCommandToInterceptBall( wm.getAgentObjectType( ),
@@ -209,6 +283,9 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
   ASSERT_GT( iPredicted, 2 );
   ASSERT_LT( iPredicted, 25 );
 
+  // the interception point (radius 1) and the aim of the close
+  // interception (radius of the kick distance) are marked in the draw log
+  DrawCapture draw( { 463, 508 } );
   int iCycles = 0;
   for( ; iCycles < 40; iCycles++ )
   {
@@ -252,4 +329,17 @@ TEST( EndToEndSkillsTest, InterceptReachesARollingBallInThePredictedCycles )
   // changes: one cycle of slack for that
   EXPECT_LE( iCycles, iPredicted + 1 );
   EXPECT_LT( posIntercept.getDistanceTo( c->posBall ), 2.0 );
+  EXPECT_GE( draw.countCircles( 1.0 ), 1 ) << draw.out.str( );
+  EXPECT_GE( draw.countCircles( dKickable ), 1 ) << draw.out.str( );
 }
+
+INSTANTIATE_TEST_SUITE_P(
+  Rolls, EndToEndSkillsIntercept,
+  ::testing::Values(
+    InterceptCase{ "Across", VecPosition( -10, 0 ), VecPosition( 6, -8 ),
+                   VecPosition( -1.5, 0.5 ) },
+    InterceptCase{ "Towards", VecPosition( 0, 10 ), VecPosition( 14, 4 ),
+                   VecPosition( -1.2, 0.9 ) },
+    InterceptCase{ "Away", VecPosition( -20, -5 ), VecPosition( -12, -5 ),
+                   VecPosition( 0.6, 0.2 ) } ),
+  caseName<InterceptCase> );

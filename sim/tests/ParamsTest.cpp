@@ -2,6 +2,8 @@
 // settings from the command line and from settings files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -129,7 +131,7 @@ TEST(SExprTest, MalformedInputIsRefused) {
 }
 
 TEST(OptionsTest, CommandLineAndSettingsFile) {
-  const std::string path = ::testing::TempDir() + "standin_settings.conf";
+  const std::string path = ::testing::TempDir() + "standin_settings_" + std::to_string(getpid()) + ".conf";
   {
     std::ofstream f(path);
     f << "# a comment\nhalf_time: 50\nseed = 9\nball_rand: 0\nsync:\n";

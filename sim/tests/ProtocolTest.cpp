@@ -3,7 +3,10 @@
 // from the simulator's formulas.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -387,8 +390,12 @@ std::string scriptedMatch(const std::string& log) {
 }
 
 TEST(ProtocolTest, SynchronousRunsWithTheSameSeedGiveTheSameTruth) {
-  const std::string first = scriptedMatch(::testing::TempDir() + "standin_truth_1.log");
-  const std::string second = scriptedMatch(::testing::TempDir() + "standin_truth_2.log");
+  // Per-process names: other test runs may use the same temporary directory.
+  const std::string base = ::testing::TempDir() + "standin_truth_" + std::to_string(getpid());
+  const std::string first = scriptedMatch(base + "_1.log");
+  const std::string second = scriptedMatch(base + "_2.log");
+  std::remove((base + "_1.log").c_str());
+  std::remove((base + "_2.log").c_str());
   EXPECT_GT(first.size(), 1000u);
   EXPECT_NE(first.find("kick_off_l"), std::string::npos);
   // The runs stop at slightly different cycles; up to cycle 30 they agree.
