@@ -9,6 +9,7 @@
 #include "ServerSettings.h"
 #include "WorldModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -449,6 +450,9 @@ SoccerCommand BasicPlayer::interceptClose( ) const
   }
   Log.log( 508, "dist 1: %f, 2: %f 3: %f, 0.6: %f", dDistAfter[ 1 ],
            dDistAfter[ 2 ], dDistAfter[ 3 ], 0.7 * dMaxKickDist );
+  // the ball position that the chosen option (and the turn candidate)
+  // brings within reach, marked in the draw log
+  VecPosition posAim = posBallAfter[ 1 ], posTurnAim = posBallAfter[ 1 ];
 
   // One dash onto the ball's path: the points of the body line where the
   // ball after one cycle lies just next to the body.
@@ -528,11 +532,13 @@ SoccerCommand BasicPlayer::interceptClose( ) const
         &pos, &vel, &angBodyPred, &angNeck, objAgent, &sta );
       if( pos.getDistanceTo( posBallAfter[ 2 ] ) < 0.8 * dMaxKickDist )
       {
-        socTurn = socTurn1;
+        socTurn    = socTurn1;
+        posTurnAim = posBallAfter[ 2 ];
         if( std::fabs( VecPosition::normalizeAngle( dDesBody - angBodyPred ) )
             < 25 )
         {
           socFinal = socTurn1;
+          posAim   = posBallAfter[ 2 ];
           Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", dDistAfter[ 2 ],
                    angDes, dDistOpp );
         }
@@ -551,6 +557,7 @@ SoccerCommand BasicPlayer::interceptClose( ) const
             .getDistanceTo( posBallAfter[ 2 ] ) < 0.8 * dMaxKickDist )
       {
         socFinal = soc;
+        posAim   = posBallAfter[ 2 ];
         Log.log( 508, "dash 1x (stop), turn 1x, dist %f, angle %f, opp %f",
                  dDistAfter[ 2 ], angDes, dDistOpp );
       }
@@ -559,6 +566,7 @@ SoccerCommand BasicPlayer::interceptClose( ) const
     {
       Log.log( 508, "can do turn" );
       socFinal = socTurn;
+      posAim   = posTurnAim;
     }
     if( !isLegal( socFinal ) && isLegal( socDash1 ) )
     {
@@ -577,6 +585,7 @@ SoccerCommand BasicPlayer::interceptClose( ) const
   {
     socFinal = turnBodyToPoint( posAgentAfter[ 2 ] +
                                 VecPosition( 1.0, dDesBody, POLAR ), 2 );
+    posAim   = posBallAfter[ 2 ];
     Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", dDistAfter[ 2 ],
              angDes, dDistOpp );
   }
@@ -591,6 +600,8 @@ SoccerCommand BasicPlayer::interceptClose( ) const
     Log.log( 508, "do dash 1x" );
   }
 
+  if( isLegal( socFinal ) )
+    WM->logCircle( 508, posAim, dMaxKickDist );
   WM->setFeature( FEATURE_INTERCEPT_CLOSE,
                   Feature( WM->getTimeLastSeeMessage( ),
                            WM->getTimeLastSenseMessage( ),
@@ -917,6 +928,8 @@ VecPosition BasicPlayer::getActiveInterceptionPointBall( int *iCyclesBall,
     if( pos.getDistanceTo( posBall ) < dMaxDist ||
         pos.getDistanceTo( posMe ) > posBall.getDistanceTo( posMe ) + dMaxDist )
     {
+      WM->logCircle( 501, posBall, 2.0 );
+      WM->logCircle( 501, posBall, 1.0 );
       iCycles = i;
       Log.log( 501, "intercept ball in %d cycles", i );
       return posBall;
@@ -1026,4 +1039,489 @@ VecPosition BasicPlayer::getInterceptionPointBall( int *iMinCyclesBall,
   Log.log( 501, "choose: %d", iMinCycles );
   timeLastMinCycles = now + iMinCycles;
   return posBall;
+}
+
+// =================================================== ball-handling skills
+
+namespace
+{
+
+// The length of a dribble kick by kind, a little longer with an opponent
+// close by so that the ball gets away from it.
+double dribbleKickLength( DribbleT dribbleT, bool bOpponentClose )
+{
+  switch( dribbleT )
+  {
+    case DRIBBLE_WITHBALL: return bOpponentClose ? 4.8 : 4.0;
+    case DRIBBLE_SLOW:     return bOpponentClose ? 6.0 : 5.0;
+    case DRIBBLE_FAST:     return bOpponentClose ? 12.0 : 10.0;
+    default:               return 0.0;
+  }
+}
+
+// pos with |y| at most dMaxY and |x| at most dMaxX.
+VecPosition clipToBox( VecPosition pos, double dMaxX, double dMaxY )
+{
+  if( std::fabs( pos.getY( ) ) > dMaxY )
+    pos.setY( dMaxY * sign( pos.getY( ) ) );
+  if( std::fabs( pos.getX( ) ) > dMaxX )
+    pos.setX( dMaxX * sign( pos.getX( ) ) );
+  return pos;
+}
+
+}  // namespace
+
+SoccerCommand BasicPlayer::dribble( AngDeg ang, DribbleT dribbleT ) const
+{
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  if( std::fabs( VecPosition::normalizeAngle(
+        ang - WM->getAgentGlobalBodyAngle( ) ) ) > PS->getDribbleAngThr( ) )
+    return turnWithBallTo( ang, PS->getTurnWithBallAngThr( ),
+                           PS->getTurnWithBallFreezeThr( ) );
+
+  double dDistOpp = 0.0;
+  const ObjectT objOpp = WM->getClosestInSetTo( OBJECT_SET_OPPONENTS,
+                                                WM->getAgentObjectType( ),
+                                                &dDistOpp, -1.0 );
+  const double dLength =
+    dribbleKickLength( dribbleT, objOpp != OBJECT_ILLEGAL && dDistOpp < 1.5 );
+  const VecPosition posDribble =
+    clipToBox( posAgent + VecPosition( dLength, ang, POLAR ), 49.5, 31.0 );
+
+  const SoccerCommand soc  = kickTo( posDribble, 0.5 );
+  const SoccerCommand soc2 = intercept( false );
+  if( soc.dPower < 7.0 && !WM->isCollisionAfterCommand( soc2 ) )
+  {
+    Log.log( 560, "wanted to dribble, but only small kick %f", soc.dPower );
+    return soc2;
+  }
+  return soc;
+}
+
+SoccerCommand BasicPlayer::directPass( VecPosition pos, PassT passType ) const
+{
+  if( passType == PASS_NORMAL )
+    return kickTo( pos, PS->getPassEndSpeed( ) );
+  if( passType == PASS_FAST )
+    return kickTo( pos, PS->getFastPassEndSpeed( ) );
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+SoccerCommand BasicPlayer::leadingPass( ObjectT o, double dDist,
+                                        DirectionT dir ) const
+{
+  VecPosition posShoot = WM->getGlobalPosition( o );
+  if( dir != DIR_ILLEGAL && dir != DIR_CENTER )
+    posShoot += VecPosition( dDist, SoccerTypes::getAngleFromDirection( dir ),
+                             POLAR );
+  return kickTo( posShoot, PS->getPassEndSpeed( ) );
+}
+
+SoccerCommand BasicPlayer::throughPass( ObjectT o, VecPosition posEnd,
+                                        AngDeg *angMax ) const
+{
+  const VecPosition posShoot = getThroughPassShootingPoint( o, posEnd, angMax );
+  return kickTo( posShoot, getEndSpeedForPass( o, posShoot ) );
+}
+
+VecPosition BasicPlayer::getThroughPassShootingPoint( ObjectT objTeam,
+                                                      VecPosition posEnd,
+                                                      AngDeg *angMax ) const
+{
+  return getShootPositionOnLine( WM->getGlobalPosition( objTeam ), posEnd,
+                                 angMax );
+}
+
+VecPosition BasicPlayer::getShootPositionOnLine( VecPosition p1,
+                                                 VecPosition p2,
+                                                 AngDeg *angLargest ) const
+{
+  const VecPosition posBall = WM->getBallPos( );
+  const Line   line    = Line::makeLineFromTwoPoints( p1, p2 );
+  const double dRadius = std::min( posBall.getDistanceTo( p2 ),
+                                   PS->getClearBallOppMaxDist( ) );
+  const AngDeg a1 = ( p1 - posBall ).getDirection( );
+  const AngDeg a2 = ( p2 - posBall ).getDirection( );
+  const AngDeg angShoot = WM->getDirectionOfWidestAngle(
+    posBall, std::min( a1, a2 ), std::max( a1, a2 ), angLargest, dRadius );
+  return line.getIntersection(
+    Line::makeLineFromPositionAndAngle( posBall, angShoot ) );
+}
+
+double BasicPlayer::getEndSpeedForPass( ObjectT o, VecPosition posPass ) const
+{
+  const double dDist = WM->getBallPos( ).getDistanceTo( posPass );
+  const int    iCycles = WM->predictNrCyclesToPoint( o, posPass );
+  const double dFirst = std::min( WM->getFirstSpeedFromDist( dDist, iCycles,
+                                                             -1.0 ),
+                                  SS->getBallSpeedMax( ) );
+  const double dEnd = WM->getEndSpeedFromFirstSpeed( dFirst, iCycles );
+  if( dEnd > PS->getPassEndSpeed( ) )
+    return PS->getPassEndSpeed( );
+  if( dEnd < 0.6 || iCycles > 10 )
+    return 0.6;
+  return dEnd;
+}
+
+SoccerCommand BasicPlayer::outplayOpponent( ObjectT o, VecPosition pos,
+                                            VecPosition *posTo ) const
+{
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const double dMaxDist = ( posAgent.getX( ) > 30 ) ? 10.0 : 12.0;
+  const AngDeg ang      = ( pos - posAgent ).getDirection( );
+  const Line   l        = Line::makeLineFromPositionAndAngle( posAgent, ang );
+  const VecPosition posOpp  = WM->getGlobalPosition( o );
+  const VecPosition posProj = l.getPointOnLineClosestTo( posOpp );
+  const double dDistOpp   = posOpp.getDistanceTo( posProj );
+  const double dDistAgent = posAgent.getDistanceTo( posProj );
+
+  // The distance along l at which agent and opponent are equally far away.
+  // An opponent level with the agent is never as close to a point ahead as
+  // the agent is, unless it stands on the agent's spot.
+  double dCalcDist;
+  if( o == OBJECT_ILLEGAL )
+    dCalcDist = dMaxDist;
+  else if( dDistAgent < EPSILON )
+    dCalcDist = ( dDistOpp < EPSILON ) ? 0.0 : dMaxDist;
+  else
+    dCalcDist = ( dDistOpp * dDistOpp - dDistAgent * dDistAgent ) /
+                ( 2 * dDistAgent ) + dDistAgent;
+
+  const int iOppNr = SoccerTypes::getIndex( o ) + 1;
+  Log.log( 552, "outplay opponent %d, calc: %f, opp: %f, agent:  %f", iOppNr,
+           dCalcDist, dDistOpp, dDistAgent );
+  Log.log( 560, "outplay opponent %d, calc: %f, opp: %f, agent:  %f", iOppNr,
+           dCalcDist, dDistOpp, dDistAgent );
+
+  const double dDistPos = posAgent.getDistanceTo( pos );
+  double dShoot;
+  if( dCalcDist <= 7.0 )
+  {
+    if( !( dDistOpp - 0.3 > dDistAgent ) )
+      return SoccerCommand( CMD_ILLEGAL );
+    dShoot = std::min( dMaxDist, dDistPos );
+  }
+  else
+    dShoot = std::min( std::min( dMaxDist, dDistPos ), dCalcDist - 2.5 );
+  const VecPosition posShoot = posAgent + VecPosition( dShoot, ang, POLAR );
+
+  if( posAgent.getDistanceTo( posShoot ) <= 2.5 )
+  {
+    Log.log( 552, "calculated point too close" );
+    Log.log( 560, "calculated point too close (%f,%f)", posShoot.getX( ),
+             posShoot.getY( ) );
+    return SoccerCommand( CMD_ILLEGAL );
+  }
+  if( WM->getNrInSetInCone( OBJECT_SET_OPPONENTS, PS->getConeWidth( ),
+                            posAgent, posShoot ) != 0 )
+  {
+    Log.log( 552, "outplay: is opponent in cone" );
+    Log.log( 560, "outplay: is opponent in cone (%f,%f)", posShoot.getX( ),
+             posShoot.getY( ) );
+    return SoccerCommand( CMD_ILLEGAL );
+  }
+  if( WM->getNrInSetInCircle( OBJECT_SET_OPPONENTS,
+        Circle( posShoot, posShoot.getDistanceTo( posAgent ) ) ) >= 2 )
+  {
+    Log.log( 552, "outplay: nr of opp in circle > 1" );
+    Log.log( 560, "outplay: nr of opp in circle > 1" );
+    return SoccerCommand( CMD_ILLEGAL );
+  }
+  if( o != OBJECT_ILLEGAL &&
+      WM->getCurrentCycle( ) - WM->getTimeGlobalAngles( o ).getTime( ) < 3 )
+  {
+    double dOpp = posOpp.getDistanceTo( posShoot );
+    const AngDeg angDiff = VecPosition::normalizeAngle(
+      ( posShoot - posOpp ).getDirection( ) - WM->getGlobalBodyAngle( o ) );
+    if( std::fabs( angDiff ) < 30 )
+      dOpp -= 1.0;
+    if( !( posAgent.getDistanceTo( posShoot ) < dOpp ) )
+    {
+      Log.log( 560, "outplay: opponent closer" );
+      return SoccerCommand( CMD_ILLEGAL );
+    }
+  }
+  if( std::fabs( posShoot.getX( ) ) > 46.5 &&
+      std::fabs( posShoot.getY( ) ) > 29 )
+    return SoccerCommand( CMD_ILLEGAL );
+
+  if( posTo != nullptr )
+    *posTo = posShoot;
+  return kickTo( posShoot, 0.5 );
+}
+
+SoccerCommand BasicPlayer::clearBall( ClearBallT type, SideT s,
+                                      AngDeg *angMax ) const
+{
+  const VecPosition posBall = WM->getBallPos( );
+  const double c = PS->getClearBallDist( );
+  VecPosition  posLeft, posRight;
+  double       dEndSpeed;
+  switch( type )
+  {
+    case CLEAR_BALL_DEFENSIVE:
+      posLeft.setVecPosition( 0, c - 34 );
+      posRight.setVecPosition( 0, 34 - c );
+      dEndSpeed = 0.5;
+      break;
+    case CLEAR_BALL_OFFENSIVE:
+      posLeft.setVecPosition( 36 - c, c - 34 );
+      posRight.setVecPosition( 36 - c, 34 - c );
+      dEndSpeed = 0.25;
+      break;
+    case CLEAR_BALL_OFFENSIVE_SIDE:
+      posLeft.setVecPosition( 36 - c, -26 );
+      posRight.setVecPosition( 36 - c, 26 );
+      dEndSpeed = ( posBall.getX( ) <= 20 ) ? 2.7 : 1.2;
+      break;
+    case CLEAR_BALL_GOAL:
+    {
+      if( posBall.getY( ) == 0 )
+        return SoccerCommand( CMD_ILLEGAL );
+      const VecPosition posNear( std::max( posBall.getX( ) - 10, 34.0 ), 0 );
+      const VecPosition posFar( 47.5, 0 );
+      posLeft   = ( posBall.getY( ) > 0 ) ? posNear : posFar;
+      posRight  = ( posBall.getY( ) > 0 ) ? posFar : posNear;
+      dEndSpeed = SS->getBallSpeedMax( );
+      break;
+    }
+    default:
+      return SoccerCommand( CMD_ILLEGAL );
+  }
+
+  if( type != CLEAR_BALL_GOAL )
+  {
+    const double dSideY = ( type == CLEAR_BALL_OFFENSIVE_SIDE ) ? 15.0 : 0.0;
+    if( s == SIDE_RIGHT )
+      posLeft.setY( dSideY );
+    else if( s == SIDE_LEFT )
+      posRight.setY( -dSideY );
+  }
+
+  const AngDeg angLeft  = ( posLeft - posBall ).getDirection( );
+  const AngDeg angRight = ( posRight - posBall ).getDirection( );
+  const double dDist = ( type == CLEAR_BALL_GOAL )
+    ? std::max( posBall.getDistanceTo( posRight ),
+                posBall.getDistanceTo( posLeft ) )
+    : PS->getClearBallOppMaxDist( );
+  const AngDeg ang = WM->getDirectionOfWidestAngle( posBall, angLeft,
+                                                    angRight, angMax, dDist );
+  const VecPosition posShoot =
+    Line::makeLineFromPositionAndAngle( posBall, ang ).getIntersection(
+      Line::makeLineFromTwoPoints( posLeft, posRight ) );
+  Log.log( 560, "angLeft %f, right %f, best %f point (%f,%f)", angLeft,
+           angRight, ang, posShoot.getX( ), posShoot.getY( ) );
+  return kickTo( posShoot, dEndSpeed );
+}
+
+SoccerCommand BasicPlayer::holdBall( ) const
+{
+  double dDist = 0.0;
+  const ObjectT objOpp = WM->getClosestInSetTo( OBJECT_SET_OPPONENTS,
+                                                OBJECT_BALL, &dDist, -1.0 );
+  const VecPosition posOpp = WM->getGlobalPosition( objOpp );
+  const AngDeg ang = VecPosition::normalizeAngle(
+    ( posOpp - WM->getAgentGlobalPosition( ) ).getDirection( ) + 180 -
+    WM->getAgentGlobalBodyAngle( ) );
+  return kickBallCloseToBody( ang, 0.52 );
+}
+
+VecPosition BasicPlayer::getDribblePoint( DribbleT dribble,
+                                          double *dDist ) const
+{
+  double dLength = 0.0, dReport = 0.0;
+  switch( dribble )
+  {
+    case DRIBBLE_WITHBALL: dLength = 5.0;  dReport = 4.0;  break;
+    case DRIBBLE_SLOW:     dLength = 8.0;  dReport = 3.8;  break;
+    case DRIBBLE_FAST:     dLength = 14.0; dReport = 12.0; break;
+    default:               break;
+  }
+  if( dLength > 0 && dDist != nullptr )
+    *dDist = dReport;
+
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const AngDeg      angBody  = WM->getAgentGlobalBodyAngle( );
+  const VecPosition pos = posAgent + VecPosition( dLength, angBody, POLAR );
+  if( ( std::fabs( pos.getY( ) ) > 31 && std::fabs( angBody ) > 3 ) ||
+      std::fabs( pos.getX( ) ) > 49.5 )
+    return WM->getOuterPositionInField( posAgent, angBody, 2.0, false );
+  return pos;
+}
+
+// ====================================== marking and goal-line defence
+
+VecPosition BasicPlayer::getMarkingPosition( ObjectT o, double dDist,
+                                             MarkT mark ) const
+{
+  VecPosition pos = WM->getGlobalPosition( o );
+  if( pos.getX( ) > -48.5 )
+    pos.setX( pos.getX( ) - 1 );
+  return WM->getMarkingPosition( pos, dDist, mark );
+}
+
+SoccerCommand BasicPlayer::mark( ObjectT o, double dDist, MarkT mark ) const
+{
+  const VecPosition posMark  = getMarkingPosition( o, dDist, mark );
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const VecPosition posBall  = WM->getBallPos( );
+
+  if( o == OBJECT_BALL )
+  {
+    if( posAgent.getDistanceTo( posMark ) < 1.5 )
+      return turnBodyToObject( OBJECT_BALL );
+    return moveToPos( posMark, 30, 3.0, false, 1 );
+  }
+
+  if( posAgent.getDistanceTo( posMark ) < 2.0 )
+  {
+    // Stand sideways to the opponent, turned towards the ball's side, so
+    // that both stay in view.
+    const AngDeg angOpp  = ( WM->getGlobalPosition( o ) - posAgent ).getDirection( );
+    const AngDeg angBall = ( posBall - posAgent ).getDirection( );
+    AngDeg ang = isAngInInterval( angBall, angOpp,
+                                  VecPosition::normalizeAngle( angOpp + 180 ) )
+                 ? angOpp + 80 : angOpp - 80;
+    ang = VecPosition::normalizeAngle( ang );
+    Log.log( 513, "mark: turn body to ang %f", ang );
+    return turnBodyToPoint( posAgent + VecPosition( 1.0, ang, POLAR ), 1 );
+  }
+
+  Log.log( 513, "move to marking position" );
+  return moveToPos( posMark, 25, 3.0, false, 1 );
+}
+
+SoccerCommand BasicPlayer::defendGoalLine( double dDist ) const
+{
+  const VecPosition posBall  = WM->getBallPos( );
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const VecPosition posGoal  = WM->getPosOwnGoal( );
+  const double dHalfGoal = SS->getGoalWidth( ) / 2.0;
+  const VecPosition posCenter(
+    sign( posGoal.getX( ) ) * ( std::fabs( posGoal.getX( ) ) - dDist ), 0 );
+  const Line lineGoal = Line::makeLineFromPositionAndAngle( posCenter, 90 );
+
+  const VecPosition posGoalLeft( posGoal.getX( ), -dHalfGoal );
+  const VecPosition posGoalRight( posGoal.getX( ), dHalfGoal );
+  const VecPosition posLeft = lineGoal.getIntersection(
+    Line::makeLineFromTwoPoints( posBall, posGoalLeft ) );
+  const VecPosition posRight = lineGoal.getIntersection(
+    Line::makeLineFromTwoPoints( posBall, posGoalRight ) );
+
+  // The bisector divides the segment in the ratio of the adjacent sides. A
+  // ball on the guard line itself leaves no segment to divide.
+  const double dDistLeft  = posBall.getDistanceTo( posLeft );
+  const double dDistRight = posBall.getDistanceTo( posRight );
+  const double dDistLine  = posLeft.getDistanceTo( posRight );
+  const double dSides     = dDistLeft + dDistRight;
+  VecPosition posDefend = posLeft;
+  if( dSides > EPSILON )
+    posDefend += VecPosition( 0, dDistLine * dDistLeft / dSides );
+  if( std::fabs( posDefend.getY( ) ) > dHalfGoal )
+    posDefend.setY( sign( posDefend.getY( ) ) * dHalfGoal );
+
+  const bool   bBallInPen = WM->isInOwnPenaltyArea( posBall );
+  const double dDiff      = bBallInPen ? 1.5 : 0.5;
+
+  if( posAgent.getX( ) >= posDefend.getX( ) + dDiff )
+  {
+    Log.log( 553, "move backwards to guard point" );
+    return moveToPos( posDefend, 30, -1.0, true, 1 );
+  }
+  if( posAgent.getX( ) <= posDefend.getX( ) - dDiff )
+  {
+    Log.log( 553, "move forward to guard point" );
+    return moveToPos( posDefend, 30, -1.0, false, 1 );
+  }
+
+  // On the line: walk along it, facing across the field; with the ball level
+  // with the guard point the keeper keeps the side it faces.
+  AngDeg angDes = 90.0 * sign( posBall.getY( ) - posDefend.getY( ) );
+  if( std::fabs( posBall.getY( ) - posDefend.getY( ) ) < 0.5 )
+    angDes = 90.0 * sign( WM->getAgentGlobalBodyAngle( ) );
+  const int iSign = sign( WM->getGlobalVelocity( OBJECT_BALL ).getY( ) );
+  if( !bBallInPen )
+  {
+    Log.log( 553,
+             "move along line, with ball out pen. area (%f,%f)(%f,%f) %f",
+             posAgent.getX( ), posAgent.getY( ), posBall.getX( ),
+             posBall.getY( ), WM->getConfidence( OBJECT_BALL ) );
+    Log.log( 553, "%s", WM->strLastSeeMessage );
+    return moveToPosAlongLine( posDefend, angDes, 0.5, iSign, 2.0, 12.0 );
+  }
+  Log.log( 553, "move along line, with ball in penalty area x: %f ang %f",
+           posAgent.getX( ), angDes );
+  return moveToPosAlongLine( posDefend, angDes, 3.0, iSign, 7.0, 12.0 );
+}
+
+SoccerCommand BasicPlayer::interceptScoringAttempt( ) const
+{
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const VecPosition posBall  = WM->getBallPos( );
+  const double dHalfGoal = SS->getGoalWidth( ) / 2.0;
+
+  int iSide = 1;
+  const PlayModeT pm = WM->getPlayMode( );
+  if( WM->isPenaltyUs( pm ) || WM->isPenaltyThem( pm ) )
+    iSide = ( WM->getSide( ) == WM->getSidePenalty( ) ) ? 1 : -1;
+
+  const Line lineBall = Line::makeLineFromPositionAndAngle(
+    posBall, WM->getGlobalVelocity( OBJECT_BALL ).getDirection( ) );
+  const Line lineKeeper = Line::makeLineFromPositionAndAngle( posAgent, 90 );
+  VecPosition posIntersect = lineBall.getIntersection( lineKeeper );
+  bool bInterceptAtSide = false;
+
+  if( std::fabs( posIntersect.getY( ) ) > dHalfGoal )
+  {
+    // The ball passes the keeper line beside the goal: stop it at the side
+    // of the post when the agent is still in front of where it crosses.
+    const VecPosition posGoalPost( -iSide * 52.5,
+                                   sign( posBall.getY( ) ) * ( dHalfGoal + 0.5 ) );
+    posIntersect = lineBall.getIntersection(
+      Line::makeLineFromPositionAndAngle( posGoalPost, 0 ) );
+    if( std::fabs( posIntersect.getX( ) ) <= std::fabs( posGoalPost.getX( ) ) &&
+        std::fabs( posAgent.getX( ) ) <= std::fabs( posIntersect.getX( ) ) )
+      bInterceptAtSide = true;
+    else
+      posIntersect = VecPosition( posAgent.getX( ), posGoalPost.getY( ) );
+  }
+
+  const SoccerCommand soc = interceptCloseGoalie( );
+  if( soc.commandType != CMD_ILLEGAL )
+  {
+    Log.log( 553, "close intercept" );
+    return soc;
+  }
+
+  if( 52.5 - std::fabs( posAgent.getX( ) ) > 8.0 )
+  {
+    Log.log( 553, "I am far away from keeper line: %d %d %f %f",
+             static_cast<int>( WM->getSide( ) ),
+             static_cast<int>( WM->getSidePenalty( ) ), -iSide * 52.5,
+             posAgent.getX( ) );
+    return intercept( true );
+  }
+
+  if( std::fabs( posAgent.getX( ) ) < std::fabs( posBall.getX( ) ) &&
+      std::fabs( posBall.getY( ) ) < dHalfGoal + 2.0 )
+  {
+    Log.log( 553, "ball heading and ball behind me" );
+    return intercept( true );
+  }
+
+  if( posAgent.getDistanceTo( posIntersect ) >= 0.5 )
+  {
+    const AngDeg angTo = ( posIntersect - posAgent ).getDirection( );
+    if( sign( angTo ) == sign( WM->getAgentGlobalBodyAngle( ) ) ||
+        bInterceptAtSide )
+    {
+      Log.log( 553, "move forward to intersection point keeperline" );
+      return moveToPos( posIntersect, 20, SS->getGoalWidth( ), false, 1 );
+    }
+    Log.log( 553, "move backward to intersection point keeperline" );
+    return moveToPos( posIntersect, 20, SS->getGoalWidth( ), true, 1 );
+  }
+
+  Log.log( 553, "close to intersection point keeperline" );
+  return turnBodyToObject( OBJECT_BALL );
 }

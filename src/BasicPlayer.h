@@ -17,8 +17,10 @@
 
 #include "Geometry.h"
 #include "SoccerTypes.h"
+#include "visualsystem.h"
 
 class ActHandler;
+class Stamina;
 class WorldModel;
 class ServerSettings;
 class PlayerSettings;
@@ -34,6 +36,12 @@ public:
   BasicPlayer &operator=( const BasicPlayer & ) = delete;
 
 protected:
+  // ------------------------------------------------------ visual system
+  // Chooses the neck direction and the view width each cycle and queues
+  // both commands itself; it turns the neck through turnNeckToPoint.
+  friend class VisualSystem;
+  VisualSystem    m_visualSystem;
+
   // Links filled by the derived player's constructor; none is owned.
   ActHandler     *ACT = nullptr;   // the command queue
   WorldModel     *WM  = nullptr;   // the world model
@@ -113,6 +121,143 @@ protected:
                                           bool isGoalie ) const;
   VecPosition   getActiveInterceptionPointBall( int *iCyclesBall,
                                                 bool isGoalie ) const;
+
+  // --------------------------------------------- dribble direction, planner
+  // and kick to a velocity (src/kvo/dribble.cpp)
+  // Whether the agent can dribble in the global direction dribAng: a DR_STAT
+  // value; holdAng receives the side (relative to the body, +-120) at which
+  // to hold the ball.
+  int           canDribbleTo( AngDeg dribAng, AngDeg &holdAng ) const;
+  // True when a full dash along dribAng keeps the ball under control from
+  // the given states (copies); *isMustKick tells whether only a kick keeps
+  // it otherwise.
+  bool          ballInTrajectory( AngDeg dribAng, AngDeg holdAng,
+                                  VecPosition posBall, VecPosition velBall,
+                                  VecPosition posAgent, VecPosition velAgent,
+                                  Stamina sta, bool *isMustKick ) const;
+  // The distance beside the running agent at which a kicked ball is to lie.
+  double        getDribbleRadius( ) const;
+  // True when, after a kick giving the ball velShoot, the agent can dash
+  // dashStep cycles behind it with the ball staying within reach.
+  bool          canKeepWithBall( int dashStep, VecPosition velShoot ) const;
+  // One dribbling command towards the global direction dribAng with the ball
+  // held at holdAng relative to the body; rapidness scales the dash power.
+  SoccerCommand vaskelDribble( AngDeg dribAng, AngDeg holdAng,
+                               double rapidness ) const;
+  // vaskelDribble with the ball moved away from close opponents first.
+  SoccerCommand vaskelSmartDribble( AngDeg dribble_angle ) const;
+  // True when the ball can be put on the side away from the opponents; may
+  // write the kick into command (see the source).
+  bool          dribbleAvoidEnemy( SoccerCommand &command ) const;
+  // True when opponent opp could reach a ball at pos in the next cycle.
+  bool          covered( VecPosition pos, ObjectT opp ) const;
+  // The direction relative to the body in which the ball is safest from the
+  // opponents near the agent, or UnknownAngleValue.
+  AngDeg        avoidEnemyAngle( ) const;
+  // True when a ball at pos would touch the agent in the next cycle.
+  bool          isInvalidStopPoint( VecPosition pos ) const;
+  // Places the ball near the body for a later kick: a KT_Res value
+  // (KT_stopball with command written, KT_kickaway with it unchanged).
+  int           smartFreezeBall( SoccerCommand &command ) const;
+  // Gives the ball the global velocity velDes or prepares it: a KT_Res
+  // value; command is written on every path.
+  int           kickToV( VecPosition velDes, SoccerCommand &command ) const;
+
+  // ---------------------------------------------------- ball-handling skills
+  // Dribbles in the global direction ang: turns with the ball first when the
+  // body is too far off, else kicks the ball ahead by the kind's length (or
+  // walks after it when only a tiny kick would be needed).
+  SoccerCommand dribble( AngDeg ang, DribbleT dribbleT ) const;
+  // Passes to pos with the normal or the fast pass end speed.
+  SoccerCommand directPass( VecPosition pos, PassT passType ) const;
+  // Passes to the point dDist beside teammate o in the direction dir.
+  SoccerCommand leadingPass( ObjectT o, double dDist, DirectionT dir ) const;
+  // Passes through the widest gap towards the segment from o to posEnd.
+  SoccerCommand throughPass( ObjectT o, VecPosition posEnd,
+                             AngDeg *angMax = nullptr ) const;
+  VecPosition   getThroughPassShootingPoint( ObjectT objTeam,
+                                             VecPosition posEnd,
+                                             AngDeg *angMax ) const;
+  // The point of the segment p1-p2 reached through the widest gap between
+  // the opponents, as seen from the ball; angLargest gets the gap's width.
+  VecPosition   getShootPositionOnLine( VecPosition p1, VecPosition p2,
+                                        AngDeg *angLargest = nullptr ) const;
+  // The end speed of a pass to posPass that receiver o reaches in time.
+  double        getEndSpeedForPass( ObjectT o, VecPosition posPass ) const;
+  // Kicks the ball past opponent o towards pos, to a point the agent reaches
+  // first (written to *posTo); CMD_ILLEGAL when there is none.
+  SoccerCommand outplayOpponent( ObjectT o, VecPosition pos,
+                                 VecPosition *posTo = nullptr ) const;
+  // Clears the ball through the widest gap towards the segment of the kind,
+  // restricted to one half of it by s (SIDE_ILLEGAL: the whole segment).
+  SoccerCommand clearBall( ClearBallT type, SideT s = SIDE_ILLEGAL,
+                           AngDeg *angMax = nullptr ) const;
+  // Keeps the ball on the far side of the body from the opponent closest to
+  // the ball.
+  SoccerCommand holdBall( ) const;
+  // The point ahead of the body for a dribble kind, inside the field; the
+  // distance to report is written to *dDist.
+  VecPosition   getDribblePoint( DribbleT dribble, double *dDist ) const;
+
+  // --------------------------------------- marking and goal-line defence
+  // The point dDist from opponent o (taken 1 m nearer the own goal line)
+  // towards the own goal, the ball or their bisector.
+  VecPosition   getMarkingPosition( ObjectT o, double dDist, MarkT mark ) const;
+  // Moves to the marking point of o, or, once there, faces so that both the
+  // opponent (or the ball) and the ball stay in view.
+  SoccerCommand mark( ObjectT o, double dDist, MarkT mark ) const;
+  // The goalkeeper's move to its guard point on the line dDist before the
+  // own goal line, on the bisector of the angle between ball and posts.
+  SoccerCommand defendGoalLine( double dDist ) const;
+  // The goalkeeper's reaction to a ball heading at its goal.
+  SoccerCommand interceptScoringAttempt( ) const;
+
+  // --------------------------- additional ball skills (kvo/BasicPlayerAdditional)
+  // A body turn by one view width when no fresh see is due; decided once per
+  // cycle.
+  SoccerCommand scanFieldWithBody( ) const;
+  // Close dribbling in the global direction dribbleAngle with the ball kept
+  // on the right (isRight) or the left side of the body.
+  SoccerCommand vorerDribble( AngDeg dribbleAngle, bool isRight ) const;
+  // Dribbling in the global direction dribbleAngle decided by the opponents
+  // ahead: free dribbling, keeping away, holding and then shooting or
+  // passing, or passing through a gap or to an attacker.
+  SoccerCommand KVODribble( AngDeg dribbleAngle ) const;
+  // True, with the pass written to *soc, when the agent is an attacker that
+  // should pass to the nearest teammate in the opponents' penalty area.
+  bool          isPenaltyPass( SoccerCommand *soc ) const;
+
+  // ------------------------------- decision methods (src/decision/Method.cpp)
+  // The goalkeeper's scanning turn: towards the global direction -d when the
+  // body angle is positive, +d otherwise (d by the view width: narrow 20,
+  // normal 60, wide 80, other 40), so that the body swings from side to side.
+  SoccerCommand shakeBody( ) const;
+  // intercept( isGoalie ), except that a ball below x = -36 is left (but for
+  // a goalkeeper's close catch) for a walk back to the strategic position at
+  // 0.6 of the dash power.
+  SoccerCommand interceptMidfielder( bool isGoalie ) const;
+  // The largest of the iMaxNum (at least 1) entries of table; its index,
+  // the first among equal maxima, goes to *iNum.
+  double        getMaximalValueInTable( double *table, int iMaxNum,
+                                        int *iNum ) const;
+  // The ball position (ball started at posB with velB) at which player o,
+  // by at most 5 turns and then full dashes, first reaches the ball: after
+  // *iCyclesBall + 1 cycles; *iCyclesBall is -1 when it does not within
+  // player_when_to_intercept cycles. isGoalie uses the catchable area.
+  VecPosition   getActiveInterceptionPointBall( ObjectT o, int *iCyclesBall,
+                                                bool isGoalie,
+                                                VecPosition posB,
+                                                VecPosition velB ) const;
+  // The cycles player o needs to reach a ball passed over distPass at the
+  // angle angPass off the line from the agent to o: interpolated in Speed18
+  // within its range, simulated (a ball of speed 2.0) outside it.
+  double        getInterceptionCycles( double distPass, AngDeg angPass,
+                                       ObjectT o ) const;
 };
+
+// The cycle at which KVODribble began holding the ball against a close
+// opponent, and the last cycle in which the holding went on.
+extern int startHoldCycle;
+extern int cycleNow;
 
 #endif

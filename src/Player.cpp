@@ -110,6 +110,7 @@ void Player::mainLoop( )
     bContLoop = false;
 
   ACT->sendMessage( "(clang (ver 8 8))" );
+  m_visualSystem.init( WM, ACT, this, formations );
   Log.initLogSystem( WM );
   Log.addLogLevel( 852 );
   Log.addLogLevel( 853 );

@@ -416,6 +416,13 @@ SenseHandler::SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
   itv( ),
   m_iReconnectNumber( -1 ),
   m_bStopListening( false )
+#ifdef KVO_COACH
+  ,
+  tLastSenseTime( ),
+  tLastSeeTime( ),
+  dSeeArriveFraction( -2.0 ),
+  dExtendWaitSeeFraction( -1.0 )
+#endif
 {
   iSimStep    = microsecondsOfStep( SS );
   iTimeSignal = static_cast<int>( iSimStep * 0.85 );
@@ -571,6 +578,11 @@ bool SenseHandler::analyzeMessage( char *strMsg )
 
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
+#ifdef KVO_COACH
+  timeval tNow;
+  gettimeofday( &tNow, nullptr );
+  setSeeArriveFraction( tNow );
+#endif
   WM->storeSeeMessage( strMsg );
   Log.logWithTime( 2, " %s", strMsg );
   const double dBall = WM->getRelativeDistance( OBJECT_BALL );
@@ -598,7 +610,11 @@ bool SenseHandler::analyzeSeeMessage( char *strMsg )
   m_iSeeCounter = ( timeLastSee == timeSense ) ? m_iSeeCounter + 1 : 1;
   if( m_iSeeCounter > 1 )
   {
+#ifdef KVO_COACH
+    Log.log( 691, "second see message in cycle; do nothing " );
+#else
     Log.logWithTime( 4, "second see message in cycle; do nothing " );
+#endif
     return true;
   }
 
@@ -624,6 +640,13 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
     return false;
   }
 
+#ifdef KVO_COACH
+  // the coach chooses its view from the arrival of the last see
+  timeval tNow;
+  gettimeofday( &tNow, nullptr );
+  setSenseArrivalTime( tNow );
+  setSynChangeViewCommand( );
+#endif
   if( !SS->getSynchMode( ) )
     setTimeSignal( );
 
@@ -635,8 +658,13 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
   const Time timeCurrent = WM->getCurrentTime( );
   Time       timeNew     = timeCurrent;
   timeNew.updateTime( iTime );
+#ifdef KVO_COACH
+  constexpr int iLevelMissed = 691;
+#else
+  constexpr int iLevelMissed = 1;
+#endif
   if( timeNew - timeCurrent > 1 )
-    Log.log( 1, "Missed a sense!!" );
+    Log.log( iLevelMissed, "Missed a sense!!" );
 
   Log.logWithTime( 2, "\n\nSENSE (%d, %d)", timeNew.getTime( ),
                    timeNew.getTimeStopped( ) );
@@ -1136,6 +1164,9 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
 void SenseHandler::setTimeSignal( )
 {
   const double dFreq = WM->getAgentViewFrequency( );
+#ifdef KVO_COACH
+  const double dFraction = chooseFractionOfCoach( dFreq );
+#else
   double dFraction   = PS->getFractionWaitSeeEnd( );
   if( dFreq == 1.0 )
   {
@@ -1164,6 +1195,7 @@ void SenseHandler::setTimeSignal( )
       dFraction = PS->getFractionWaitNoSee( );
   }
   iTriCounter++;
+#endif
 
   iTimeSignal = static_cast<int>( dFraction * iSimStep );
   // A zero delay would disarm the timer instead of firing it.

@@ -36,6 +36,13 @@ class SenseHandler
 
   int               m_iReconnectNumber;  // number of a reconnect, or -1
   std::atomic<bool> m_bStopListening;    // ends the receive loop
+#ifdef KVO_COACH
+  // the coach's view synchronisation on the body sense
+  timeval           tLastSenseTime;          // arrival of the last body sense
+  timeval           tLastSeeTime;            // arrival of the last see
+  double            dSeeArriveFraction;      // see after sense, share of step
+  double            dExtendWaitSeeFraction;  // > 0: alarm at this share
+#endif
 
 public:
   SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
@@ -83,11 +90,33 @@ public:
   int  getTimeSignal( ) const;
   int  getTriCounter( ) const;
 
+#ifdef KVO_COACH
+  // The view choice on a body sense: by the game situation and the arrival
+  // of the last see, the world model's change-view command is set (or
+  // cleared) and the agent's view mode follows it at once.
+  void   setSynChangeViewCommand( );
+  void   setSynWide( );
+  void   setSynNormal( );
+  void   setSynNarrow( );
+  // The arrival of a body sense and of a see; the messages set them from
+  // the clock as they arrive. A see also gives the share of the step after
+  // the last body sense at which it came.
+  void   setSenseArrivalTime( timeval tSense );
+  void   setSeeArriveFraction( timeval tSee );
+  double getSeeArriveFraction( ) const;
+  double getExtendWaitSeeFraction( ) const;
+#endif
+
 private:
   bool analyzeRefereeMessage( int iTime, char *strReferee );
 #ifdef KVO_COACH
   // The coach's form of a heard player message (player number 0).
   bool analyzePlayerMessageOfCoach( int iTime, char *strMsg );
+  // The share of the step for the send alarm by the view frequency and the
+  // three-cycle counter, with one log line per case.
+  double chooseFractionOfCoach( double dFreq );
+  // Stores the view command (or none) that the view choice made.
+  void   storeSynViewCommand( const SoccerCommand &soc );
 #endif
   bool setOwnPlayer( int iNr );
 };

@@ -283,7 +283,13 @@ RefereeMessageT decodeRefereeWord(const RefereeWord& w)
       if (w.isLetter(1, 'e'))
         return REFC_BEFORE_KICK_OFF;
       return w.side(10, REFC_BACK_PASS_LEFT, REFC_BACK_PASS_RIGHT);
-    case 'c': return w.side(12, REFC_CORNER_KICK_LEFT, REFC_CORNER_KICK_RIGHT);
+    case 'c':
+#ifdef KVO_COACH
+      // the coach reads a goalie's catch fault as a back pass
+      if (w.isLetter(6, 'f'))
+        return w.side(12, REFC_BACK_PASS_LEFT, REFC_BACK_PASS_RIGHT);
+#endif
+      return w.side(12, REFC_CORNER_KICK_LEFT, REFC_CORNER_KICK_RIGHT);
     case 'd': return REFC_DROP_BALL;
     case 'f': return decodeRefereeF(w);
     case 'g': return decodeRefereeG(w);
@@ -1147,9 +1153,16 @@ bool isInRange(double d, double lo, double hi)
   return d >= lo && d <= hi;
 }
 
-// d clamped to [lo, hi]; NaN stays NaN so that the text writer refuses it
+// d clamped to [lo, hi]; NaN stays NaN so that the text writer refuses it.
+// The coach stores the numbers of a command unchanged; its command texts
+// refuse what is out of bounds.
 double clampValue(double d, double lo, double hi)
 {
+#ifdef KVO_COACH
+  static_cast<void>(lo);
+  static_cast<void>(hi);
+  return d;
+#endif
   if (d > hi)
     return hi;
   if (d < lo)
@@ -1375,10 +1388,15 @@ bool SoccerCommand::getCommandString(char* strCommand, ServerSettings* ss)
     case CMD_TACKLE:       bReturn = makeTackleCommand(strCommand);       break;
     case CMD_POINTTO:      bReturn = makePointToCommand(strCommand);      break;
     default:
+#ifdef KVO_COACH
+      std::cerr << "(ActHandler::makeCommandString) Unkown command!" << std::endl;
+      bReturn = false;
+#else
       std::cerr << "Alert!!! there is a undefined command in the queue, but "
                    "send a turn_neck instead!!!" << std::endl;
       dAngle  = 0.0;
       bReturn = makeTurnNeckCommand(strCommand);
+#endif
       break;
   }
   if (!bReturn)
@@ -1537,8 +1555,16 @@ bool SoccerCommand::makePointToCommand(char* strCommand)
     return false;
   }
   const CommandBounds b = getCommandBounds(SS);
+#ifdef KVO_COACH
+  if (!isInRange(dY, b.iMinMoment, b.iMaxMoment)) {
+    std::fprintf(stderr, "(SoccerCommand::makePointToCommand) arg %f or %f is wrong\n",
+                 dX, dY);
+    return false;
+  }
+#else
   if (!isInRange(dY, b.iMinMoment, b.iMaxMoment))
     dY = 0.0;
+#endif
   return writeCommand(strCommand, "(pointto %1.2f %1.2f)", dX, dY);
 }
 

@@ -343,6 +343,36 @@ static_assert(FT_433_OFFENSIVE_LEFT == 12 && MAX_FORMATION_TYPES == 15,
 static_assert(MAX_FORMATION_TYPES == 7, "formations");
 #endif
 
+#ifdef KVO_COACH
+// The kinds of decision that the coach's world model can remember.
+enum DecideType {
+  DT_NONE,
+  DT_SEARCH_BALL,
+  DT_INTERCEPT,
+  DT_CATCH,
+  DT_CLEAR,
+  DT_SHOOT,
+  DT_PASS_DIRECT,
+  DT_PASS_LEADING,
+  DT_PASS_THROUGH,
+  DT_PASS_CENTRE,
+  DT_DRIBBLE,
+  DT_DRIBBLE_FAST,
+  DT_DRIBBLE_SLOW,
+  DT_OUTPLAY,
+  DT_TURN_WITH_BALL,
+  DT_KICK_TO_POINT,
+  DT_MARK,
+  DT_TACKLE,
+  DT_GOTO_STRATEGIC,
+  DT_GOTO_COOPERATIVE,
+  DT_DEAD_BALL,
+  DT_HOLD_BALL,
+  MAX_DECIDE_TYPES
+};
+static_assert(MAX_DECIDE_TYPES == 22, "decision kinds");
+#endif
+
 // The index of the world model's cached features.
 enum FeatureT {
   FEATURE_ILLEGAL,

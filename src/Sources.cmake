@@ -18,8 +18,14 @@ set(KVO_SHARED_SOURCES
   src/WorldModelHighLevel.cpp
   src/WorldModelPredict.cpp
   src/decision/WorldModelNewAdd.cpp
+  src/decision/Method.cpp
   src/BasicPlayer.cpp
   src/kvo/adjuststamina.cpp
+  src/kvo/visualsystem.cpp
+  src/kvo/BaseVisualPolicy.cpp
+  src/kvo/ConcreteVisualPolicy.cpp
+  src/kvo/BasicPlayerAdditional.cpp
+  src/kvo/dribble.cpp
   src/Player.cpp
   src/PlayerTeams.cpp
 )

@@ -59,10 +59,25 @@ WorldModel::WorldModel( ServerSettings *ss, PlayerSettings *ps,
   bsCheckBall( BS_ILLEGAL ),
   m_bRecvThink( false ),
   m_strPlayerMsg( ),
+#ifndef KVO_COACH
   m_iCycleInMsg( UnknownTime ),
   m_timePlayerMsg( -1, 0 ),
   m_iMessageSender( 0 ),
+#else
+  m_iCycleInMsg( ),
+  m_timePlayerMsg( -1, 0 ),
+  m_iMessageSender( ),
+#endif
   m_strCommunicate( ),
+#ifdef KVO_COACH
+  iConfidenceBallCycle( 0 ),
+  iConfidenceBall( 0 ),
+  iConfidenceFastestToMe( 0 ),
+  dStaminaAverage( 0 ),
+  dStaminaCurrent( 0 ),
+  dVelAverage( 0 ),
+  iStaminaCycles( 0 ),
+#endif
   m_objFocus( OBJECT_ILLEGAL ),
   m_dCommOffsideX( UnknownDoubleValue ),
   m_timeCommOffsideX( -1, 0 ),
@@ -70,9 +85,16 @@ WorldModel::WorldModel( ServerSettings *ss, PlayerSettings *ps,
   m_changeViewCommand( CMD_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
                        UnknownDoubleValue ),
   m_sidePenalty( SIDE_ILLEGAL ),
+#ifndef KVO_COACH
   m_bShouldSwitchAngle( false ),
+#endif
   m_bWasCollision( false ),
   m_timeLastCollision( -1, 0 ),
+#ifdef KVO_COACH
+  lastDecideZOREL( DT_NONE ),
+  iLastJRXDribbleCycle( -1 ),
+  iLastDecideZORELCycle( -1 ),
+#endif
   iNrHoles( 0 ),
   iNrOpponentsSeen( 0 ),
   iNrTeammatesSeen( 0 ),

@@ -95,11 +95,32 @@ protected:
   std::mutex              mutex_newInfo;      // guards bNewInfo
   std::condition_variable cond_newInfo;       // new information arrived
   std::atomic<bool>       m_bRecvThink;       // "think" arrived
+#ifndef KVO_COACH
   char                    m_strPlayerMsg[MAX_MSG];  // last teammate message
   int                     m_iCycleInMsg;      // its cycle
   Time                    m_timePlayerMsg;    // current time when stored
   int                     m_iMessageSender;   // its sender's number
+#else
+  // The coach's store of heard player messages: one text per sender (the
+  // latest, text n - 1 for number n) and, for the cycle of the last stored
+  // message, the cycle each message names and its sender in arrival order.
+  // Guarded by mutex_newInfo: the listener stores, the coach's loop reads.
+  char                    m_strPlayerMsg[MAX_TEAMMATES][MAX_MSG];
+  std::vector<int>        m_iCycleInMsg;      // cycles named
+  Time                    m_timePlayerMsg;    // current time when stored
+  std::vector<int>        m_iMessageSender;   // senders (repeats kept)
+#endif
   char                    m_strCommunicate[MAX_SAY_MSG + 1]; // say text
+#ifdef KVO_COACH
+  // statistics of the body senses (kept while the clock runs)
+  int                     iConfidenceBallCycle;   // cycles with a far ball
+  int                     iConfidenceBall;        // ... seen recently
+  int                     iConfidenceFastestToMe; // ... seen just now
+  double                  dStaminaAverage;        // mean stamina
+  double                  dStaminaCurrent;        // last stamina
+  double                  dVelAverage;            // summed speed / decay
+  int                     iStaminaCycles;         // cycles in the mean
+#endif
   ObjectT                 m_objFocus;         // attended player
   double                  m_dCommOffsideX;    // offside x heard
   Time                    m_timeCommOffsideX; // time of that line
@@ -109,12 +130,19 @@ protected:
   SoccerCommand           m_changeViewCommand;// pending change_view
   SideT                   m_sidePenalty;      // side of the shoot-out goal
 
+#ifndef KVO_COACH
 public:
   bool                    m_bShouldSwitchAngle; // leave the narrow view now
+#endif
 
 protected:
   bool                    m_bWasCollision;    // collided at last sense_body
   Time                    m_timeLastCollision;// time of the last collision
+#ifdef KVO_COACH
+  DecideType              lastDecideZOREL;        // last decision kind
+  int                     iLastJRXDribbleCycle;   // cycle of the last dribble
+  int                     iLastDecideZORELCycle;  // cycle of that decision
+#endif
   int                     iNrHoles;           // unconfirmed cycles
   int                     iNrOpponentsSeen;   // running sum of opponents
   int                     iNrTeammatesSeen;   // running sum of teammates
@@ -532,9 +560,12 @@ public:
   void        processSeeGlobalInfo( ObjectT o, Time time, VecPosition pos,
                                     VecPosition vel, AngDeg angBody,
                                     AngDeg angNeck );
-  // A teammate's message, kept for the decoder of the update cycle.
+#ifndef KVO_COACH
+  // A teammate's message, kept for the decoder of the update cycle (the
+  // coach keeps a store per sender instead).
   bool        storePlayerMessage( int iPlayer, const char *strMsg,
                                   int iCycle );
+#endif
   // Ball and players heard from teammates; false when skipped.
   bool        processPerfectHearInfoBall( VecPosition posGlobal,
                                           VecPosition vel, double dConf );
@@ -600,7 +631,9 @@ private:
   AngDeg      getAgentAngleFromLine( ) const;
   bool        updateSeeFromReceived( );
   bool        updateSenseFromReceived( );
+#ifndef KVO_COACH
   void        updateNarrowViewCountdown( );
+#endif
   void        recordHole( );
   void        adjustSendMoment( );
   void        countSeenPlayers( );
@@ -678,6 +711,10 @@ public:
   int         getNrInSetInCone( ObjectSetT set, double dWidth,
                                 VecPosition start, VecPosition end,
                                 ObjectT *objFirst, ObjectT *objSecond ) const;
+  // In the coach's build: the members within dWidth radians (pi taken as
+  // 3.14) of the direction from start to end and nearer to start than end;
+  // each is written into Our in iteration order, which needs room for every
+  // member of the set.
   int         getNrInSetInCone( ObjectSetT set, double dWidth,
                                 VecPosition start, VecPosition end,
                                 ObjectT *Our ) const;
@@ -947,9 +984,9 @@ private:
 #ifdef KVO_COACH
   // ------ The coach's store of heard player messages
   // The coach keeps the messages of the cycle in which the last one was
-  // stored: one text per sender (the latest) and, in arrival order, the
-  // cycle each message names and its sender. The listener stores and the
-  // coach's loop reads, so every operation takes mutex_newInfo.
+  // stored (fields m_strPlayerMsg ... m_iMessageSender). The listener
+  // stores and the coach's loop reads, so every operation takes
+  // mutex_newInfo.
 public:
   // At most this many messages are listed per cycle; more are refused.
   static constexpr int MAX_HEAR_PLAYER_MSGS = 64;
@@ -957,8 +994,8 @@ public:
   // Empties the lists first when the current time differs from the time
   // of the last stored message. False (nothing stored) for a sender
   // outside 1 .. 11 or a full list.
-  bool             storeHearPlayerMessage( int iPlayer, const char *strMsg,
-                                           int iCycle );
+  bool             storePlayerMessage( int iPlayer, const char *strMsg,
+                                       int iCycle );
   std::vector<int> getHearPlayerMessageSender( );
   std::vector<int> getCycleInHearPlayerMessage( );
   // The text of uniform number iPlayer; for -1 the first listed sender's,
@@ -966,11 +1003,26 @@ public:
   std::string      getHearPlayerMessage( int iPlayer );
   Time             getTimeLastHearPlayerMessage( );
 
+  // The time player obj needs to reach a ball that moves with velocity v0
+  // from its current position (ball_decay taken as a time constant); the
+  // ball's position then goes to ip when given. -1 when obj is no player.
+  double           CyclesToIntercept( ObjectT obj, VecPosition v0,
+                                      VecPosition *ip = nullptr );
+
+  // Sets the agent's view angle and quality from the pending change-view
+  // command, when there is one.
+  void             setAgentViewFromChangeViewCommand( );
+
+  // The body-sense statistics.
+  int              getConfidenceBallCycles( ) const;
+  int              getConfidenceBallCount( ) const;
+  int              getConfidenceFastestToMeCount( ) const;
+  double           getStaminaAverage( ) const;
+  double           getVelAverage( ) const;
+
 private:
-  char             m_strHearPlayerMsg[MAX_TEAMMATES][MAX_MSG] = { };
-  std::vector<int> m_iCycleInHearMsg;      // cycles named, arrival order
-  Time             m_timeHearPlayerMsg = Time( -1, 0 ); // last stored
-  std::vector<int> m_iHearMessageSender;   // senders, arrival order
+  // Adds the cycle of the last body sense to the statistics.
+  void             updateSenseStatistics( );
   // ------ end of the coach's store of heard player messages
 #endif
 };

@@ -163,6 +163,11 @@ bool WorldModel::isBeforeKickOff( PlayModeT pm ) const
 {
   if( pm == PM_ILLEGAL )
     pm = playMode;
+#ifdef KVO_COACH
+  // the coach counts the kick-offs of both sides as before the kick-off
+  if( pm == PM_KICK_OFF_LEFT || pm == PM_KICK_OFF_RIGHT )
+    return true;
+#endif
   return pm == PM_BEFORE_KICK_OFF || pm == PM_GOAL_LEFT ||
          pm == PM_GOAL_RIGHT;
 }
@@ -641,8 +646,15 @@ VecPosition WorldModel::getStrategicBallPos( VecPosition posBall )
   else if( isGoalKickUs( ) ||
            getTimeSinceLastCatch( ) < PS->getCyclesCatchWait( ) + 5 )
     posBall.setX( -21 );
+#ifdef KVO_COACH
+  // the coach moves an own free kick up only from inside the penalty area
+  else if( isFreeKickUs( ) && posBall.getX( ) < -36 &&
+           std::fabs( posBall.getY( ) ) < 20.16 )
+    posBall.setX( -21 );
+#else
   else if( isFreeKickUs( ) && posBall.getX( ) < -36 )
     posBall.setX( -21 );
+#endif
   else if( getConfidence( OBJECT_BALL ) < PS->getBallConfThr( ) )
     posBall.setVecPosition( 0, 0 );
   else if( isGoalKickThem( ) )
@@ -1610,6 +1622,9 @@ bool WorldModel::coordinateWith( ObjectT obj )
   const VecPosition posBall = getBallPos( );
   if( pos.getDistanceTo( posBall ) >= 30 || pos.getX( ) <= posBall.getX( ) - 5 )
     return false;
+  if( getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL ) ==
+      getAgentObjectType( ) )
+    logCircle( 700, pos, 2.5 );
   Log.log( 700, "coordinate with %d %f %f (%f %f)", obj,
            pos.getDistanceTo( posBall ), pos.getX( ), posBall.getX( ),
            posBall.getY( ) );

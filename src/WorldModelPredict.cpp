@@ -767,6 +767,7 @@ SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
   const VecPosition posPoint = predictPosAfterNrCycles( OBJECT_BALL, iCycles,
                                                         100 );
   Log.log( 463, "choose %d cycles", iCycles );
+  logCircle( 463, posPoint, 1.0 );
   if( iCyclesBall != nullptr )
     *iCyclesBall = iCycles;
   if( posIntercept != nullptr )

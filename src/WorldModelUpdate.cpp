@@ -82,12 +82,15 @@ void WorldModel::copyReceivedMessages( )
     std::memcpy( strLastSenseMessage, m_strRecvSenseMessage, MAX_MSG );
     m_bRecvSenseMessage = false;
   }
+#ifndef KVO_COACH
+  // (the coach's listener stores heard messages in its own store at once)
   if( m_bRecvPlayerMsg )
   {
     storePlayerMessage( m_iRecvMessageSender, m_strRecvPlayerMsg,
                         m_iRecvCycleInMsg );
     m_bRecvPlayerMsg = false;
   }
+#endif
 }
 
 // --------------------------------------------------------------- wake-up
@@ -742,6 +745,9 @@ void WorldModel::processLastSenseMessage( )
                        VecPosition( dArmDist,
                                     VecPosition::normalizeAngle( angArm ),
                                     POLAR ) );
+#ifdef KVO_COACH
+  updateSenseStatistics( );
+#endif
 }
 
 bool WorldModel::processNewAgentInfo( ViewQualityT vq, ViewAngleT va,
@@ -755,8 +761,18 @@ bool WorldModel::processNewAgentInfo( ViewQualityT vq, ViewAngleT va,
   stamina.setStamina( dStamina );
   stamina.setEffort( dEffort );
   agentObject.setStamina( stamina );
+#ifdef KVO_COACH
+  // The coach sets its view mode itself when it chooses the view on a body
+  // sense; the reported mode is taken only when it is unknown.
+  if( vq == VQ_ILLEGAL && va == VA_ILLEGAL )
+  {
+    agentObject.setViewQuality( vq );
+    agentObject.setViewAngle( va );
+  }
+#else
   agentObject.setViewQuality( vq );
   agentObject.setViewAngle( va );
+#endif
   agentObject.setSpeedRelToNeck( VecPosition( dSpeed, angSpeed, POLAR ) );
   agentObject.setBodyAngleRelToNeck( angHeadAngle );
   agentObject.setTackleExpires( iTackleExpires );
@@ -848,6 +864,7 @@ void WorldModel::processSeeGlobalInfo( ObjectT o, Time time, VecPosition pos,
   }
 }
 
+#ifndef KVO_COACH
 bool WorldModel::storePlayerMessage( int iPlayer, const char *strMsg,
                                      int iCycle )
 {
@@ -859,6 +876,7 @@ bool WorldModel::storePlayerMessage( int iPlayer, const char *strMsg,
   m_iMessageSender = iPlayer;
   return true;
 }
+#endif
 
 // ------------------------------------------------------ heard objects
 
@@ -985,16 +1003,24 @@ bool WorldModel::updateAll( )
   static Time timeLastSenseUpdate( -1, 0 );
   static Time timeLastSeeUpdate( -1, 0 );
   static Time timeLastSayUpdate( -1, 0 );
+#ifdef KVO_COACH
+  // the coach logs its update at the level of its view synchronisation
+  constexpr int iLevelUpdate = 691;
+  constexpr int iLevelState  = 691;
+#else
+  constexpr int iLevelUpdate = 3;
+  constexpr int iLevelState  = 4;
+#endif
 
   if( getTimeGlobalPosition( getAgentObjectType( ) ) < getCurrentTime( ) - 1 )
-    Log.log( 3, "(WorldModel::updateAll) missed a sense??" );
+    Log.log( iLevelUpdate, "(WorldModel::updateAll) missed a sense??" );
 
   bool bResult    = false;
   bool bSeeDone   = false;
   bool bSenseDone = false;
   if( isFullStateOn( ) )
   {
-    Log.log( 4, "full state is on" );
+    Log.log( iLevelState, "full state is on" );
     updateRelativeFromGlobal( );
     timeLastSeeMessage   = timeLastRecvSeeMessage;
     timeLastSenseMessage = timeLastRecvSeeMessage;
@@ -1002,7 +1028,7 @@ bool WorldModel::updateAll( )
   }
   else
   {
-    Log.log( 4, "full state is off" );
+    Log.log( iLevelState, "full state is off" );
     const bool bNewSee   = timeLastRecvSeeMessage > timeLastSeeUpdate;
     const bool bNewSense = timeLastRecvSenseMessage > timeLastSenseUpdate;
     if( bNewSee && !bNewSense )
@@ -1013,8 +1039,8 @@ bool WorldModel::updateAll( )
     }
     else if( bNewSee && bNewSense )
     {
-      Log.log( 3, "!!! Two updates !!! " );
-      Log.log( 3, "see: %d sense: %d", timeLastRecvSeeMessage.getTime( ),
+      Log.log( iLevelUpdate, "!!! Two updates !!! " );
+      Log.log( iLevelUpdate, "see: %d sense: %d", timeLastRecvSeeMessage.getTime( ),
                timeLastRecvSenseMessage.getTime( ) );
       bool bSense, bSee;
       if( timeLastRecvSeeMessage == timeLastRecvSenseMessage )
@@ -1038,22 +1064,31 @@ bool WorldModel::updateAll( )
       timeLastSenseUpdate = timeLastSenseMessage;
       bSenseDone = true;
     }
+#ifndef KVO_COACH
     if( bSenseDone )
       updateNarrowViewCountdown( );
+#endif
   }
 
   if( m_timePlayerMsg != timeLastSayUpdate && !isFullStateOn( ) )
   {
-    Log.log( 3, "update hear" );
+    Log.log( iLevelUpdate, "update hear" );
     timeLastSayUpdate = m_timePlayerMsg;
     processPlayerMessage( );
   }
+#ifdef KVO_COACH
+  setAgentViewFromChangeViewCommand( );
+#endif
 
   recordHole( );
   adjustSendMoment( );
   if( bSenseDone )
     countSeenPlayers( );
   logAfterUpdate( bSeeDone, bSenseDone );
+#ifdef KVO_COACH
+  Log.logWithTime( 691, "update all done: see %d sense %d", bSeeDone,
+                   bSenseDone );
+#endif
   return bResult;
 }
 
@@ -1073,6 +1108,7 @@ bool WorldModel::updateSenseFromReceived( )
   return bResult;
 }
 
+#ifndef KVO_COACH
 // Lets the visual system leave the narrow view after one cycle in it.
 void WorldModel::updateNarrowViewCountdown( )
 {
@@ -1098,6 +1134,8 @@ void WorldModel::updateNarrowViewCountdown( )
     Log.log( 730, "change to normal angle" );
   }
 }
+
+#endif
 
 // A cycle whose commands of the previous cycle were not all confirmed.
 void WorldModel::recordHole( )
@@ -1825,9 +1863,11 @@ void WorldModel::reckonAgentWithoutCollision( VecPosition velNeck,
       continue;
     if( c == CMD_TURN || c == CMD_TURNNECK )
     {
-      // only the effect on the angles counts here
+      // Only the effect on the angles counts here. The server turns with
+      // the speed the agent had before this cycle's step, which is the
+      // stored velocity: *vel has been advanced past this cycle already.
       VecPosition posScratch = *pos;
-      VecPosition velScratch = *vel;
+      VecPosition velScratch = agentObject.getGlobalVelocity( );
       predictStateAfterCommand( queuedCommands[c], &posScratch, &velScratch,
                                 &angBody, angNeck, objAgent, &sta );
     }
@@ -2727,7 +2767,24 @@ namespace
 
 bool WorldModel::processPlayerMessage( )
 {
+#ifdef KVO_COACH
+  // the coach decodes the first message of its store
+  std::string strMsg;
+  int         iCycle = UnknownTime;
+  {
+    std::lock_guard<std::mutex> lock( mutex_newInfo );
+    if( m_iMessageSender.empty( ) || m_iCycleInMsg.empty( ) )
+      return false;
+    const int iSender = m_iMessageSender.front( );
+    if( iSender < 1 || iSender > MAX_TEAMMATES )
+      return false;
+    strMsg = m_strPlayerMsg[iSender - 1];
+    iCycle = m_iCycleInMsg.front( );
+  }
+  return decodePlayerMessage( strMsg.c_str( ), iCycle );
+#else
   return decodePlayerMessage( m_strPlayerMsg, m_iCycleInMsg );
+#endif
 }
 
 bool WorldModel::decodePlayerMessage( const char *strText, int iCycleInMsg )

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -158,6 +159,93 @@ protected:
     for( int i = 0; i < 7; i++ )
       wm.processNewHeteroPlayer( i, 1.2, 45, decays[i], 5, rates[i], 0.3,
                                  0.7, 0.1, 0, 1.0, 0.6 );
+  }
+};
+
+// The coach's world model with its protected state reachable by a test.
+class CoachWorldModel : public WorldModel
+{
+public:
+  using WorldModel::WorldModel;
+
+  void setSenseTime( Time time )
+  {
+    timeLastSenseMessage     = time;
+    timeLastRecvSenseMessage = time;
+  }
+  AgentObject  &agentRecord( )             { return agentObject; }
+  BallObject   &ballRecord( )              { return Ball; }
+  PlayerObject &opponentRecord( int iNr )  { return Opponents[iNr - 1]; }
+  void          processSense( const char *strSense )
+  {
+    std::snprintf( strLastSenseMessage, MAX_MSG, "%s", strSense );
+    processLastSenseMessage( );
+  }
+
+  DecideType lastDecision( ) const       { return lastDecideZOREL; }
+  int        lastDribbleCycle( ) const   { return iLastJRXDribbleCycle; }
+  int        lastDecisionCycle( ) const  { return iLastDecideZORELCycle; }
+  double     staminaCurrent( ) const     { return dStaminaCurrent; }
+};
+
+// A coach's world model without a server: the agent (a player number, so
+// that the time follows the body sense) and the ball are placed by hand.
+class CoachWorldModelFixture : public ::testing::Test
+{
+protected:
+  ServerSettings  ss;
+  PlayerSettings  ps;
+  Formations      formations;
+  CoachWorldModel wm;
+
+  CoachWorldModelFixture( ) :
+    formations( KVO_SOURCE_DIR "/coach-formations.conf", FT_INITIAL, 5 ),
+    wm( &ss, &ps, &formations )
+  {
+    setTime( 100 );
+    wm.setSide( SIDE_LEFT );
+    wm.setAgentObjectType( OBJECT_TEAMMATE_6 );
+    wm.setPlayerNumber( 6 );
+    wm.setPlayMode( PM_PLAY_ON );
+    placeAgent( VecPosition( 0, 0 ), 0 );
+  }
+
+  void setTime( int iCycle, int iStopped = 0 )
+  {
+    wm.setSenseTime( Time( iCycle, iStopped ) );
+  }
+
+  void placeAgent( VecPosition pos, AngDeg angBody )
+  {
+    AgentObject &agent = wm.agentRecord( );
+    const Time   now   = wm.getCurrentTime( );
+    agent.setGlobalPosition( pos, now );
+    agent.setTimeLastSeen( now );
+    agent.setBodyAngleRelToNeck( 0.0 );
+    agent.setGlobalNeckAngle( angBody, now );
+    agent.setGlobalBodyAngle( angBody, now );
+  }
+
+  // The ball at pos, last seen iAge cycles ago (confidence 1 - iAge / 100).
+  void placeBall( VecPosition pos, int iAge = 0 )
+  {
+    const Time seen( wm.getCurrentTime( ).getTime( ) - iAge, 0 );
+    BallObject &ball = wm.ballRecord( );
+    ball.setGlobalPosition( pos, seen );
+    ball.setGlobalPositionLastSee( pos, seen );
+    ball.setGlobalVelocity( VecPosition( 0, 0 ), seen );
+    ball.setTimeLastSeen( seen );
+  }
+
+  void placeOpponent( int iNr, VecPosition pos, int iAge = 0 )
+  {
+    const Time seen( wm.getCurrentTime( ).getTime( ) - iAge, 0 );
+    PlayerObject &player = wm.opponentRecord( iNr );
+    player.setGlobalPosition( pos, seen );
+    player.setGlobalPositionLastSee( pos, seen );
+    player.setGlobalVelocity( VecPosition( 0, 0 ), seen );
+    player.setTimeLastSeen( seen );
+    player.setIsKnownPlayer( true );
   }
 };
 

@@ -82,7 +82,7 @@ protected:
   {
     if( wm.getCurrentCycle( ) != iCycle - 1 )
       globalView( iCycle - 1 );
-    wm.storeHearPlayerMessage( iPlayer, strText, iCycle - 1 );
+    wm.storePlayerMessage( iPlayer, strText, iCycle - 1 );
     globalView( iCycle );
     coach->handleNewInformation( );
   }

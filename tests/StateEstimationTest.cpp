@@ -218,6 +218,23 @@ TEST_F( StateEstimationTest, DeadReckoningWithoutCollisionUsesSensedSpeed )
                wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), EPS );
 }
 
+TEST_F( StateEstimationTest, TurnWhileMovingUsesTheSpeedBeforeTheStep )
+{
+  // moving at 0.5 along the body: the server turns by
+  // moment / (1 + inertia_moment * 0.5), not by the speed after the decay
+  placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ), 0 );
+  setAgentVelocity( VecPosition( 0.5, 0 ) );
+  confirmCommand( SoccerCommand( CMD_TURN, 60.0 ) );
+  setSensedSpeed( VecPosition( 0.5 * ss.getPlayerDecay( ), 0 ) );
+  placeBall( VecPosition( 30, 30 ), 1 );
+
+  ASSERT_TRUE( wm( ).updateAgentAndBallAfterSense( ) );
+  ASSERT_FALSE( wasCollision( ) );
+  const double dTurn = 60.0 / ( 1.0 + ss.getInertiaMoment( ) * 0.5 );
+  EXPECT_NEAR( dTurn, wm( ).getAgentGlobalBodyAngle( ), EPS );
+  EXPECT_NEAR( dTurn, wm( ).getAgentGlobalNeckAngle( ), EPS );
+}
+
 TEST_F( StateEstimationTest, OldCommandsAreNotReckoned )
 {
   placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ), 10 );

@@ -162,6 +162,7 @@ int WorldModel::getNrInSetInCone( ObjectSetT set, double dWidth,
   return iNr;
 }
 
+#ifndef KVO_COACH  // the coach counts a cone of its own (WorldModelAdd)
 int WorldModel::getNrInSetInCone( ObjectSetT set, double dWidth,
                                   VecPosition start, VecPosition end,
                                   ObjectT *Our ) const
@@ -180,6 +181,7 @@ int WorldModel::getNrInSetInCone( ObjectSetT set, double dWidth,
   iterateObjectDone( iIndex );
   return iNr;
 }
+#endif
 
 // ------------------------------------------------------- smallest angle
 
