@@ -440,9 +440,7 @@ SenseHandler::SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
 
 SenseHandler::~SenseHandler( )
 {
-  itimerval itvOff;
-  std::memset( &itvOff, 0, sizeof( itvOff ) );
-  setitimer( ITIMER_REAL, &itvOff, nullptr );
+  cancelTimeSignal( );
 }
 
 void *sense_callback( void *threadarg )
@@ -1160,6 +1158,13 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
 }
 
 // ============================================================ send alarm
+
+void SenseHandler::cancelTimeSignal( )
+{
+  itimerval itvOff;
+  std::memset( &itvOff, 0, sizeof( itvOff ) );
+  setitimer( ITIMER_REAL, &itvOff, nullptr );
+}
 
 void SenseHandler::setTimeSignal( )
 {

@@ -87,6 +87,9 @@ public:
   // Arms the send alarm for the fraction of the simulator step that the
   // view frequency and the three-cycle counter choose.
   void setTimeSignal( );
+  // Disarms a pending send alarm (at shutdown, before the objects that the
+  // alarm's handler uses are destroyed).
+  static void cancelTimeSignal( );
   int  getTimeSignal( ) const;
   int  getTriCounter( ) const;
 

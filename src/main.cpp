@@ -14,11 +14,9 @@
 #include "ThreadRunner.h"
 #include "WorldModel.h"
 
-#include <sys/time.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -29,13 +27,6 @@ const int MAX_MESSAGE_SIZE = 4096;
 bool isConsoleMode( int iMode )
 {
   return iMode >= 1 && iMode <= 8;
-}
-
-void cancelSendAlarm( )
-{
-  itimerval itvOff;
-  std::memset( &itvOff, 0, sizeof( itvOff ) );
-  setitimer( ITIMER_REAL, &itvOff, nullptr );
 }
 }
 
@@ -109,7 +100,7 @@ int main( int argc, char *argv[] )
     player.mainLoop( );
 
   const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
-  cancelSendAlarm( );
+  SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
   if( !bStopped )
     ThreadRunner::endProcess( EXIT_SUCCESS );

@@ -18,10 +18,8 @@
 #include "WorldModel.h"
 #include "heterselection.h"
 
-#include <sys/time.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -34,13 +32,6 @@ namespace
   bool isConsoleMode( int iMode )
   {
     return iMode >= 1 && iMode <= 8;
-  }
-
-  void cancelSendAlarm( )
-  {
-    itimerval itvOff;
-    std::memset( &itvOff, 0, sizeof( itvOff ) );
-    setitimer( ITIMER_REAL, &itvOff, nullptr );
   }
 }
 
@@ -107,7 +98,7 @@ int main( int argc, char *argv[] )
     coach.mainLoopNormal( );
 
   const bool bStopped = listener.stop( );
-  cancelSendAlarm( );
+  SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
   if( osLog.is_open( ) )
     osLog.close( );
