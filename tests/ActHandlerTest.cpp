@@ -3,6 +3,7 @@
 // choice of the send alarm's delay.
 
 #include "ActHandler.h"
+#include "LoopbackServer.h"
 
 #include "Connection.h"
 #include "SenseHandler.h"
@@ -22,45 +23,6 @@
 
 namespace
 {
-  // A UDP socket on a free loopback port that plays the server.
-  class LoopbackServer
-  {
-    int m_fd = -1;
-
-  public:
-    LoopbackServer( )
-    {
-      m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
-      sockaddr_in addr{ };
-      addr.sin_family      = AF_INET;
-      addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-      addr.sin_port        = 0;
-      bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
-    }
-    ~LoopbackServer( ) { close( m_fd ); }
-    LoopbackServer( const LoopbackServer & ) = delete;
-    LoopbackServer &operator=( const LoopbackServer & ) = delete;
-
-    int port( ) const
-    {
-      sockaddr_in addr{ };
-      socklen_t   iLength = sizeof( addr );
-      getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
-      return ntohs( addr.sin_port );
-    }
-
-    // The bytes of the next datagram (waiting at most 10 s), or empty.
-    std::string receive( )
-    {
-      pollfd p{ m_fd, POLLIN, 0 };
-      if( poll( &p, 1, 10000 ) != 1 )
-        return "";
-      char buf[ActHandler::MAX_DATAGRAM_SIZE + 1];
-      const ssize_t n = recv( m_fd, buf, sizeof( buf ), 0 );
-      return n > 0 ? std::string( buf, static_cast<std::size_t>( n ) )
-                   : std::string( );
-    }
-  };
 
   const char MARKER[] = "(marker)";
 }
@@ -84,7 +46,7 @@ protected:
   // The text of the next datagram; it must carry its terminating zero.
   std::string nextDatagram( )
   {
-    const std::string strBytes = server.receive( );
+    const std::string strBytes = server.receiveBytes( );
     if( strBytes.empty( ) || strBytes.back( ) != '\0' )
       return "<no datagram with a terminating zero>";
     const std::string strText = strBytes.c_str( );

@@ -4,6 +4,7 @@
 // text it passes on unchanged and the quit command.
 
 #include "Player.h"
+#include "LoopbackServer.h"
 
 #include "ActHandler.h"
 #include "Connection.h"
@@ -23,46 +24,6 @@
 
 namespace
 {
-// A UDP socket on a free loopback port that plays the server.
-class LoopbackServer
-{
-  int m_fd = -1;
-
-public:
-  LoopbackServer( )
-  {
-    m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
-    sockaddr_in addr{ };
-    addr.sin_family      = AF_INET;
-    addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-    bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
-  }
-  ~LoopbackServer( ) { close( m_fd ); }
-  LoopbackServer( const LoopbackServer & ) = delete;
-  LoopbackServer &operator=( const LoopbackServer & ) = delete;
-
-  int port( ) const
-  {
-    sockaddr_in addr{ };
-    socklen_t   iLength = sizeof( addr );
-    getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
-    return ntohs( addr.sin_port );
-  }
-
-  // The text of the next datagram (waiting at most 10 s), or empty.
-  std::string receive( )
-  {
-    pollfd p{ m_fd, POLLIN, 0 };
-    if( poll( &p, 1, 10000 ) != 1 )
-      return "";
-    char buf[ActHandler::MAX_DATAGRAM_SIZE + 1];
-    const ssize_t n = recv( m_fd, buf, sizeof( buf ) - 1, 0 );
-    if( n <= 0 )
-      return "";
-    buf[n] = '\0';
-    return buf;
-  }
-};
 }
 
 class PlayerConsoleTest : public WorldModelFixture

@@ -3,6 +3,7 @@
 // outside the encodable range, and who speaks in which cycle.
 
 #include "Player.h"
+#include "LoopbackServer.h"
 
 #include "ActHandler.h"
 #include "Connection.h"
@@ -21,32 +22,6 @@
 
 namespace
 {
-// A UDP socket on a free loopback port that plays the server.
-class LoopbackServer
-{
-  int m_fd = -1;
-
-public:
-  LoopbackServer( )
-  {
-    m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
-    sockaddr_in addr{ };
-    addr.sin_family      = AF_INET;
-    addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-    bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
-  }
-  ~LoopbackServer( ) { close( m_fd ); }
-  LoopbackServer( const LoopbackServer & ) = delete;
-  LoopbackServer &operator=( const LoopbackServer & ) = delete;
-
-  int port( ) const
-  {
-    sockaddr_in addr{ };
-    socklen_t   iLength = sizeof( addr );
-    getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
-    return ntohs( addr.sin_port );
-  }
-};
 }
 
 class SayMessagesTest : public WorldModelFixture

@@ -2,6 +2,7 @@
 // the world model and the settings.
 
 #include "SenseHandler.h"
+#include "LoopbackServer.h"
 
 #include "Connection.h"
 #include "WorldModelFixture.h"
@@ -807,57 +808,6 @@ TEST_F( SenseHandlerTest, WaitWithoutNewInformationEndsAtTheServerTimeOut )
 
 namespace
 {
-  // A UDP socket on a free loopback port that plays the server.
-  class LoopbackServer
-  {
-    int         m_fd = -1;
-    sockaddr_in m_addrClient{ };
-
-  public:
-    LoopbackServer( )
-    {
-      m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
-      sockaddr_in addr{ };
-      addr.sin_family      = AF_INET;
-      addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-      addr.sin_port        = 0;
-      bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
-    }
-    ~LoopbackServer( ) { close( m_fd ); }
-    LoopbackServer( const LoopbackServer & ) = delete;
-    LoopbackServer &operator=( const LoopbackServer & ) = delete;
-
-    int port( ) const
-    {
-      sockaddr_in addr{ };
-      socklen_t   iLength = sizeof( addr );
-      getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
-      return ntohs( addr.sin_port );
-    }
-
-    // The next datagram, waiting at most 10 s; it teaches the client's
-    // address.
-    std::string receive( )
-    {
-      pollfd p{ m_fd, POLLIN, 0 };
-      if( poll( &p, 1, 10000 ) != 1 )
-        return "";
-      char      buf[WorldModel::MAX_MSG];
-      socklen_t iLength = sizeof( m_addrClient );
-      const ssize_t n = recvfrom( m_fd, buf, sizeof( buf ) - 1, 0,
-                                  reinterpret_cast<sockaddr *>( &m_addrClient ),
-                                  &iLength );
-      return n > 0 ? std::string( buf, strnlen( buf, static_cast<size_t>( n ) ) )
-                   : std::string( );
-    }
-
-    void send( const std::string &str )
-    {
-      sendto( m_fd, str.c_str( ), str.size( ) + 1, 0,
-              reinterpret_cast<sockaddr *>( &m_addrClient ),
-              sizeof( m_addrClient ) );
-    }
-  };
 }
 
 TEST_F( SenseHandlerTest, ListenerThreadHandlesDatagramsUntilStopped )

@@ -1,0 +1,76 @@
+#ifndef KVO_TESTS_LOOPBACK_SERVER_H
+#define KVO_TESTS_LOOPBACK_SERVER_H
+
+// A UDP socket on a free loopback port that plays the server in tests: it
+// receives what a Connection sends (waiting at most 10 s) and answers the
+// address it last received from.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+class LoopbackServer
+{
+  int         m_fd = -1;
+  sockaddr_in m_addrClient{ };
+
+public:
+  LoopbackServer( )
+  {
+    m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
+    sockaddr_in addr{ };
+    addr.sin_family      = AF_INET;
+    addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
+    addr.sin_port        = 0;
+    bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
+  }
+  ~LoopbackServer( ) { close( m_fd ); }
+  LoopbackServer( const LoopbackServer & ) = delete;
+  LoopbackServer &operator=( const LoopbackServer & ) = delete;
+
+  int port( ) const
+  {
+    sockaddr_in addr{ };
+    socklen_t   iLength = sizeof( addr );
+    getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
+    return ntohs( addr.sin_port );
+  }
+
+  // Every byte of the next datagram, its terminating zero included, or
+  // empty when none comes.
+  std::string receiveBytes( )
+  {
+    pollfd p{ m_fd, POLLIN, 0 };
+    if( poll( &p, 1, 10000 ) != 1 )
+      return "";
+    char      buf[65536];
+    socklen_t iLength = sizeof( m_addrClient );
+    const ssize_t n = recvfrom( m_fd, buf, sizeof( buf ), 0,
+                                reinterpret_cast<sockaddr *>( &m_addrClient ),
+                                &iLength );
+    return n > 0 ? std::string( buf, static_cast<std::size_t>( n ) )
+                 : std::string( );
+  }
+
+  // The text of the next datagram (up to its first zero byte), or empty.
+  std::string receive( )
+  {
+    const std::string strBytes = receiveBytes( );
+    return std::string( strBytes.c_str( ) );
+  }
+
+  // Sends str with its terminating zero to the last sender.
+  void send( const std::string &str )
+  {
+    sendto( m_fd, str.c_str( ), str.size( ) + 1, 0,
+            reinterpret_cast<sockaddr *>( &m_addrClient ),
+            sizeof( m_addrClient ) );
+  }
+};
+
+#endif
