@@ -4,6 +4,7 @@
 #include "Parse.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -245,6 +246,8 @@ void BasicCoach::handleStdin( )
   {
     if( std::fgets( strBuf, sizeof( strBuf ), stdin ) == nullptr )
       return;
+    // The line goes to the server without the end of line fgets keeps.
+    strBuf[std::strcspn( strBuf, "\r\n" )] = '\0';
     std::cout << "after fgets: " << strBuf << std::endl;
     executeStringCommand( strBuf );
   }
@@ -262,9 +265,19 @@ bool BasicCoach::executeStringCommand( char *str )
       const double d1      = Parse::parseFirstDouble( &strRest );
       const double d2      = Parse::parseFirstDouble( &strRest );
       const int    iPlayer = Parse::parseFirstInt( &strRest );
-      char strMove[128];
-      std::snprintf( strMove, sizeof( strMove ), "(move %d %f %f)", iPlayer,
-                     d2, d1 );
+      // Room for "%f" of the largest doubles, so that a move never goes
+      // out cut; infinite coordinates are no move.
+      char strMove[768];
+      const int iLength = std::isfinite( d1 ) && std::isfinite( d2 )
+        ? std::snprintf( strMove, sizeof( strMove ), "(move %d %f %f)",
+                         iPlayer, d2, d1 )
+        : -1;
+      if( iLength < 0 || iLength >= static_cast<int>( sizeof( strMove ) ) )
+      {
+        std::cerr << "(BasicCoach::executeStringCommand) move not sent: "
+                  << "coordinates are not finite" << std::endl;
+        break;
+      }
       std::cout << "send: " << strMove << std::endl;
       ACT->sendMessage( strMove );
       break;

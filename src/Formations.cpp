@@ -27,7 +27,10 @@ bool hasNumberLeft(const char *strText)
 }
 
 // Reads iCount doubles; missing ones read as 0. Returns how many were there.
-int readDoubles(char *strLine, double dValues[], int iCount)
+// A number that is not finite (an overflowing exponent) or the word "nan"
+// is no position: it reads as 0, is reported and not counted.
+int readDoubles(char *strLine, double dValues[], int iCount,
+                const std::string &strWhere)
 {
   char *strCursor = strLine;
   int   iFound    = 0;
@@ -36,7 +39,15 @@ int readDoubles(char *strLine, double dValues[], int iCount)
     dValues[i] = 0.0;
     if (hasNumberLeft(strCursor))
     {
-      dValues[i] = Parse::parseFirstDouble(&strCursor);
+      const double dValue = Parse::parseFirstDouble(&strCursor);
+      if (!std::isfinite(dValue) || dValue == UnknownDoubleValue)
+      {
+        std::cerr << "(Formations::readFormations) " << strWhere
+                  << ": value " << i + 1 << " is not a finite number; it"
+                  << " reads as 0" << std::endl;
+        continue;
+      }
+      dValues[i] = dValue;
       iFound++;
     }
   }
@@ -634,8 +645,8 @@ bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
   {
     case 1:  // home x per place
     case 2:  // home y per place
-      bOk = checkCount(readDoubles(strLine, dValues, MAX_PLACES), MAX_PLACES,
-                       strWhere);
+      bOk = checkCount(readDoubles(strLine, dValues, MAX_PLACES, strWhere),
+                       MAX_PLACES, strWhere);
       for (int i = 0; i < MAX_PLACES; i++)
         if (iLineInBlock == 1)
           fti.setXPosHome(dValues[i], i);
@@ -668,8 +679,8 @@ bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
     bOk = checkCount(readInts(strLine, iValues, BEHAVIOURS), BEHAVIOURS,
                      strWhere);
   else
-    bOk = checkCount(readDoubles(strLine, dValues, BEHAVIOURS), BEHAVIOURS,
-                     strWhere);
+    bOk = checkCount(readDoubles(strLine, dValues, BEHAVIOURS, strWhere),
+                     BEHAVIOURS, strWhere);
   for (int i = 0; i < BEHAVIOURS; i++)
   {
     switch (iLineInBlock)

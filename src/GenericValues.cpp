@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,8 +91,18 @@ bool GenericValueT::setValue( const char *strValue )
   switch( m_type )
   {
     case GENERIC_VALUE_DOUBLE:
-      *static_cast<double *>( m_vAddress ) = std::strtod( str, nullptr );
+    {
+      // "nan", "inf" or an exponent beyond the range is no setting
+      const double d = std::strtod( str, nullptr );
+      if( !std::isfinite( d ) )
+      {
+        std::cerr << "(GenericValueT::setValue) value '" << str << "' for '"
+                  << m_strName << "' is not a finite number" << std::endl;
+        return false;
+      }
+      *static_cast<double *>( m_vAddress ) = d;
       return true;
+    }
     case GENERIC_VALUE_STRING:
     {
       const std::size_t iLen = std::strlen( str );

@@ -128,6 +128,57 @@ private:
   void          sendIfSeeProcessed( );
   void          writeDrawRecords( );
   bool          isDrawCycle( ) const;
+
+  // ------------------------------------- defence and marking (Defense.cpp)
+public:
+  // The one-on-one against the opponent fastest to the ball.
+  SoccerCommand vaskel1v1( );
+  // Whether the agent, not the fastest teammate, joins the defence; the
+  // command then goes to soc.
+  bool          shouldIMark( SoccerCommand &soc );
+  // Threat-based marking of the defenders.
+  double        getThreat( ObjectT o );
+  SoccerCommand markCentralPass( ObjectT opp );
+  SoccerCommand doMarkDecision( );
+  void          doMarkVisualDecision( SoccerCommand soc );
+  SoccerCommand doSweeperMarkDecision( );
+  // For the tests: the threat list and the opponent being marked.
+  std::list<std::pair<ObjectT, double> > &threatList( ) { return oppList; }
+  ObjectT       getMarkOpponent( ) const   { return m_objMarkOpp; }
+private:
+  bool          isStaminaBelowMargin( double dMargin ) const;
+  SoccerCommand scaleDashWhenTired( SoccerCommand soc, double dMargin,
+                                    double dFactor ) const;
+  SoccerCommand tackleOrIntercept( ObjectT fastestAll );
+  bool          blockCentralPass( SoccerCommand &soc );
+  bool          getCentralPassBlockPoint( VecPosition *posBlock ) const;
+  SoccerCommand oneOnOneOpponent( ObjectT opp );
+  SoccerCommand shepherdOpponent( ObjectT opp );
+  bool          helpSweeper( ObjectT sweeper, ObjectT fastestAll,
+                             SoccerCommand &soc, double &dMargin );
+  bool          sweeperAugmentsMark( ObjectT fastestAll, SoccerCommand &soc,
+                                     double &dMargin );
+  ObjectT       chooseOpponentToMark( );
+  SoccerCommand markNoOpponent( );
+  bool          isFarFromStrategicPosition( );
+  bool          isOpponentInFrontOfGoal( ) const;
+  SoccerCommand sweeperSavesStamina( SoccerCommand soc, double dMargin,
+                                     const char *strLog ) const;
+  // ------------------------------------- end of defence and marking
+
+  // --------------------------- positioning at the opponents' set plays
+  // (DeadBall.cpp)
+public:
+  // The command of this cycle while the opponents take a set play.
+  SoccerCommand deadBallThem( );
+private:
+  bool          isDeadBallThemGoalieRestart( );
+  SoccerCommand deadBallThemWalkTo( VecPosition pos );
+  SoccerCommand deadBallThemFaceBall( );
+  SoccerCommand deadBallThemGoalieRestart( VecPosition posStrat );
+  SoccerCommand deadBallThemOffsideDrop( VecPosition posStrat );
+  SoccerCommand deadBallThemBlock( VecPosition posStrat, double dRunX );
+  SoccerCommand deadBallThemKeepDistance( VecPosition posStrat );
 };
 
 // The console thread; threadarg is the Player.

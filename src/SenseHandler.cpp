@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -20,6 +21,9 @@ namespace
   const int MAX_KEY_LENGTH   = 64;   // longest parameter key
   const int MAX_RECORDS      = 64;   // objects of one global message
   const int NR_FULLSTATE_COUNTS = 8;
+  // The last cycle a message may carry: far beyond any game, and far enough
+  // from the largest int that the cycles reckoned from it do not overflow.
+  const int MAX_CYCLE = 100000000;
 
   // The keys of the server_param message, in the order they are read.
   const char *const SERVER_PARAM_KEYS[] =
@@ -132,7 +136,8 @@ namespace
       return false;
     char *strBegin = *str;
     *d = Parse::parseFirstDouble( str );
-    return hasDigit( strBegin, *str );
+    // a number beyond the range of a double is as malformed as no number
+    return hasDigit( strBegin, *str ) && std::isfinite( *d );
   }
 
   // The cursor just after the first "(key " in str, or null.
@@ -631,7 +636,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
   Log.log( 999, "%s", strMsg );
   char *str   = afterHead( strMsg, 11 );  // "(sense_body"
   int   iTime = 0;
-  if( !readIntHere( &str, &iTime ) || iTime < 0 )
+  if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeSenseMessage", "sense_body without a cycle",
                       strMsg );
@@ -760,7 +765,7 @@ bool SenseHandler::analyzeHearMessage( char *strMsg )
 
   char *str   = afterHead( strMsg, 5 );  // "(hear"
   int   iTime = 0;
-  if( !readIntHere( &str, &iTime ) || iTime < 0 )
+  if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeHearMessage", "hear without a cycle", strMsg );
     return false;
@@ -896,7 +901,7 @@ bool SenseHandler::analyzeCheckBall( char *strMsg )
 {
   char *str   = afterHead( strMsg, 14 );  // "(ok check_ball"
   int   iTime = 0;
-  if( !readIntHere( &str, &iTime ) )
+  if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeCheckBall", "no cycle", strMsg );
     return false;
@@ -1042,7 +1047,7 @@ bool SenseHandler::analyzeSeeGlobalMessage( char *strMsg )
 
   char *str   = afterHead( strMsg, 11 );  // "(see_global"
   int   iTime = 0;
-  if( !readIntHere( &str, &iTime ) )
+  if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeSeeGlobalMessage", "no cycle", strMsg );
     return false;
@@ -1097,7 +1102,7 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
 
   char *str   = afterHead( strMsg, 10 );  // "(fullstate"
   int   iTime = 0;
-  if( !readIntHere( &str, &iTime ) )
+  if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeFullStateMessage", "no cycle", strMsg );
     return false;

@@ -952,6 +952,20 @@ Time::Time(int iTime, int iStopped) : m_iTime(iTime), m_iStopped(iStopped)
 {
 }
 
+namespace
+{
+// A sum or difference of two cycle counts, held at the ends of the int
+// range: a server message may carry any cycle up to the largest int.
+int clampedCycles(long long llCycles)
+{
+  if (llCycles > INT_MAX)
+    return INT_MAX;
+  if (llCycles < INT_MIN)
+    return INT_MIN;
+  return static_cast<int>(llCycles);
+}
+}  // namespace
+
 bool Time::updateTime(int iTime)
 {
   if (m_iTime == iTime)
@@ -981,11 +995,12 @@ int Time::getTimeStopped() const
 
 int Time::getTimeDifference(Time t) const
 {
+  const long long llTime = m_iTime;
   if (m_iTime < t.m_iTime)
-    return m_iTime - t.m_iTime - t.m_iStopped;
+    return clampedCycles(llTime - t.m_iTime - t.m_iStopped);
   if (m_iTime == t.m_iTime)
-    return m_iStopped - t.m_iStopped;
-  return m_iTime - t.m_iTime;
+    return clampedCycles(static_cast<long long>(m_iStopped) - t.m_iStopped);
+  return clampedCycles(llTime - t.m_iTime);
 }
 
 bool Time::isStopped() const
@@ -999,14 +1014,14 @@ Time Time::getTimeAddedWith(int iCycles) const
   int iStopped = m_iStopped;
   if (iCycles > 0) {
     if (iStopped > 0)
-      iStopped += iCycles;
+      iStopped = clampedCycles(static_cast<long long>(iStopped) + iCycles);
     else
-      iTime += iCycles;
+      iTime = clampedCycles(static_cast<long long>(iTime) + iCycles);
   } else {
     if (iStopped > 0)
-      iStopped += iCycles;
+      iStopped = clampedCycles(static_cast<long long>(iStopped) + iCycles);
     else
-      iTime += iCycles;
+      iTime = clampedCycles(static_cast<long long>(iTime) + iCycles);
     if (iTime < 0)
       iTime = 0;
   }

@@ -28,6 +28,8 @@ set(KVO_SHARED_SOURCES
   src/kvo/dribble.cpp
   src/Player.cpp
   src/PlayerTeams.cpp
+  src/defense/Defense.cpp
+  src/decision/DeadBall.cpp
 )
 
 # The coach's own sources, built only into the coach's flavour of the library.

@@ -729,6 +729,9 @@ public:
   bool        isBallInTeammateKickDistance( );
   VecPosition getMarkingGoalPosition( VecPosition pos, double dDist );
   VecPosition getFurtherMarkingPosition( ObjectT opp );
+  // The teammates (confidence 0.9 or more, in iteration order) whose
+  // formation role is a defender's.
+  std::list<ObjectT> getDefenderList( ) const;
 
 private:
   double      getStrategicMaxX( int iPlayer, VecPosition posBall,

@@ -240,10 +240,17 @@ namespace
     char *text( ) { return m_str; }
   };
 
+  // The largest magnitude of a stamina, effort, speed or arm value of a
+  // body sense.
+  const double MAX_SENSE_VALUE = 1.0e6;
+
   // The values of one see entry; -1000 means not given.
   struct SeeEntry
   {
     static const int MAX_VALUES = 7;
+    // No object on or near the field is seen farther away; a distance
+    // beyond it (or below zero) is a corrupt value.
+    static constexpr double MAX_DISTANCE = 10000.0;
 
     double dDist            = UnknownDoubleValue;
     int    iDir             = 0;
@@ -416,6 +423,12 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
       o = OBJECT_OPPONENT_UNKNOWN;
   }
 
+  if( entry.dDist != UnknownDoubleValue &&
+      !( entry.dDist >= 0 && entry.dDist <= SeeEntry::MAX_DISTANCE ) )
+  {
+    Log.log( 4, "distance out of range in: %s", strMsgStart );
+    return true;                     // the entry is dropped
+  }
   processNewObjectInfo( o, timeLastSeeMessage, entry.dDist, entry.iDir,
                         entry.dDistChange, entry.dDirChange,
                         entry.angBodyFacingDir, entry.angHeadFacingDir,
@@ -709,6 +722,15 @@ void WorldModel::processLastSenseMessage( )
   const double dSpeed   = Parse::parseFirstDouble( &strMsg );
   const AngDeg angSpeed = Parse::parseFirstDouble( &strMsg );
   const AngDeg angHead  = -Parse::parseFirstInt( &strMsg );
+  // (values far beyond any the server sends would overflow the
+  // positions reckoned from them)
+  for( double d : { dStamina, dEffort, dSpeed, angSpeed } )
+    if( !std::isfinite( d ) || std::fabs( d ) > MAX_SENSE_VALUE )
+    {
+      std::cerr << "(WorldModel::processLastSenseMessage) value out of range: "
+                << msg.text( ) << std::endl;
+      return;
+    }
 
   const CommandT commands[] = { CMD_KICK, CMD_DASH, CMD_TURN, CMD_SAY,
                                 CMD_TURNNECK, CMD_CATCH, CMD_MOVE,
@@ -720,6 +742,10 @@ void WorldModel::processLastSenseMessage( )
   const int    iArmExpires = Parse::parseFirstInt( &strMsg );
   const double dArmDist    = Parse::parseFirstDouble( &strMsg );
   const AngDeg angArm      = Parse::parseFirstDouble( &strMsg );
+  const bool   bArmValid   = std::isfinite( dArmDist ) &&
+                             std::fabs( dArmDist ) <= MAX_SENSE_VALUE &&
+                             std::isfinite( angArm ) &&
+                             std::fabs( angArm ) <= MAX_SENSE_VALUE;
   setNrOfCommands( CMD_POINTTO, Parse::parseFirstInt( &strMsg ) );
 
   // focus: "(target l 10) (count 0)" or "(target none) (count 0)"
@@ -742,9 +768,10 @@ void WorldModel::processLastSenseMessage( )
 
   processNewAgentInfo( vq, va, dStamina, dEffort, dSpeed, angSpeed, angHead,
                        iTackleExpires, iArmMovable, iArmExpires,
-                       VecPosition( dArmDist,
-                                    VecPosition::normalizeAngle( angArm ),
-                                    POLAR ) );
+                       bArmValid ? VecPosition( dArmDist,
+                                     VecPosition::normalizeAngle( angArm ),
+                                     POLAR )
+                                 : VecPosition( 0, 0 ) );
 #ifdef KVO_COACH
   updateSenseStatistics( );
 #endif
@@ -1405,7 +1432,10 @@ bool WorldModel::calculateStateAgent( VecPosition *posGlobal,
 
   VecPosition vel = agentObject.getSpeedRelToNeck( );
   vel.rotate( ang );
-  vel.setMagnitude( vel.getMagnitude( ) / SS->getPlayerDecay( ) );
+  // (a server_param may give a decay of 0, which would make the
+  // particles NaN)
+  if( SS->getPlayerDecay( ) > 0 )
+    vel.setMagnitude( vel.getMagnitude( ) / SS->getPlayerDecay( ) );
   updateParticlesAgent( vel, false );
 
   int n = checkParticlesAgent( ang );

@@ -274,3 +274,22 @@ VecPosition WorldModel::getFurtherMarkingPosition( ObjectT opp )
 {
   return getMarkingGoalPosition( predictPosAfterNrCycles( opp, 1, 100 ), 3 );
 }
+
+// ----------------------------------------------------------- defenders
+
+std::list<ObjectT> WorldModel::getDefenderList( ) const
+{
+  std::list<ObjectT> defenders;
+  int iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES, 0.9 );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES, 0.9 ) )
+  {
+    const PlayerT pt = getPlayerType( o );
+    if( pt == PT_DEFENDER_WING || pt == PT_DEFENDER_CENTRAL ||
+        pt == PT_DEFENDER_SWEEPER )
+      defenders.push_back( o );
+  }
+  iterateObjectDone( iIndex );
+  return defenders;
+}
