@@ -24,6 +24,9 @@ namespace
   // The last cycle a message may carry: far beyond any game, and far enough
   // from the largest int that the cycles reckoned from it do not overflow.
   const int MAX_CYCLE = 100000000;
+  // The largest magnitude of a number of a global view, a full state or a
+  // player type.
+  const double MAX_VALUE = 1.0e6;
 
   // The keys of the server_param message, in the order they are read.
   const char *const SERVER_PARAM_KEYS[] =
@@ -136,8 +139,11 @@ namespace
       return false;
     char *strBegin = *str;
     *d = Parse::parseFirstDouble( str );
-    // a number beyond the range of a double is as malformed as no number
-    return hasDigit( strBegin, *str ) && std::isfinite( *d );
+    // a number far beyond any the server sends (positions, speeds,
+    // angles, stamina, type values) is as malformed as no number: the
+    // values reckoned from it would overflow
+    return hasDigit( strBegin, *str ) && std::isfinite( *d ) &&
+           std::fabs( *d ) <= MAX_VALUE;
   }
 
   // The cursor just after the first "(key " in str, or null.

@@ -249,7 +249,8 @@ namespace
   {
     static const int MAX_VALUES = 7;
     // No object on or near the field is seen farther away; a distance
-    // beyond it (or below zero) is a corrupt value.
+    // beyond it (or below zero), or a change or angle of a larger
+    // magnitude, is a corrupt value.
     static constexpr double MAX_DISTANCE = 10000.0;
 
     double dDist            = UnknownDoubleValue;
@@ -423,10 +424,15 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
       o = OBJECT_OPPONENT_UNKNOWN;
   }
 
-  if( entry.dDist != UnknownDoubleValue &&
-      !( entry.dDist >= 0 && entry.dDist <= SeeEntry::MAX_DISTANCE ) )
+  bool bInRange = entry.dDist == UnknownDoubleValue ||
+                  ( entry.dDist >= 0 && entry.dDist <= SeeEntry::MAX_DISTANCE );
+  for( double d : { entry.dDistChange, entry.dDirChange,
+                    entry.angBodyFacingDir, entry.angHeadFacingDir,
+                    entry.dPointDir } )
+    bInRange = bInRange && std::fabs( d ) <= SeeEntry::MAX_DISTANCE;
+  if( !bInRange )
   {
-    Log.log( 4, "distance out of range in: %s", strMsgStart );
+    Log.log( 4, "value out of range in: %s", strMsgStart );
     return true;                     // the entry is dropped
   }
   processNewObjectInfo( o, timeLastSeeMessage, entry.dDist, entry.iDir,

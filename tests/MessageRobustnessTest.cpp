@@ -198,7 +198,8 @@ protected:
     ASSERT_TRUE( isSane( wm( ).getAgentGlobalBodyAngle( ) ) )
       << wm( ).getAgentGlobalBodyAngle( ) << " after " << str;
     ASSERT_TRUE( isSane( wm( ).getBallPos( ) ) )
-      << wm( ).getBallPos( ) << " after " << str;
+      << wm( ).getBallPos( ) << " after " << str
+      << "\nwhich followed:" << strBefore;
     const int iType = wm( ).getHeteroPlayerType( wm( ).getAgentObjectType( ) );
     ASSERT_TRUE( iType >= -1 && iType < WorldModel::MAX_HETERO_PLAYERS )
       << iType << " after " << str;
