@@ -8,6 +8,8 @@
 #include "CoachOptions.h"
 #include "Logger.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -26,36 +28,6 @@ HeteroPlayerSelection sel;
 
 namespace
 {
-class TempDir
-{
-  std::string m_strPath;
-
-public:
-  TempDir( )
-  {
-    char strTemplate[] = "/tmp/kvo-coach-robust-XXXXXX";
-    const char *str = mkdtemp( strTemplate );
-    m_strPath = str != nullptr ? str : "";
-  }
-  ~TempDir( )
-  {
-    std::error_code ec;
-    if( !m_strPath.empty( ) )
-      std::filesystem::remove_all( m_strPath, ec );
-  }
-  TempDir( const TempDir & ) = delete;
-  TempDir &operator=( const TempDir & ) = delete;
-
-  const std::string &path( ) const { return m_strPath; }
-  std::string file( const std::string &strName ) const { return m_strPath + "/" + strName; }
-  std::string write( const std::string &strName, const std::string &strText ) const
-  {
-    const std::string strFile = file( strName );
-    std::ofstream( strFile, std::ios::binary | std::ios::trunc ) << strText;
-    return strFile;
-  }
-};
-
 const std::vector<std::string> &nastyWords( )
 {
   static const std::vector<std::string> words = {
@@ -156,14 +128,6 @@ public:
   }
 };
 
-std::string readFile( const std::string &strFile )
-{
-  std::ifstream in( strFile, std::ios::binary );
-  std::ostringstream os;
-  os << in.rdbuf( );
-  return os.str( );
-}
-
 // Roles in range and strategic positions finite and within the bounds.
 void expectFormationsInRange( const Formations &fs, int iVariant )
 {
@@ -189,7 +153,7 @@ void expectFormationsInRange( const Formations &fs, int iVariant )
 
 TEST( CoachInputRobustnessTest, FormationsFileVariantsAreReadOrReported )
 {
-  TempDir dir;
+  TempDir dir( "kvo-coach-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strBase = readFile( KVO_SOURCE_DIR "/coach-formations.conf" );
   ASSERT_FALSE( strBase.empty( ) );
@@ -235,7 +199,7 @@ TEST( CoachInputRobustnessTest, FormationsFileVariantsAreReadOrReported )
 
 TEST( CoachInputRobustnessTest, CommandLineVariantsAreReadOrReported )
 {
-  TempDir dir;
+  TempDir dir( "kvo-coach-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   char strOld[4096];
   ASSERT_NE( nullptr, getcwd( strOld, sizeof( strOld ) ) );

@@ -17,6 +17,9 @@
 #include "ServerSettings.h"
 #include "WorldModelFixture.h"
 
+#include "LoopbackServer.h"
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -42,48 +45,6 @@
 
 namespace
 {
-// A directory of this process under /tmp, removed with its contents.
-class TempDir
-{
-  std::string m_strPath;
-
-public:
-  TempDir( )
-  {
-    char strTemplate[] = "/tmp/kvo-robust-XXXXXX";
-    const char *str = mkdtemp( strTemplate );
-    m_strPath = str != nullptr ? str : "";
-  }
-  ~TempDir( )
-  {
-    std::error_code ec;
-    if( !m_strPath.empty( ) )
-      std::filesystem::remove_all( m_strPath, ec );
-  }
-  TempDir( const TempDir & ) = delete;
-  TempDir &operator=( const TempDir & ) = delete;
-
-  const std::string &path( ) const { return m_strPath; }
-  std::string file( const std::string &strName ) const
-  {
-    return m_strPath + "/" + strName;
-  }
-  std::string write( const std::string &strName, const std::string &strText ) const
-  {
-    const std::string strFile = file( strName );
-    std::ofstream( strFile, std::ios::binary | std::ios::trunc ) << strText;
-    return strFile;
-  }
-};
-
-std::string readFile( const std::string &strFile )
-{
-  std::ifstream in( strFile, std::ios::binary );
-  std::ostringstream os;
-  os << in.rdbuf( );
-  return os.str( );
-}
-
 // The numbers and words that readers tend to get wrong.
 const std::vector<std::string> &nastyWords( )
 {
@@ -260,7 +221,7 @@ void expectSettingsInRange( const ServerSettings &ss, const PlayerSettings &ps )
 
 TEST( InputRobustnessTest, SettingsFileVariantsAreReadOrReported )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strServer = readableLines( showSettings( ServerSettings( ) ) );
   const std::string strPlayer = readableLines( showSettings( PlayerSettings( ) ) );
@@ -310,7 +271,7 @@ TEST( InputRobustnessTest, SettingsFileVariantsAreReadOrReported )
 
 TEST( InputRobustnessTest, SettingsFileSpecialCases )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   struct Case
   {
@@ -414,7 +375,7 @@ void expectFormationsInRange( const Formations &fs, int iVariant )
 
 TEST( InputRobustnessTest, FormationsFileVariantsAreReadOrReported )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strBase = readFile( KVO_SOURCE_DIR "/formations.conf" );
   ASSERT_FALSE( strBase.empty( ) );
@@ -454,7 +415,7 @@ TEST( InputRobustnessTest, FormationsFileVariantsAreReadOrReported )
 
 TEST( InputRobustnessTest, FormationsFileSpecialCases )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strBlock =
     "1\n" + std::string( "1 2 3 4 5 6 7 8 9 10 11\n" ) + "1 2 3 4 5 6 7 8 9 10 11\n" +
@@ -566,7 +527,7 @@ struct CommandLineRun
 
 TEST( InputRobustnessTest, CommandLineVariantsAreReadOrReported )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   WorkingDir cwd( dir.path( ) );
   const std::string strGoodPs = dir.write( "good-ps", "player_conf_thr:0.5\n" );
@@ -672,7 +633,7 @@ TEST( InputRobustnessTest, CommandLineVariantsAreReadOrReported )
 
 TEST( InputRobustnessTest, CommandLineSpecialCases )
 {
-  TempDir dir;
+  TempDir dir( "kvo-robust" );
   ASSERT_FALSE( dir.path( ).empty( ) );
   WorkingDir cwd( dir.path( ) );
   const std::string strBadPs = dir.write( "bad-ps", "player_when_to_intercept:-5\n" );
@@ -712,49 +673,6 @@ TEST( InputRobustnessTest, CommandLineSpecialCases )
 
 namespace
 {
-// A UDP socket on a free loopback port that plays the server.
-class LoopbackServer
-{
-  int m_fd = -1;
-
-public:
-  LoopbackServer( )
-  {
-    m_fd = socket( AF_INET, SOCK_DGRAM, 0 );
-    sockaddr_in addr{ };
-    addr.sin_family      = AF_INET;
-    addr.sin_addr.s_addr = htonl( INADDR_LOOPBACK );
-    bind( m_fd, reinterpret_cast<sockaddr *>( &addr ), sizeof( addr ) );
-  }
-  ~LoopbackServer( ) { close( m_fd ); }
-  LoopbackServer( const LoopbackServer & ) = delete;
-  LoopbackServer &operator=( const LoopbackServer & ) = delete;
-
-  int port( ) const
-  {
-    sockaddr_in addr{ };
-    socklen_t   iLength = sizeof( addr );
-    getsockname( m_fd, reinterpret_cast<sockaddr *>( &addr ), &iLength );
-    return ntohs( addr.sin_port );
-  }
-
-  // Every datagram waiting now.
-  std::vector<std::string> drain( )
-  {
-    std::vector<std::string> texts;
-    for( ;; )
-    {
-      pollfd p{ m_fd, POLLIN, 0 };
-      if( poll( &p, 1, 0 ) != 1 )
-        return texts;
-      char buf[ActHandler::MAX_DATAGRAM_SIZE + 1];
-      const ssize_t n = recv( m_fd, buf, sizeof( buf ) - 1, 0 );
-      if( n <= 0 )
-        return texts;
-      texts.emplace_back( buf, static_cast<std::size_t>( n ) );
-    }
-  }
-};
 } // namespace
 
 class InputRobustnessConsoleTest : public WorldModelFixture

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 class LoopbackServer
 {
@@ -62,6 +63,23 @@ public:
   {
     const std::string strBytes = receiveBytes( );
     return std::string( strBytes.c_str( ) );
+  }
+
+  // Every datagram waiting now, without waiting for more.
+  std::vector<std::string> drain( )
+  {
+    std::vector<std::string> texts;
+    for( ;; )
+    {
+      pollfd p{ m_fd, POLLIN, 0 };
+      if( poll( &p, 1, 0 ) != 1 )
+        return texts;
+      char buf[65536];
+      const ssize_t n = recv( m_fd, buf, sizeof( buf ), 0 );
+      if( n <= 0 )
+        return texts;
+      texts.emplace_back( buf, static_cast<std::size_t>( n ) );
+    }
   }
 
   // Sends str with its terminating zero to the last sender.
