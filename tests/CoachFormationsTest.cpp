@@ -3,6 +3,8 @@
 // formations file, the fifteen formation slots, and the project's
 // coach-formations.conf.
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,28 +31,15 @@ const int PLACES = FormationTypeInfo::MAX_PLACES;
 class CoachFormationsFileTest : public ::testing::Test
 {
 protected:
-  std::string strDir;
+  TempDir           dir{ "kvo-coach-formations" };
+  const std::string strDir = dir.path();
 
-  void SetUp() override
-  {
-    char strTemplate[] = "/tmp/kvo-coach-formations-XXXXXX";
-    ASSERT_NE(mkdtemp(strTemplate), nullptr);
-    strDir = strTemplate;
-  }
-
-  void TearDown() override
-  {
-    const std::string strCmd = "rm -rf '" + strDir + "'";
-    EXPECT_EQ(std::system(strCmd.c_str()), 0);
-  }
+  void SetUp() override { ASSERT_FALSE(strDir.empty()); }
 
   std::string writeFile(const std::string &strName,
                         const std::string &strContent) const
   {
-    const std::string strPath = strDir + "/" + strName;
-    std::ofstream out(strPath);
-    out << strContent;
-    return strPath;
+    return dir.write(strName, strContent);
   }
 };
 

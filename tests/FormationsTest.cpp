@@ -1,6 +1,8 @@
 // Tests of the formation table: the strategic position, the formations file
 // reader (good and bad files) and the project's own formations.conf.
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,28 +23,15 @@ const double EPS = 1e-9;
 class FormationsFileTest : public ::testing::Test
 {
 protected:
-  std::string strDir;
+  TempDir           dir{ "kvo-formations" };
+  const std::string strDir = dir.path();
 
-  void SetUp() override
-  {
-    char strTemplate[] = "/tmp/kvo-formations-XXXXXX";
-    ASSERT_NE(mkdtemp(strTemplate), nullptr);
-    strDir = strTemplate;
-  }
-
-  void TearDown() override
-  {
-    const std::string strCmd = "rm -rf '" + strDir + "'";
-    EXPECT_EQ(std::system(strCmd.c_str()), 0);
-  }
+  void SetUp() override { ASSERT_FALSE(strDir.empty()); }
 
   std::string writeFile(const std::string &strName,
                         const std::string &strContent) const
   {
-    const std::string strPath = strDir + "/" + strName;
-    std::ofstream out(strPath);
-    out << strContent;
-    return strPath;
+    return dir.write(strName, strContent);
   }
 };
 
