@@ -897,6 +897,43 @@ ObjectT WorldModel::getOwnGoalieType( ) const
 
 // ================================================= iteration over sets
 
+namespace
+{
+  // The identifiers between which every member of a set lies (both
+  // included); the iteration scans only these.
+  void getSetBounds( ObjectSetT g, int *iFirst, int *iLast )
+  {
+    switch( g )
+    {
+      case OBJECT_SET_TEAMMATES:
+      case OBJECT_SET_TEAMMATES_NO_GOALIE:
+        *iFirst = OBJECT_TEAMMATE_1;
+        *iLast  = OBJECT_TEAMMATE_11;
+        return;
+      case OBJECT_SET_OPPONENTS:
+        *iFirst = OBJECT_OPPONENT_1;
+        *iLast  = OBJECT_OPPONENT_11;
+        return;
+      case OBJECT_SET_PLAYERS:
+        *iFirst = OBJECT_TEAMMATE_1;
+        *iLast  = OBJECT_OPPONENT_11;
+        return;
+      case OBJECT_SET_FLAGS:       // the goals count as flags
+        *iFirst = OBJECT_GOAL_L;
+        *iLast  = OBJECT_FLAG_C;
+        return;
+      case OBJECT_SET_LINES:
+        *iFirst = OBJECT_LINE_L;
+        *iLast  = OBJECT_LINE_T;
+        return;
+      default:
+        *iFirst = 0;
+        *iLast  = OBJECT_MAX_OBJECTS - 1;
+        return;
+    }
+  }
+}
+
 bool WorldModel::isObjectInIteration( ObjectT o, double dConf ) const
 {
   if( getConfidence( o ) >= dConf )
@@ -928,10 +965,13 @@ ObjectT WorldModel::iterateObjectNext( int &iIndex, ObjectSetT g,
   if( dConf == -1.0 && bPlayerSet )
     dConf = PS->getPlayerConfThr( );
 
+  int iFirst, iLast;
+  getSetBounds( g, &iFirst, &iLast );
   const int iStep  = bForward ? 1 : -1;
   int       iStart = bForward ? iIndex + 1
                               : std::min( iIndex, (int) OBJECT_MAX_OBJECTS ) - 1;
-  for( int i = iStart; i >= 0 && i < OBJECT_MAX_OBJECTS; i += iStep )
+  iStart = bForward ? std::max( iStart, iFirst ) : std::min( iStart, iLast );
+  for( int i = iStart; i >= iFirst && i <= iLast; i += iStep )
   {
     ObjectT o = static_cast<ObjectT>( i );
     if( SoccerTypes::isInSet( o, g, objGoalie ) &&

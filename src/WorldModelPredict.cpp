@@ -242,7 +242,8 @@ VecPosition WorldModel::predictPosAfterNrCycles( ObjectT o, double dCycles,
     double dDist  = Geometry::getSumGeomSeries( vel.getMagnitude( ), dDecay,
                                                 dCycles );
     pos += VecPosition::getVecPositionFromPolar( dDist, vel.getDirection( ) );
-    vel *= std::pow( dDecay, dCycles );
+    if( bUpdate && velIn != nullptr )   // the velocity is wanted
+      vel *= std::pow( dDecay, dCycles );
   }
   else if( SoccerTypes::isKnownPlayer( o ) )
   {
@@ -386,12 +387,15 @@ int WorldModel::predictNrCyclesToPoint( ObjectT o, VecPosition posTo ) const
   const AngDeg angDes   = ( posTo - posGlobal ).getDirection( );
   const double dKick    = getMaximalKickDist( o );
   const int    iCurrent = getCurrentCycle( );
-  char strObj[MAX_OBJECT_STR];
-  Log.log( 460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
-           SoccerTypes::getObjectStr( strObj, o, getTeamName( ) ),
-           posGlobal.getDistanceTo( posTo ),
-           getTimeGlobalPositionLastSee( o ).getTime( ),
-           getGlobalBodyAngle( o ), getTimeGlobalAngles( o ).getTime( ) );
+  if( Log.isInLogLevel( 460 ) )   // naming the object costs a formatting
+  {
+    char strObj[MAX_OBJECT_STR];
+    Log.log( 460, "predict steps for %s with dist %f (time %d) and body %f (%d)",
+             SoccerTypes::getObjectStr( strObj, o, getTeamName( ) ),
+             posGlobal.getDistanceTo( posTo ),
+             getTimeGlobalPositionLastSee( o ).getTime( ),
+             getGlobalBodyAngle( o ), getTimeGlobalAngles( o ).getTime( ) );
+  }
 
   if( posGlobal.getDistanceTo( posTo ) < dKick )
   {

@@ -13,6 +13,7 @@
 #include "ServerSettings.h"
 #include "WorldModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 const double Speed18[SPEED18_NR_ROWS][3] = {
@@ -109,6 +110,9 @@ const double WALK_BACK_DASH_FACTOR = 0.6;
 // Turns simulated at most before the simulated player starts to dash.
 const int MAX_SIMULATED_TURNS = 5;
 
+// The log level of the simulated turns.
+const int LOG_TURNS = 502;
+
 // The range of Speed18: distances [6, 30), angles [0, 60).
 const double SPEED18_MIN_DIST  = 6.0;
 const double SPEED18_MAX_DIST  = 30.0;
@@ -135,41 +139,136 @@ VecPosition getRollOutPoint( const WorldModel *WM, const ServerSettings *SS,
                       vel.getDirection( ), POLAR );
 }
 
-// Player o simulated, from its current state and a full stamina, towards a
-// ball position seen from posMe: at most five turns, then full dashes for
-// the rest of iCycles. The turn and dash models are those of the agent's
-// own player type. Returns the number of turns; the final position goes to
-// *posEnd.
-int simulatePlayerTowards( const WorldModel *WM, const ServerSettings *SS,
-                           const PlayerSettings *PS, ObjectT o,
-                           VecPosition posMe, VecPosition posBall, int iCycles,
-                           VecPosition *posEnd )
+// The state of a player in the interception simulation.
+struct SimulatedPlayer
+{
+  VecPosition pos;
+  VecPosition vel;
+  AngDeg      angBody;
+  AngDeg      angNeck;
+  Stamina     sta;
+};
+
+// Player o as every simulation starts it: its current global position,
+// velocity, body and neck angle, with a full stamina.
+SimulatedPlayer getSimulationStart( const WorldModel *WM,
+                                    const ServerSettings *SS, ObjectT o )
+{
+  return SimulatedPlayer{ WM->getGlobalPosition( o ),
+                          WM->getGlobalVelocity( o ),
+                          WM->getGlobalBodyAngle( o ),
+                          WM->getGlobalNeckAngle( o ),
+                          Stamina( SS->getStaminaMax( ), 1.0, 1.0 ) };
+}
+
+// At most five turns of the simulated player towards the global direction
+// angTo, until it lies within angWhenToTurn of the body; the turn model is
+// that of the agent's own player type. Returns the number of turns.
+int simulateTurnsTowards( const WorldModel *WM, AngDeg angTo,
+                          AngDeg angWhenToTurn, SimulatedPlayer &sim )
 {
   const ObjectT objAgent = WM->getAgentObjectType( );
-  VecPosition   pos      = WM->getGlobalPosition( o );
-  VecPosition   vel      = WM->getGlobalVelocity( o );
-  AngDeg        angBody  = WM->getGlobalBodyAngle( o );
-  AngDeg        angNeck  = WM->getGlobalNeckAngle( o );
-  Stamina       sta( SS->getStaminaMax( ), 1.0, 1.0 );
-  const AngDeg  angTo    = ( posBall - posMe ).getDirection( );
-
-  AngDeg ang    = VecPosition::normalizeAngle( angTo - angBody );
+  AngDeg ang    = VecPosition::normalizeAngle( angTo - sim.angBody );
   int    iTurns = 0;
-  while( std::fabs( ang ) > PS->getPlayerWhenToTurnAngle( ) &&
-         iTurns < MAX_SIMULATED_TURNS )
+  while( std::fabs( ang ) > angWhenToTurn && iTurns < MAX_SIMULATED_TURNS )
   {
     iTurns++;
     WM->predictStateAfterTurn(
-      WM->getAngleForTurn( ang, vel.getMagnitude( ), OBJECT_ILLEGAL ),
-      &pos, &vel, &angBody, &angNeck, objAgent, &sta );
-    ang = VecPosition::normalizeAngle( angTo - angBody );
+      WM->getAngleForTurn( ang, sim.vel.getMagnitude( ), OBJECT_ILLEGAL ),
+      &sim.pos, &sim.vel, &sim.angBody, &sim.angNeck, objAgent, &sim.sta );
+    ang = VecPosition::normalizeAngle( angTo - sim.angBody );
   }
-  for( int j = iTurns; j < iCycles; j++ )
-    WM->predictStateAfterDash( SS->getMaxPower( ), &pos, &vel, &sta, angBody,
-                               OBJECT_ILLEGAL );
-  *posEnd = pos;
   return iTurns;
 }
+
+// iDashes dashes of power dPower along the simulated player's body, with
+// the dash model of the agent's own player type.
+void simulateDashes( const WorldModel *WM, double dPower, int iDashes,
+                     SimulatedPlayer &sim )
+{
+  for( int j = 0; j < iDashes; j++ )
+    WM->predictStateAfterDash( dPower, &sim.pos, &sim.vel, &sim.sta,
+                               sim.angBody, OBJECT_ILLEGAL );
+}
+
+// An upper bound on the distance that the simulated player covers in a
+// number of steps, turns or dashes. In every step the speed grows by at
+// most the acceleration of a full dash at full effort (a turn adds none),
+// is capped at the server's maximal player speed and then decays; the
+// position moves by that capped speed. With a decay of at most 1 (the only
+// case in which the bound is used) the speed never grows without a dash,
+// so a bound from the player's current speed holds from any state after
+// some of its turns as well. The interception simulation skips a cycle, or
+// the dashes of a cycle, in which the player could not reach the ball even
+// with this travel: the result of that cycle is known without them.
+class TravelBound
+{
+public:
+  TravelBound( const WorldModel *WM, const ServerSettings *SS,
+               double dSpeedStart )
+  {
+    const double dAcc   = std::fabs( WM->getDashPowerRate( OBJECT_ILLEGAL ) *
+                                     SS->getMaxPower( ) );
+    const double dDecay = std::fabs( WM->getPlayerDecay( OBJECT_ILLEGAL ) );
+    // A speed cap below EPSILON is not applied by VecPosition::setMagnitude.
+    m_dSpeedCap = std::max( std::fabs( SS->getPlayerSpeedMax( ) ), EPSILON );
+    m_bUsable   = std::isfinite( dAcc ) && dDecay <= 1.0 &&
+                  std::isfinite( m_dSpeedCap ) && std::isfinite( dSpeedStart );
+    m_dTravel[ 0 ] = 0.0;
+    double dSpeed  = std::min( std::fabs( dSpeedStart ), m_dSpeedCap );
+    for( int k = 1; k < TABLE_SIZE; k++ )
+    {
+      dSpeed = std::min( m_dSpeedCap, dSpeed + dAcc );
+      m_dTravel[ k ] = m_dTravel[ k - 1 ] + dSpeed;
+      dSpeed *= dDecay;
+    }
+  }
+
+  // False only when, after iSteps more steps from posNow, the player can
+  // neither be within dMaxDist of posBall nor farther from posRest than
+  // posBall is plus dMaxDist: the two ways in which the simulation counts
+  // the ball as reached. A value that is not a number leaves it true.
+  bool mayReach( VecPosition posNow, int iSteps, VecPosition posBall,
+                 VecPosition posRest, double dMaxDist ) const
+  {
+    if( !m_bUsable )
+      return true;
+    const double dTravel = travel( iSteps );
+    const double dMargin = ROUNDING_ABS + ROUNDING_REL *
+      ( size( posNow ) + size( posBall ) + size( posRest ) + dTravel );
+    const bool bTooFar = posNow.getDistanceTo( posBall ) - dTravel >=
+                         dMaxDist + dMargin;
+    const bool bNoOvershoot = posNow.getDistanceTo( posRest ) + dTravel +
+                              dMargin <=
+                              posBall.getDistanceTo( posRest ) + dMaxDist;
+    return !( bTooFar && bNoOvershoot );
+  }
+
+private:
+  // Beyond the table each step adds at most the speed cap.
+  double travel( int iSteps ) const
+  {
+    if( iSteps < TABLE_SIZE )
+      return m_dTravel[ std::max( 0, iSteps ) ];
+    return m_dTravel[ TABLE_SIZE - 1 ] +
+           ( iSteps - ( TABLE_SIZE - 1 ) ) * m_dSpeedCap;
+  }
+
+  static double size( VecPosition pos )
+  {
+    return std::fabs( pos.getX( ) ) + std::fabs( pos.getY( ) );
+  }
+
+  static constexpr int TABLE_SIZE = 64;
+  // The margin for the rounding of the simulation's steps and distances,
+  // far above it: a micrometre, and a share of the size of the numbers.
+  static constexpr double ROUNDING_ABS = 1e-6;
+  static constexpr double ROUNDING_REL = 1e-12;
+
+  double m_dTravel[ TABLE_SIZE ];
+  double m_dSpeedCap;
+  bool   m_bUsable;
+};
 
 }  // namespace
 
@@ -249,24 +348,58 @@ VecPosition BasicPlayer::getActiveInterceptionPointBall( ObjectT o,
                                                          VecPosition velB )
   const
 {
+  return getActiveInterceptionPointBall( o, iCyclesBall, isGoalie, posB, velB,
+                                         PS->getPlayerWhenToIntercept( ) );
+}
+
+VecPosition BasicPlayer::getActiveInterceptionPointBall( ObjectT o,
+                                                         int *iCyclesBall,
+                                                         bool isGoalie,
+                                                         VecPosition posB,
+                                                         VecPosition velB,
+                                                         int iCyclesMax )
+  const
+{
   int  iDummy;
   int &iCycles = iCyclesBall ? *iCyclesBall : iDummy;
 
   const double dMaxDist = isGoalie ? SS->getCatchableAreaL( )
                                    : SS->getMaximalKickDist( );
-  const VecPosition posMe = getRollOutPoint( WM, SS, o );
+  const VecPosition     posMe = getRollOutPoint( WM, SS, o );
+  const SimulatedPlayer start = getSimulationStart( WM, SS, o );
+  const TravelBound     bound( WM, SS, start.vel.getMagnitude( ) );
+  const AngDeg angWhenToTurn  = PS->getPlayerWhenToTurnAngle( );
+  const double dDashPower     = SS->getMaxPower( );
+  const int    iLastCycle     = std::min( iCyclesMax,
+                                          PS->getPlayerWhenToIntercept( ) );
+
+  // The turns are simulated in every cycle while their log line is wanted.
+  const bool bLogTurns = Log.isInLogLevel( LOG_TURNS );
+
   VecPosition posBall( 0, 0 );
-  for( int i = 0; i <= PS->getPlayerWhenToIntercept( ); i++ )
+  for( int i = 0; i <= iLastCycle; i++ )
   {
     posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, i + 1, 0, &posB,
                                            &velB, false );
-    VecPosition pos;
-    const int iTurns = simulatePlayerTowards( WM, SS, PS, o, posMe, posBall,
-                                              i, &pos );
+    // Turns and dashes together take i steps, or more when the turns alone
+    // take more.
+    if( !bLogTurns &&
+        !bound.mayReach( start.pos, std::max( i, MAX_SIMULATED_TURNS ),
+                         posBall, posMe, dMaxDist ) )
+      continue;
+    // Every cycle is simulated afresh from the player's current state.
+    SimulatedPlayer sim = start;
+    const int iTurns = simulateTurnsTowards(
+      WM, ( posBall - posMe ).getDirection( ), angWhenToTurn, sim );
     if( iTurns > 1 )
-      Log.log( 502, "nr of turns needed: %d", iTurns );
-    if( pos.getDistanceTo( posBall ) < dMaxDist ||
-        pos.getDistanceTo( posMe ) > posBall.getDistanceTo( posMe ) + dMaxDist )
+      Log.log( LOG_TURNS, "nr of turns needed: %d", iTurns );
+    const int iDashes = i - iTurns;
+    if( !bound.mayReach( sim.pos, iDashes, posBall, posMe, dMaxDist ) )
+      continue;
+    simulateDashes( WM, dDashPower, iDashes, sim );
+    if( sim.pos.getDistanceTo( posBall ) < dMaxDist ||
+        sim.pos.getDistanceTo( posMe ) >
+          posBall.getDistanceTo( posMe ) + dMaxDist )
     {
       WM->logCircle( 501, posBall, 2.0 );
       WM->logCircle( 501, posBall, 1.0 );
