@@ -141,7 +141,8 @@ public:
     const double dRest = dScaled - static_cast<double>( iScaled );
     if( dRest > 0.5 || ( dRest == 0.5 && ( iScaled & 1u ) != 0 ) )
       iScaled++;
-    char   digits[ 80 ];
+    // Room for the longest integer and fraction toDigits can write.
+    char   digits[ 2 * 64 + 2 ];
     size_t n = toDigits( iScaled / iScale, 10, false, 1, digits );
     if( iPrecision > 0 )
     {
