@@ -56,6 +56,12 @@ protected:
   Time timeLastRecvSeeMessage;    // stated by the last see received
   Time timeLastSenseMessage;      // last sense_body processed by the update
   Time timeLastRecvSenseMessage;  // stated by the last sense_body received
+  // The two receive times as the main thread took them together with the
+  // texts (under mutex_newInfo). The update works from these, so that a
+  // message stored after the texts were taken waits for the next update
+  // instead of being taken as parsed.
+  Time timeTakenSeeMessage;
+  Time timeTakenSenseMessage;
   Time timeLastHearMessage;       // last heard message processed
 
   std::atomic<bool> bNewInfo;     // new information for the main thread
