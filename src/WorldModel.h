@@ -500,6 +500,9 @@ public:
   // Main thread: waits until new information arrived or "server_time_out"
   // seconds passed (false), then clears the flag and takes the texts.
   bool        waitForNewInformation( );
+  // Any thread: the main thread's wait returns at once, as if new
+  // information had arrived (so that a stopped loop notices at once).
+  void        interruptWait( );
 
   // Player type iIndex (0 .. MAX_HETERO_PLAYERS - 1) as announced by the
   // server; another index is ignored (false).

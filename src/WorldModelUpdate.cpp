@@ -138,6 +138,12 @@ bool WorldModel::processRecvThink( bool bRecvThink )
   return true;
 }
 
+void WorldModel::interruptWait( )
+{
+  std::lock_guard<std::mutex> lock( mutex_newInfo );
+  wakeUpMainThread( );
+}
+
 bool WorldModel::waitForNewInformation( )
 {
   std::unique_lock<std::mutex> lock( mutex_newInfo );
