@@ -231,9 +231,13 @@ namespace
 TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
 {
   const std::string strBin = KVO_BINARY_DIR;
+  // Synchronous mode: the test's clients never answer "(think)", so after
+  // their first miss the stand-in waits for the coach alone, and every
+  // cycle waits until the coach has handled it, however slow the machine.
   ChildProcess standin( { strBin + "/sim/standin", "--port", "0",
                           "--coach-port", "0", "--olcoach-port", "0",
-                          "--step", "20", "--no-auto-kickoff",
+                          "--step", "20", "--no-auto-kickoff", "--sync",
+                          "--sync-timeout", "5000",
                           "--half-time", "100000", "--seed", "20240601" },
                         true );
   ASSERT_TRUE( standin.started( ) );
