@@ -28,7 +28,8 @@ namespace
     using WorldModel::WorldModel;
     void setUp( )
     {
-      timeLastRecvSenseMessage = timeLastSenseMessage = Time( CYCLE, 0 );
+      timeLastSenseMessage     = Time( CYCLE, 0 );
+      timeLastRecvSenseMessage = Time( CYCLE, 0 );
       setSide( SIDE_LEFT );
       setAgentObjectType( OBJECT_TEAMMATE_7 );
       setPlayerNumber( 7 );
