@@ -55,10 +55,10 @@ protected:
   // The receive times are written by the listener and read by the main
   // thread (the current time) and the send alarm: atomic, so a reader
   // never sees half of a new time.
-  Time              timeLastSeeMessage;        // last see processed
-  std::atomic<Time> timeLastRecvSeeMessage;    // of the last see received
-  Time              timeLastSenseMessage;      // last sense_body processed
-  std::atomic<Time> timeLastRecvSenseMessage;  // of the last sense received
+  Time       timeLastSeeMessage;        // last see processed
+  AtomicTime timeLastRecvSeeMessage;    // of the last see received
+  Time       timeLastSenseMessage;      // last sense_body processed
+  AtomicTime timeLastRecvSenseMessage;  // of the last sense received
   // The two receive times as the main thread took them together with the
   // texts (under mutex_newInfo). The update works from these, so that a
   // message stored after the texts were taken waits for the next update
