@@ -2,6 +2,7 @@
 
 #include "Logger.h"
 #include "Parse.h"
+#include "StartUpChecks.h"
 
 #include <cstring>
 #include <ostream>
@@ -110,6 +111,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
         if( !copyValue( opt.strFormations, CoachOptions::MAX_FILE_NAME,
                         strValue, "formations file name", err ) )
           return COACH_OPTIONS_USAGE_ERROR;
+        opt.bFormationsFile = true;
         break;
       case 'h':
         if( bHelp )
@@ -128,7 +130,8 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
         readLogLevels( strValue, opt );
         break;
       case 'm':
-        opt.iMode = Parse::parseFirstInt( &str );
+        if( !StartUpChecks::readMode( strValue, &opt.iMode, err ) )
+          return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'o':
         if( logFile.is_open( ) )
@@ -138,7 +141,8 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
         opt.bSuppliedLogFile = true;
         break;
       case 'p':
-        opt.iPort = Parse::parseFirstInt( &str );
+        if( !StartUpChecks::readPort( strValue, &opt.iPort, err ) )
+          return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 's':
         if( !ss.readValues( strValue, ":" ) )

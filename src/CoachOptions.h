@@ -28,6 +28,7 @@ struct CoachOptions
   int    iMode                        = 0;
   bool   bInfo                        = false;
   bool   bSuppliedLogFile             = false;
+  bool   bFormationsFile              = false;  // option f: must be read
 };
 
 // What the start-up does after the command line was read.

@@ -50,7 +50,9 @@ bool resolveHost( const char *host, in_addr *addr )
 }  // namespace
 
 Connection::Connection( )
-  : m_iMaxMsgSize( DEFAULT_MAX_MSG_SIZE )
+  : m_iMaxMsgSize( DEFAULT_MAX_MSG_SIZE ),
+    m_portServer( 0 ),
+    m_bFollowedPort( false )
 {
   m_sock.socketfd = -1;
   memset( &m_sock.serv_addr, 0, sizeof( m_sock.serv_addr ) );
@@ -121,6 +123,8 @@ bool Connection::connect( const char *host, int port )
   m_sock.serv_addr.sin_family = AF_INET;
   m_sock.serv_addr.sin_addr   = addrServer;
   m_sock.serv_addr.sin_port   = htons( static_cast<uint16_t>( port ) );
+  m_portServer.store( m_sock.serv_addr.sin_port );
+  m_bFollowedPort             = false;
   m_sock.socketfd             = fd;
   return true;
 }
@@ -143,10 +147,12 @@ bool Connection::sendMessage( const char *msg )
 {
   if( !isConnected( ) || msg == nullptr )
     return false;
+  sockaddr_in addr = m_sock.serv_addr;
+  addr.sin_port    = m_portServer.load( );
   const size_t  iLength = strlen( msg ) + 1;  // with the terminating zero
   const ssize_t iSent   = sendto( m_sock.socketfd, msg, iLength, 0,
-                                  reinterpret_cast<const sockaddr *>( &m_sock.serv_addr ),
-                                  sizeof( m_sock.serv_addr ) );
+                                  reinterpret_cast<const sockaddr *>( &addr ),
+                                  sizeof( addr ) );
   return iSent >= 0 && static_cast<size_t>( iSent ) == iLength;
 }
 
@@ -154,6 +160,27 @@ bool Connection::isFromServerHost( const sockaddr_in &sender ) const
 {
   return sender.sin_family == AF_INET &&
          sender.sin_addr.s_addr == m_sock.serv_addr.sin_addr.s_addr;
+}
+
+bool Connection::acceptSender( const sockaddr_in &sender )
+{
+  const char *strWhy = nullptr;
+  if( !isFromServerHost( sender ) )
+    strWhy = "not the server's host";
+  else if( !m_bFollowedPort )
+  {
+    m_portServer.store( sender.sin_port );
+    m_bFollowedPort = true;
+  }
+  else if( sender.sin_port != m_portServer.load( ) )
+    strWhy = "not the server's port";
+  if( strWhy == nullptr )
+    return true;
+  const DottedAddress dotted( sender.sin_addr );
+  std::cerr << "(Connection::receiveMessage) dropped a datagram from "
+            << dotted.str << ":" << ntohs( sender.sin_port ) << ", "
+            << strWhy << std::endl;
+  return false;
 }
 
 int Connection::receiveMessage( char *msg, int maxsize )
@@ -184,16 +211,11 @@ int Connection::receiveMessage( char *msg, int maxsize )
     }
     if( n == 0 && iSenderLength == 0 )
       return 0;   // woken by stopReceiving, no datagram
-    if( !isFromServerHost( sender ) )
+    if( !acceptSender( sender ) )
     {
       msg[ 0 ] = '\0';
-      const DottedAddress dotted( sender.sin_addr );
-      std::cerr << "(Connection::receiveMessage) dropped a datagram from "
-                << dotted.str << ":" << ntohs( sender.sin_port )
-                << ", not the server's host" << std::endl;
       continue;
     }
-    m_sock.serv_addr.sin_port = sender.sin_port;
     msg[ n ] = '\0';
     return n == 0 ? 0 : 1;
   }

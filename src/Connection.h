@@ -3,12 +3,15 @@
 
 // The UDP link to the simulator server: one socket bound to any local port
 // and the server's address. Every datagram carries one zero-terminated text.
-// The server answers each client from a port of its own, so the port of
-// every datagram received from the server's host becomes the port that later
-// sends go to; datagrams from any other host are dropped.
+// The server answers each client from a port of its own: the port of the
+// first datagram received from the server's host (the reply to the init or
+// reconnect message) becomes the port that later sends go to. Datagrams from
+// any other host, and later ones from another port of the server's host,
+// are dropped.
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iosfwd>
 
@@ -22,6 +25,11 @@ class Connection
 {
   Socket m_sock;
   int    m_iMaxMsgSize;  // the largest message the owner handles
+  // The port sends go to (network order): the one given to connect until
+  // the server's first reply, then the port of that reply. The listener
+  // writes it while senders (a signal handler among them) read it.
+  std::atomic<in_port_t> m_portServer;
+  bool   m_bFollowedPort;  // the reply's port was taken
 
 public:
   static const int DEFAULT_MAX_MSG_SIZE = 2048;
@@ -43,10 +51,11 @@ public:
   // when every byte was sent. Safe inside a signal handler.
   bool sendMessage( const char *msg );
 
-  // Waits for one datagram from the server's host and stores at most
-  // maxsize - 1 of its bytes, zero-terminated, in msg; a longer datagram is
-  // cut. 1 for a text, 0 for an empty datagram or when the socket would
-  // block (msg then empty), -1 on an error.
+  // Waits for one datagram from the server (its host and, after the first
+  // reply, that reply's port) and stores at most maxsize - 1 of its bytes,
+  // zero-terminated, in msg; a longer datagram is cut. 1 for a text, 0 for
+  // an empty datagram or when the socket would block (msg then empty), -1
+  // on an error.
   int receiveMessage( char *msg, int maxsize );
 
   // Ends the receiving side of the socket: a receive that blocks now, and
@@ -64,6 +73,9 @@ public:
 
 private:
   bool isFromServerHost( const sockaddr_in &sender ) const;
+  // False, with one line on stderr, for a datagram that is not the
+  // server's; the first one from the server's host sets the port.
+  bool acceptSender( const sockaddr_in &sender );
 };
 
 #endif

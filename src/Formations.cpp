@@ -523,13 +523,15 @@ void FormationTypeInfo::show(std::ostream &os) const
 // ---------------------------------------------------------------------------
 
 Formations::Formations(const char *strFile, FormationT curFt, int iNr)
-  : curFormation(FT_ILLEGAL), iPlayerInFormation(-1)
+  : curFormation(FT_ILLEGAL), iPlayerInFormation(-1), bFileRead(false)
 {
   if (strFile == nullptr || strFile[0] == '\0')
     std::cerr << "(Formations::Formations) No Filename given" << std::endl;
   else if (!readFormations(strFile))
     std::cerr << "(Formations::Formations) Error reading file " << strFile
               << std::endl;
+  else
+    bFileRead = true;
 
   if (curFt > FT_ILLEGAL && isFormation(curFt))
     curFormation = curFt;
@@ -550,6 +552,11 @@ bool Formations::isValid() const
 {
   return curFormation != FT_ILLEGAL && isFormation(curFormation) &&
          FormationTypeInfo::isPlace(iPlayerInFormation);
+}
+
+bool Formations::isFileRead() const
+{
+  return bFileRead;
 }
 
 bool Formations::isFormation(int iFormation)

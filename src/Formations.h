@@ -137,6 +137,7 @@ class Formations
   FormationTypeInfo formations[MAX_FORMATION_TYPES];  // indexed by FormationT
   FormationT        curFormation;        // FT_ILLEGAL until one is set
   int               iPlayerInFormation;  // -1 until one is set
+  bool              bFileRead;           // the constructor's file was read
 
 public:
   // Reads strFile and sets the current formation and the own place. A bad
@@ -146,6 +147,8 @@ public:
   // True when a current formation (FT_INITIAL and up) and an own place
   // (0 .. 10) are set, so that the table can answer for the own player.
   bool        isValid() const;
+  // True when the constructor read its file without a fault.
+  bool        isFileRead() const;
 
   static bool isFormation(int iFormation);  // a slot of the table, 0 and up
 

@@ -11,6 +11,7 @@
 #include "Parse.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "StartUpChecks.h"
 #include "WorldModel.h"
 #include "adjuststamina.h"
 
@@ -500,7 +501,8 @@ PlayerStartValues::PlayerStartValues( int iDefaultPort ) :
   iReconnect( -1 ),
   bInfo( false ),
   bActionLogFile( false ),
-  bDrawLogFile( false )
+  bDrawLogFile( false ),
+  bFormationsFile( false )
 {
   std::strcpy( strTeamName, "KVO" );
   std::strcpy( strHost, "localhost" );
@@ -654,6 +656,7 @@ CommandLineResultT readCommandLine( int argc, char **argv,
         if( !copyValue( values.strFormations, sizeof( values.strFormations ),
                         strValue, strOption, err ) )
           return CL_EXIT_ERROR;
+        values.bFormationsFile = true;
         break;
       case 'h':
         if( !copyValue( values.strHost, sizeof( values.strHost ), strValue,
@@ -667,7 +670,8 @@ CommandLineResultT readCommandLine( int argc, char **argv,
         addLogLevels( logAction, strValue );
         break;
       case 'm':
-        values.iMode = Parse::parseFirstInt( &p );
+        if( !StartUpChecks::readMode( strValue, &values.iMode, err ) )
+          return CL_EXIT_ERROR;
         break;
       case 'n':
         values.iNr = Parse::parseFirstInt( &p );
@@ -683,7 +687,8 @@ CommandLineResultT readCommandLine( int argc, char **argv,
         values.bActionLogFile = true;
         break;
       case 'p':
-        values.iPort = Parse::parseFirstInt( &p );
+        if( !StartUpChecks::readPort( strValue, &values.iPort, err ) )
+          return CL_EXIT_ERROR;
         break;
       case 'r':
         values.iReconnect = Parse::parseFirstInt( &p );

@@ -393,6 +393,7 @@ struct PlayerStartValues
   bool   bInfo;          // print the start-up values
   bool   bActionLogFile; // option o given
   bool   bDrawLogFile;   // option a given
+  bool   bFormationsFile;  // option f given: the file must be read
 
   explicit PlayerStartValues( int iDefaultPort );
 };

@@ -92,6 +92,26 @@ namespace
     return strKey;
   }
 
+  // Longest part of a message that an error line shows.
+  const std::size_t MAX_SHOWN_MESSAGE = 200;
+
+  // A message as one bounded line of printable characters for the error
+  // stream: other bytes become '?', and a longer message is cut after
+  // MAX_SHOWN_MESSAGE characters and marked with "...".
+  std::string printableLine( const char *str )
+  {
+    std::string strLine;
+    const std::size_t iLength = strnlen( str, WorldModel::MAX_MSG );
+    for( std::size_t i = 0; i < iLength && i < MAX_SHOWN_MESSAGE; i++ )
+    {
+      const unsigned char c = static_cast<unsigned char>( str[i] );
+      strLine += std::isprint( c ) ? static_cast<char>( c ) : '?';
+    }
+    if( iLength > MAX_SHOWN_MESSAGE )
+      strLine += "...";
+    return strLine;
+  }
+
   // ---------------------------------------------------------- scanning
 
   // The letter at position k of a text of iLength characters; 0 past its
@@ -522,9 +542,9 @@ bool SenseHandler::analyzeMessage( char *strMsg )
         return analyzeChangePlayerTypeMessage( strMsg );
       return false;
     case 'e':
-      std::printf( "(%d,%d) %s\n", WM->getCurrentCycle( ),
-                   WM->getPlayerNumber( ), strMsg );
-      std::fflush( stdout );
+      std::cerr << "(" << WM->getCurrentCycle( ) << ","
+                << WM->getPlayerNumber( ) << ") " << printableLine( strMsg )
+                << std::endl;
       return false;
     case 'f':
       return analyzeFullStateMessage( strMsg );
@@ -578,7 +598,7 @@ bool SenseHandler::analyzeMessage( char *strMsg )
     default:
       std::cerr << "(" << WM->getCurrentTime( ) << ", "
                 << WM->getPlayerNumber( ) << ") (SenseHandler::analyzeMessage) "
-                << "ignored message: " << strMsg << std::endl;
+                << "ignored message: " << printableLine( strMsg ) << std::endl;
       return false;
   }
 }

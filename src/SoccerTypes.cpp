@@ -1111,6 +1111,33 @@ std::ostream& operator<<(std::ostream& os, Time t)
   return os;
 }
 
+// ----------------------------------------------------------- AtomicTime
+
+static_assert(ATOMIC_LLONG_LOCK_FREE == 2, "a 64-bit atomic must be lock-free");
+
+std::uint64_t AtomicTime::pack(Time t)
+{
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t.getTime()))
+          << 32) |
+         static_cast<std::uint32_t>(t.getTimeStopped());
+}
+
+Time AtomicTime::unpack(std::uint64_t i)
+{
+  return Time(static_cast<std::int32_t>(static_cast<std::uint32_t>(i >> 32)),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(i)));
+}
+
+AtomicTime::AtomicTime(Time t) : m_iPacked(pack(t)) {}
+
+AtomicTime& AtomicTime::operator=(Time t)
+{
+  m_iPacked.store(pack(t));
+  return *this;
+}
+
+AtomicTime::operator Time() const { return unpack(m_iPacked.load()); }
+
 /*****************************************************************************/
 /******************************* SoccerCommand *******************************/
 /*****************************************************************************/

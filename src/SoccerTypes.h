@@ -7,7 +7,9 @@
 // time, the command record with its server texts and the cached feature
 // record of the world model.
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iostream>
 
 #include "Geometry.h"
@@ -582,6 +584,22 @@ class Time {
   bool operator>=(int i) const;
 
   friend std::ostream& operator<<(std::ostream& os, Time t);
+};
+
+// A Time that one thread writes while another reads it: both numbers are
+// kept in one lock-free word, so a reader never sees half of a new time
+// (and a signal handler may read it).
+class AtomicTime {
+  std::atomic<std::uint64_t> m_iPacked;
+
+  static std::uint64_t pack(Time t);
+  static Time          unpack(std::uint64_t i);
+
+ public:
+  explicit AtomicTime(Time t = Time());
+  AtomicTime(const AtomicTime&) = delete;
+  AtomicTime& operator=(Time t);
+  operator Time() const;
 };
 
 /*****************************************************************************/

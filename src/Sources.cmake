@@ -9,6 +9,8 @@ set(KVO_SHARED_SOURCES
   src/Formations.cpp
   src/Logger.cpp
   src/Connection.cpp
+  src/StartUpChecks.cpp
+  src/ShutdownSignals.cpp
   src/ThreadRunner.cpp
   src/Objects.cpp
   src/WorldModel.cpp

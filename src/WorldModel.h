@@ -52,10 +52,19 @@ protected:
   Formations           *formations;  // the formation table, not owned
 
   // ------------------------------------------------------ message times
-  Time timeLastSeeMessage;        // last see processed by the update
-  Time timeLastRecvSeeMessage;    // stated by the last see received
-  Time timeLastSenseMessage;      // last sense_body processed by the update
-  Time timeLastRecvSenseMessage;  // stated by the last sense_body received
+  // The receive times are written by the listener and read by the main
+  // thread (the current time) and the send alarm: atomic, so a reader
+  // never sees half of a new time.
+  Time       timeLastSeeMessage;        // last see processed
+  AtomicTime timeLastRecvSeeMessage;    // of the last see received
+  Time       timeLastSenseMessage;      // last sense_body processed
+  AtomicTime timeLastRecvSenseMessage;  // of the last sense received
+  // The two receive times as the main thread took them together with the
+  // texts (under mutex_newInfo). The update works from these, so that a
+  // message stored after the texts were taken waits for the next update
+  // instead of being taken as parsed.
+  Time timeTakenSeeMessage;
+  Time timeTakenSenseMessage;
   Time timeLastHearMessage;       // last heard message processed
 
   std::atomic<bool> bNewInfo;     // new information for the main thread
@@ -494,6 +503,9 @@ public:
   // Main thread: waits until new information arrived or "server_time_out"
   // seconds passed (false), then clears the flag and takes the texts.
   bool        waitForNewInformation( );
+  // Any thread: the main thread's wait returns at once, as if new
+  // information had arrived (so that a stopped loop notices at once).
+  void        interruptWait( );
 
   // Player type iIndex (0 .. MAX_HETERO_PLAYERS - 1) as announced by the
   // server; another index is ignored (false).

@@ -72,6 +72,8 @@ void WorldModel::takeReceivedMessages( )
 
 void WorldModel::copyReceivedMessages( )
 {
+  timeTakenSeeMessage   = timeLastRecvSeeMessage;
+  timeTakenSenseMessage = timeLastRecvSenseMessage;
   if( m_bRecvSeeMessage )
   {
     std::memcpy( strLastSeeMessage, m_strRecvSeeMessage, MAX_MSG );
@@ -134,6 +136,12 @@ bool WorldModel::processRecvThink( bool bRecvThink )
     wakeUpMainThread( );
   }
   return true;
+}
+
+void WorldModel::interruptWait( )
+{
+  std::lock_guard<std::mutex> lock( mutex_newInfo );
+  wakeUpMainThread( );
 }
 
 bool WorldModel::waitForNewInformation( )
@@ -1055,15 +1063,15 @@ bool WorldModel::updateAll( )
   {
     Log.log( iLevelState, "full state is on" );
     updateRelativeFromGlobal( );
-    timeLastSeeMessage   = timeLastRecvSeeMessage;
-    timeLastSenseMessage = timeLastRecvSeeMessage;
+    timeLastSeeMessage   = timeTakenSeeMessage;
+    timeLastSenseMessage = timeTakenSeeMessage;
     bResult = true;
   }
   else
   {
     Log.log( iLevelState, "full state is off" );
-    const bool bNewSee   = timeLastRecvSeeMessage > timeLastSeeUpdate;
-    const bool bNewSense = timeLastRecvSenseMessage > timeLastSenseUpdate;
+    const bool bNewSee   = timeTakenSeeMessage > timeLastSeeUpdate;
+    const bool bNewSense = timeTakenSenseMessage > timeLastSenseUpdate;
     if( bNewSee && !bNewSense )
     {
       bResult = updateSeeFromReceived( );
@@ -1073,10 +1081,10 @@ bool WorldModel::updateAll( )
     else if( bNewSee && bNewSense )
     {
       Log.log( iLevelUpdate, "!!! Two updates !!! " );
-      Log.log( iLevelUpdate, "see: %d sense: %d", timeLastRecvSeeMessage.getTime( ),
-               timeLastRecvSenseMessage.getTime( ) );
+      Log.log( iLevelUpdate, "see: %d sense: %d", timeTakenSeeMessage.getTime( ),
+               timeTakenSenseMessage.getTime( ) );
       bool bSense, bSee;
-      if( timeLastRecvSeeMessage == timeLastRecvSenseMessage )
+      if( timeTakenSeeMessage == timeTakenSenseMessage )
       {
         bSense = updateSenseFromReceived( );
         bSee   = updateSeeFromReceived( );
@@ -1128,14 +1136,14 @@ bool WorldModel::updateAll( )
 bool WorldModel::updateSeeFromReceived( )
 {
   Log.log( 3, "update see" );
-  timeLastSeeMessage = timeLastRecvSeeMessage;
+  timeLastSeeMessage = timeTakenSeeMessage;
   return updateAfterSeeMessage( );
 }
 
 bool WorldModel::updateSenseFromReceived( )
 {
   Log.log( 3, "update sense" );
-  timeLastSenseMessage = timeLastRecvSenseMessage;
+  timeLastSenseMessage = timeTakenSenseMessage;
   const bool bResult = updateAfterSenseMessage( );
   updateRelativeFromGlobal( );
   return bResult;
@@ -1917,7 +1925,8 @@ void WorldModel::reckonAgentWithoutCollision( VecPosition velNeck,
   // the sensed speed is the velocity after the decay of this cycle
   *pos = agentObject.getGlobalPosition( );
   *vel = velNeck;
-  vel->setMagnitude( velNeck.getMagnitude( ) / SS->getPlayerDecay( ) );
+  if( SS->getPlayerDecay( ) > 0 )   // a decay of 0 leaves no speed to undo
+    vel->setMagnitude( velNeck.getMagnitude( ) / SS->getPlayerDecay( ) );
   vel->rotate( *angNeck );
   predictStateAfterDash( 0.0, pos, vel, &sta, angBody, objAgent );
 }

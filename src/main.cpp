@@ -11,6 +11,8 @@
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
+#include "ShutdownSignals.h"
+#include "StartUpChecks.h"
 #include "ThreadRunner.h"
 #include "WorldModel.h"
 
@@ -32,6 +34,7 @@ bool isConsoleMode( int iMode )
 
 int main( int argc, char *argv[] )
 {
+  ShutdownSignals::block( );   // before any thread starts
   ServerSettings    ss;
   PlayerSettings    ps;
   std::ofstream     osAction;
@@ -48,7 +51,12 @@ int main( int argc, char *argv[] )
     case CL_START:
       break;
   }
-  if( !checkStartValues( values, ps, std::cerr ) )
+  // A formations file given on the command line has to be read; without
+  // the option the start-up goes on with what the default file gives.
+  if( !checkStartValues( values, ps, std::cerr ) ||
+      ( values.bFormationsFile &&
+        !StartUpChecks::checkReadableFile( values.strFormations,
+                                           "formations file", std::cerr ) ) )
     return EXIT_FAILURE;
 
   if( values.bInfo )
@@ -71,11 +79,20 @@ int main( int argc, char *argv[] )
   Formations fs( values.strFormations,
                  static_cast<FormationT>( ps.getInitialFormation( ) ),
                  values.iNr - 1 );
+  if( values.bFormationsFile && !fs.isFileRead( ) )
+    return EXIT_FAILURE;   // its faults are reported
   WorldModel wm( &ss, &ps, &fs );
   Log.setLogContext( &wm );
   LogDraw.setLogContext( &wm );
 
   Connection   connection( values.strHost, values.iPort, MAX_MESSAGE_SIZE );
+  if( !connection.isConnected( ) )
+  {
+    // the connection has reported why (an unknown host, no socket)
+    Log.setLogContext( nullptr );
+    LogDraw.setLogContext( nullptr );
+    return EXIT_FAILURE;
+  }
   ActHandler   act( &connection, &wm, &ss );
   SenseHandler sense( &connection, &wm, &ss, &ps );
   if( values.iReconnect != -1 )
@@ -84,8 +101,10 @@ int main( int argc, char *argv[] )
                        values.dVersion, values.iReconnect );
 
   // Declared after everything they use, so that they are stopped first.
-  ThreadRunner listener( "listener" );
-  ThreadRunner console( "console" );
+  ThreadRunner    listener( "listener" );
+  ThreadRunner    console( "console" );
+  ShutdownSignals signals;
+  signals.start( [&player, &wm] { player.stopLoop( ); wm.interruptWait( ); } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.
@@ -98,6 +117,9 @@ int main( int argc, char *argv[] )
   }
   else if( values.iMode == 0 )
     player.mainLoop( );
+  signals.stop( );
+  if( signals.getSignal( ) != 0 )
+    act.sendMessageDirect( "(bye)" );   // the server may free the place
 
   const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
   SenseHandler::cancelTimeSignal( );

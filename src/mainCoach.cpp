@@ -14,6 +14,8 @@
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
+#include "ShutdownSignals.h"
+#include "StartUpChecks.h"
 #include "ThreadRunner.h"
 #include "WorldModel.h"
 #include "heterselection.h"
@@ -37,6 +39,7 @@ namespace
 
 int main( int argc, char *argv[] )
 {
+  ShutdownSignals::block( );   // before any thread starts
   ServerSettings ss;
   PlayerSettings ps;
   CoachOptions   opt;
@@ -52,6 +55,12 @@ int main( int argc, char *argv[] )
     case COACH_OPTIONS_RUN:
       break;
   }
+  // A formations file given on the command line has to be read; without
+  // the option the coach goes on with what the default file gives.
+  if( opt.bFormationsFile &&
+      !StartUpChecks::checkReadableFile( opt.strFormations, "formations file",
+                                         std::cerr ) )
+    return EXIT_FAILURE;
   if( opt.bInfo )
     printCoachInfo( opt, std::cout );
 
@@ -63,6 +72,8 @@ int main( int argc, char *argv[] )
 
   Formations fs( opt.strFormations,
                  static_cast<FormationT>( ps.getInitialFormation( ) ), 0 );
+  if( opt.bFormationsFile && !fs.isFileRead( ) )
+    return EXIT_FAILURE;   // its faults are reported
   WorldModel wm( &ss, &ps, &fs );
   Log.setLogContext( &wm );
   LogDraw.setLogContext( &wm );
@@ -70,8 +81,7 @@ int main( int argc, char *argv[] )
   Connection connection( opt.strHost, opt.iPort, MAX_MESSAGE_SIZE );
   if( !connection.isConnected( ) )
   {
-    std::cerr << "(main) no connection to " << opt.strHost << " port "
-              << opt.iPort << std::endl;
+    // the connection has reported why (an unknown host, no socket)
     Log.setLogContext( nullptr );
     LogDraw.setLogContext( nullptr );
     return EXIT_FAILURE;
@@ -82,8 +92,10 @@ int main( int argc, char *argv[] )
                       opt.iPort == ss.getCoachPort( ) );
 
   // Declared after everything they use, so that they are stopped first.
-  ThreadRunner listener( "listener" );
-  ThreadRunner console( "console" );
+  ThreadRunner    listener( "listener" );
+  ThreadRunner    console( "console" );
+  ShutdownSignals signals;
+  signals.start( [&coach, &wm] { coach.stopLoop( ); wm.interruptWait( ); } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.
@@ -96,6 +108,12 @@ int main( int argc, char *argv[] )
   }
   else if( opt.iMode == 0 )
     coach.mainLoopNormal( );
+  signals.stop( );
+  if( signals.getSignal( ) != 0 )
+  {
+    act.sendMessageDirect( "(bye)" );
+    std::cout << "Shutting down coach" << std::endl;
+  }
 
   const bool bStopped = listener.stop( );
   SenseHandler::cancelTimeSignal( );

@@ -231,9 +231,11 @@ namespace
 TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
 {
   const std::string strBin = KVO_BINARY_DIR;
+  // The coach takes a player's request only in the cycle after it was
+  // heard, so the step leaves a loaded machine 100 ms to wake the coach.
   ChildProcess standin( { strBin + "/sim/standin", "--port", "0",
                           "--coach-port", "0", "--olcoach-port", "0",
-                          "--step", "20", "--no-auto-kickoff",
+                          "--step", "100", "--no-auto-kickoff",
                           "--half-time", "100000", "--seed", "20240601" },
                         true );
   ASSERT_TRUE( standin.started( ) );

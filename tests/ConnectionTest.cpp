@@ -135,6 +135,35 @@ TEST_F( ConnectionTest, FollowsTheServersReplyPort )
   EXPECT_FALSE( server.receive( &strData, nullptr, false ) );
 }
 
+// Once the server has replied, a datagram from another process on the
+// server's host neither reaches the owner nor takes the commands over.
+TEST_F( ConnectionTest, DropsDatagramFromAnotherPortAfterTheReply )
+{
+  LoopbackSocket serverPlayerPort;
+  LoopbackSocket intruder;
+  ASSERT_TRUE( serverPlayerPort.isOpen( ) );
+  ASSERT_TRUE( intruder.isOpen( ) );
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
+  char buf[ 4096 ];
+  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+
+  ASSERT_TRUE( intruder.sendTo( client, "(hear 0 referee goal_l_1)" ) );
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
+  testing::internal::CaptureStderr( );
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_STREQ( buf, "(sense_body 1)" );
+  EXPECT_EQ( "(Connection::receiveMessage) dropped a datagram from 127.0.0.1:" +
+               std::to_string( intruder.port( ) ) + ", not the server's port\n",
+             strErr );
+
+  ASSERT_TRUE( connection.sendMessage( "(dash 50)" ) );
+  std::string strData;
+  ASSERT_TRUE( serverPlayerPort.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(dash 50)" ) + '\0' );
+  EXPECT_FALSE( intruder.receive( &strData, nullptr, false ) );
+}
+
 TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
 {
   LoopbackSocket foreign( "127.0.0.2" );

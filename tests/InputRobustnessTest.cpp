@@ -651,20 +651,28 @@ TEST( InputRobustnessTest, CommandLineSpecialCases )
     testing::internal::GetCapturedStderr( );
     EXPECT_NE( "", r.err.str( ) ) << args[0];
   }
-  // Huge numbers stay at the limits; the range check refuses them.
+  // Huge numbers stay at the limits; the range check refuses them. A port
+  // or mode that is no number in its range is refused at once.
   {
     CommandLineRun r;
-    EXPECT_EQ( CL_START, r.run( { "-n", "99999999999", "-p", "-2147483649",
+    EXPECT_EQ( CL_START, r.run( { "-n", "99999999999",
                                   "-l", "1..2147483647", "-d", "99999999999" } ) );
     EXPECT_EQ( INT_MAX, r.values.iNr );
-    EXPECT_EQ( -INT_MAX, r.values.iPort );
     std::ostringstream err;
     EXPECT_FALSE( checkStartValues( r.values, r.ps, err ) );
     EXPECT_NE( "", err.str( ) );
   }
+  for( const std::vector<std::string> &args :
+       std::vector<std::vector<std::string>>{ { "-p", "-2147483649" },
+                                              { "-m", "-" } } )
   {
     CommandLineRun r;
-    EXPECT_EQ( CL_START, r.run( { "-v", "nan", "-i", "inf", "-m", "-" } ) );
+    EXPECT_EQ( CL_EXIT_ERROR, r.run( args ) ) << args[1];
+    EXPECT_NE( "", r.err.str( ) ) << args[1];
+  }
+  {
+    CommandLineRun r;
+    EXPECT_EQ( CL_START, r.run( { "-v", "nan", "-i", "inf" } ) );
     EXPECT_FALSE( r.values.bInfo );
   }
 }

@@ -109,7 +109,7 @@ TEST_F( SenseHandlerTest, HeadsWithoutStateAreAnsweredAsTheTableSays )
 {
   const HeadCase cases[] =
   {
-    { "(error unknown_command)", false, "(-1,7) (error unknown_command)", nullptr },
+    { "(error unknown_command)", false, nullptr, "(-1,7) (error unknown_command)\n" },
     { "(warning no_such_thing)", false, nullptr,
       "(SenseHandler::analyzeMessage) ignored message: (warning no_such_thing)" },
     { "(ok look 12)",            true,  nullptr, nullptr },
@@ -141,6 +141,25 @@ TEST_F( SenseHandlerTest, HeadsWithoutStateAreAnsweredAsTheTableSays )
       EXPECT_EQ( "", strErr ) << c.strMsg;
     }
   }
+}
+
+// A junk datagram that passes for an error message is shown as one short
+// line of printable characters on the error stream, never raw.
+TEST_F( SenseHandlerTest, JunkErrorMessageIsOneBoundedPrintableLine )
+{
+  ASSERT_TRUE( analyze( "(init l 7 play_on)" ) );
+  std::string strJunk = "xe\x01\x7f\n\x1b[2J";
+  strJunk += std::string( 4000, 'z' );
+  strJunk += "\xff";
+  testing::internal::CaptureStdout( );
+  testing::internal::CaptureStderr( );
+  EXPECT_FALSE( analyze( strJunk ) );
+  const std::string strOut = testing::internal::GetCapturedStdout( );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( "", strOut );
+  const std::string strShown = "(-1,7) xe????[2J" + std::string( 191, 'z' ) +
+                               "...\n";
+  EXPECT_EQ( strShown, strErr );
 }
 
 TEST_F( SenseHandlerTest, ShortMessageInAReusedBufferShowsNoOldLetters )

@@ -641,3 +641,23 @@ TEST_F( StateEstimationTest, BallParticleFilter )
                  velBefore[i].getMagnitude( ) + EPS );
   }
 }
+
+// A server that announces a player_decay of 0: the sensed speed cannot be
+// undone by the decay, but the agent's state stays finite.
+TEST_F( StateEstimationTest, ZeroPlayerDecayKeepsTheAgentFinite )
+{
+  ASSERT_TRUE( ss.setValue( "player_decay", "0" ) );
+  placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 10, 5 ), 30 );
+  setAgentVelocity( VecPosition( 0.3, 0 ) );
+  confirmCommand( SoccerCommand( CMD_TURN, 20.0 ) );
+  setSensedSpeed( VecPosition( 0.2, 0 ) );
+  placeBall( VecPosition( 30, 30 ), 1 );
+
+  ASSERT_TRUE( wm( ).updateAgentAndBallAfterSense( ) );
+  EXPECT_FALSE( wasCollision( ) );
+  const VecPosition pos = wm( ).getAgentGlobalPosition( );
+  const VecPosition vel = wm( ).getAgentGlobalVelocity( );
+  EXPECT_TRUE( std::isfinite( pos.getX( ) ) && std::isfinite( pos.getY( ) ) );
+  EXPECT_TRUE( std::isfinite( vel.getX( ) ) && std::isfinite( vel.getY( ) ) );
+  EXPECT_NEAR( 10.2, pos.getX( ), 0.2 );
+}

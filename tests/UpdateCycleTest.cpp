@@ -93,11 +93,29 @@ namespace
     // looking along the x axis.
     void receiveSee( int iCycle )
     {
-      std::string str = "(see " + std::to_string( iCycle ) +
+      std::strcpy( wm( ).strLastSeeMessage, seeText( iCycle ).c_str( ) );
+      wm( ).setReceivedSeeTime( Time( iCycle, 0 ) );
+    }
+
+    static std::string seeText( int iCycle )
+    {
+      return "(see " + std::to_string( iCycle ) +
         " ((f c) 10.0 0) ((f p r c) 46.1 0) ((f g r t) 62.8 -6)"
         " ((f g r b) 62.8 6) ((l r) 62.5 -90))";
-      std::strcpy( wm( ).strLastSeeMessage, str.c_str( ) );
-      wm( ).setReceivedSeeTime( Time( iCycle, 0 ) );
+    }
+
+    // The listener's part with its hand-over: the text stored, then its
+    // receive time set (which wakes the main thread).
+    void storeSense( int iCycle, int iDashes )
+    {
+      wm( ).storeSenseMessage(
+        senseText( iCycle, "normal", 0.0, iDashes ).c_str( ) );
+      wm( ).setTimeLastSenseMessage( Time( iCycle, 0 ) );
+    }
+    void storeSee( int iCycle )
+    {
+      wm( ).storeSeeMessage( seeText( iCycle ).c_str( ) );
+      wm( ).setTimeLastSeeMessage( Time( iCycle, 0 ) );
     }
   };
 }
@@ -187,6 +205,29 @@ TEST_F( UpdateCycleTest, FullStateTakesTheTimesOfTheGlobalView )
   EXPECT_EQ( Time( iBase + 3, 0 ), wm( ).getTimeLastSeeMessage( ) );
   EXPECT_EQ( Time( iBase + 3, 0 ), wm( ).getTimeLastSenseMessage( ) );
   ss.setFullStateLeft( false );
+}
+
+// A sense_body that the listener stores after the main thread took the
+// texts belongs to the next update: it is neither taken as parsed now nor
+// lost.
+TEST_F( UpdateCycleTest, SenseStoredAfterTheWakeUpWaitsForTheNextUpdate )
+{
+  ps.setServerTimeOut( 30 );
+  storeSense( iBase + 1, 3 );
+  storeSee( iBase + 1 );
+  ASSERT_TRUE( wm( ).waitForNewInformation( ) );
+  storeSense( iBase + 2, 4 );   // while the main thread is awake
+
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSenseMessage( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSeeMessage( ) );
+  EXPECT_EQ( 3, wm( ).getNrOfCommands( CMD_DASH ) );
+
+  ASSERT_TRUE( wm( ).waitForNewInformation( ) );   // the second wake-up
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  EXPECT_EQ( Time( iBase + 2, 0 ), wm( ).getTimeLastSenseMessage( ) );
+  EXPECT_EQ( 4, wm( ).getNrOfCommands( CMD_DASH ) );
+  EXPECT_FALSE( wm( ).isLastMessageSee( ) );
 }
 
 // ---------------------------------------------------- narrow-view countdown

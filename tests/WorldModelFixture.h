@@ -41,9 +41,16 @@ public:
 
   // The message times, without the wake-up that the listener's setters do.
   void setProcessedSeeTime( Time time )    { timeLastSeeMessage = time; }
-  void setReceivedSeeTime( Time time )     { timeLastRecvSeeMessage = time; }
+  // (as if taken with the texts, as a wake-up does)
+  void setReceivedSeeTime( Time time )
+  {
+    timeLastRecvSeeMessage = timeTakenSeeMessage = time;
+  }
   void setProcessedSenseTime( Time time )  { timeLastSenseMessage = time; }
-  void setReceivedSenseTime( Time time )   { timeLastRecvSenseMessage = time; }
+  void setReceivedSenseTime( Time time )
+  {
+    timeLastRecvSenseMessage = timeTakenSenseMessage = time;
+  }
 
   // The records, by uniform number 1 to 11.
   PlayerObject &teammateRecord( int iNr )  { return Teammates[iNr - 1]; }

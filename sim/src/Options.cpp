@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -168,6 +170,12 @@ bool Options::readFile(const std::string& path, Settings& s, std::string& err, i
     err = "settings files nested too deeply at '" + path + "'";
     return false;
   }
+  // A directory opens as a stream that reads as empty: refuse it here.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    err = "settings file '" + path + "' is a directory";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     err = "cannot read settings file '" + path + "'";
@@ -193,6 +201,10 @@ bool Options::readFile(const std::string& path, Settings& s, std::string& err, i
       err = path + ":" + std::to_string(number) + ": " + (key.empty() ? "missing key" : why);
       return false;
     }
+  }
+  if (in.bad()) {
+    err = "cannot read settings file '" + path + "'";
+    return false;
   }
   return true;
 }

@@ -43,7 +43,8 @@ TEST(BinaryTest, AnEmptyShortGameEndsWithTheFinalScore) {
 }
 
 TEST(BinaryTest, BadOptionsGiveOneLineAndStatusTwo) {
-  for (const char* args : {"--port x", "--no-such-option 1", "--halves", "stray", "--config /nonexistent"}) {
+  for (const char* args : {"--port x", "--no-such-option 1", "--halves", "stray", "--config /nonexistent",
+                           "--config /"}) {
     const ProgramRun r = runStandin(args);
     EXPECT_EQ(r.status, 2) << args;
     ASSERT_EQ(r.lines.size(), 1u) << args;

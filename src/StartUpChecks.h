@@ -1,0 +1,32 @@
+#ifndef KVO_START_UP_CHECKS_H
+#define KVO_START_UP_CHECKS_H
+
+// Checks of start-up values that the player and the coach share: a value
+// that cannot work is refused at once with one line on the error stream,
+// instead of a run that can only time out.
+
+#include <iosfwd>
+
+namespace StartUpChecks
+{
+  const int MIN_PORT = 1;
+  const int MAX_PORT = 65535;
+  const int MIN_MODE = 0;   // the control loop
+  const int MAX_MODE = 8;   // modes 1 to 8: the console
+
+  // A whole decimal number from iMin to iMax (blanks around it allowed)
+  // into *iValue; false (and *iValue unchanged) for anything else.
+  bool readWholeNumber( const char *strValue, int iMin, int iMax, int *iValue );
+
+  // The value of the port option; false with one line on err.
+  bool readPort( const char *strValue, int *iPort, std::ostream &err );
+  // The value of the mode option; false with one line on err.
+  bool readMode( const char *strValue, int *iMode, std::ostream &err );
+
+  // True when strFile names a regular file that can be read; else false
+  // with one line on err that names strWhat, the file and the reason.
+  bool checkReadableFile( const char *strFile, const char *strWhat,
+                          std::ostream &err );
+}
+
+#endif
