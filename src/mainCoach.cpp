@@ -96,6 +96,7 @@ int main( int argc, char *argv[] )
   }
   else if( opt.iMode == 0 )
     coach.mainLoopNormal( );
+  const int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
 
   const bool bStopped = listener.stop( );
   SenseHandler::cancelTimeSignal( );
@@ -103,10 +104,10 @@ int main( int argc, char *argv[] )
   if( osLog.is_open( ) )
     osLog.close( );
   if( !bStopped )
-    ThreadRunner::endProcess( EXIT_SUCCESS );
+    ThreadRunner::endProcess( iStatus );
 
   Log.setOutputStream( std::cout );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
-  return EXIT_SUCCESS;
+  return iStatus;
 }
