@@ -17,6 +17,7 @@
 
 #include "Geometry.h"
 #include "SoccerTypes.h"
+#include "DecisionSetting.h"
 #include "visualsystem.h"
 
 class ActHandler;
@@ -248,11 +249,153 @@ protected:
                                                 bool isGoalie,
                                                 VecPosition posB,
                                                 VecPosition velB ) const;
+  // The same for a caller that needs only a reach within iCyclesMax cycles
+  // (one that beats the fewest cycles found so far): the later cycles are
+  // not simulated, and *iCyclesBall is -1 when o does not reach the ball by
+  // then.
+  VecPosition   getActiveInterceptionPointBall( ObjectT o, int *iCyclesBall,
+                                                bool isGoalie,
+                                                VecPosition posB,
+                                                VecPosition velB,
+                                                int iCyclesMax ) const;
   // The cycles player o needs to reach a ball passed over distPass at the
   // angle angPass off the line from the agent to o: interpolated in Speed18
   // within its range, simulated (a ball of speed 2.0) outside it.
   double        getInterceptionCycles( double distPass, AngDeg angPass,
                                        ObjectT o ) const;
+
+  // ------------- field features and have-ball framework (decision/GroundFeature,
+  // decision/FrameWork)
+  // [have-ball framework declarations]
+  // The field features at a position, at an object's position (0 for
+  // OBJECT_ILLEGAL) and at the agent's position; positions off the field
+  // read the nearest block.
+  double        getObjectPosSusc( ObjectT obj ) const;
+  double        getPosAttackSusceptibility( VecPosition pos ) const;
+  double        getPosDribbleFeature( VecPosition pos ) const;
+  double        getAgentPosPassProbability( ) const;
+  double        getAgentPosDribbleProbability( ) const;
+  double        getAgentPosShootProbability( ) const;
+
+  // The have-ball decision of the ball holder with the given role: scores
+  // every candidate, takes the best slot above 1.0 and returns its command
+  // (holdBall when the candidate has no command).
+  SoccerCommand getFinalExecuteHaveBallCommand( PlayerRoleT role ) const;
+  // The best of the three passes when it scores above 60, otherwise a
+  // CMD_ILLEGAL command.
+  SoccerCommand getFinalSuccessPassCommand( PlayerRoleT role ) const;
+  // The commands of the candidates: copies of the evaluations' commands;
+  // the clearance is made here (clearBall for defenders and behind
+  // x = -26.25, holdBall otherwise).
+  SoccerCommand getPlayerHaveBallCommand( HaveBallActionT action,
+                                          int iNum ) const;
+  SoccerCommand getPassCommand( int iNum ) const;
+  SoccerCommand getDribbleCommand( int iNum ) const;
+  SoccerCommand getShootCommand( int iNum ) const;
+  SoccerCommand getClearBallCommand( int iNum ) const;
+  // Resets every slot to { 0.0, CLEARBALL, 0 } and the pass and shot
+  // commands to CMD_ILLEGAL.
+  void          playerInit( ) const;
+  // Write { value * prob, kind, iNum } into the kind's slot; a number out of
+  // the kind's range is ignored.
+  void          calcPassValue( int iNum, double value, double prob ) const;
+  void          calcDribbleValue( int iNum, double value, double prob ) const;
+  void          calcClearBallValue( int iNum, double value,
+                                    double prob ) const;
+  void          calcShootValue( int iNum, double value, double prob ) const;
+  // Scores every candidate into its slot, in the fixed order passes,
+  // dribble, shots (only where the shoot table allows), clearance.
+  void          calcHaveBallValue( PlayerRoleT role ) const;
+  // Points MaxHaveBallValue at the slot calcMax chooses.
+  void          getMaxHaveballValue( ) const;
+
+  // ------------------------------ pass evaluation (Evaluation/PassEvaluation)
+  // [pass evaluation declarations]
+  // The value of pass candidate iNum (1 to 3; any other number is taken as
+  // 1), with its kick written to soc; 0 with soc untouched when there is no
+  // such receiver. The role is not used.
+  double        getPassEvaluateValue( int iNum, PlayerRoleT role,
+                                      SoccerCommand &soc ) const;
+  // The three best receivers, best first, OBJECT_ILLEGAL where missing.
+  void          getPassObject( ObjectT *passTeammate ) const;
+  // A receiver's value from the attack value of its spot and the pass
+  // distance; 0 when it is marked, uncertain, too near or too far.
+  double        getEvaluationOfCondition( ObjectT obj ) const;
+  // Success rate and kick of a pass to obj's position; true when it is safe.
+  bool          canDirectPassSuccess( ObjectT obj, double dPassSpeed,
+                                      double *dPassSucceedRate,
+                                      SoccerCommand &socPass ) const;
+  // Success rate and kick of a pass to pos, with the teammate that would
+  // reach it; true when it is safe.
+  bool          canLeadingPassSuccess( VecPosition pos, double dPassSpeed,
+                                       double *dPassSucceedRate,
+                                       SoccerCommand &socPass,
+                                       ObjectT &objOur ) const;
+  // The cycles receiver obj needs for a pass in the global direction angPass
+  // at dPassSpeed; 100 when it would take the ball outside the field.
+  double        getPassOurInterceptionCycles( ObjectT obj, AngDeg angPass,
+                                              double dPassSpeed ) const;
+  // The fewest cycles an opponent (at most 35), or a teammate other than the
+  // agent (at most 100), needs to reach a pass to pos; the player goes to
+  // the last argument.
+  double        getPassOppMinimumInterceptionCycles( VecPosition pos,
+                                                     double dPassSpeed,
+                                                     ObjectT *objOpp ) const;
+  double        getPassOurMinimumInterceptionCycles( VecPosition pos,
+                                                     double dPassSpeed,
+                                                     ObjectT *objOur ) const;
+  // The logistic success rate of a pass from both sides' cycles, in [0, 1].
+  double        getPassSuccessRate( double iCyclesOur,
+                                    double iCyclesOpp ) const;
+  // 1 minus 0.1 per opponent within 6 m of pos (1 when there is none).
+  double        getConditionAroundPos( VecPosition pos ) const;
+  // A first speed from an end speed and a distance (a rough estimate).
+  double        getFirstSpdFromEndSpd( double dEndSpeed,
+                                       double dPassDist ) const;
+
+  // -------- dribble and clear evaluations (Evaluation/DribbleEvaluation,
+  // Evaluation/ClearBallEvaluation)
+  // [dribble and clear evaluation declarations]
+  // The value of the dribble candidate, with its command written to soc
+  // whenever the value is above 0. Keeps the direction steady from cycle to
+  // cycle (LastDribbleAngle). iNum is not used.
+  double        getDribbleEvaluateValue( int iNum, PlayerRoleT role,
+                                         SoccerCommand &soc ) const;
+  // The fixed value of the clearance by the agent's zone.
+  double        getClearBallEvaluateValue( int iNum, PlayerRoleT role ) const;
+  // True when the agent, in the opponents' half short of their goal, has
+  // passed their last defender or has a free run past it.
+  bool          isAgentBreakOutOppDefense( ) const;
+  // True when the agent is a wing player in its attacking zone.
+  bool          isAgentOnsideField( ) const;
+
+  // ------------------------------ shoot evaluation (Evaluation/ShootEvaluation)
+  // [shoot evaluation declarations]
+  // The value of shot candidate iNum (1 to 15, aimed at the point
+  // ( 8 - iNum ) / 16 of the goal width off the centre): 100 when no
+  // goalkeeper threatens it, 0 when the goalkeeper gets to the ball first,
+  // otherwise 110 times a score of the shot's chances; soc gets the shot
+  // unless the value is 0. The role is not used.
+  double        getShootEvaluateValue( int iNum, PlayerRoleT role,
+                                       SoccerCommand &soc ) const;
+
+public:
+  // The shot-probability helpers. The probability that a shot from `from`
+  // toward `to` passes between the posts, under a normal kick noise that
+  // grows with the distance; always in [0, 1].
+  double        probToPoint( VecPosition &from, VecPosition &to ) const;
+  // The kick noise (standard deviation, metres) over the distance between
+  // the points; infinite from 45 m on.
+  double        getDeviationTo( VecPosition &from, VecPosition &to ) const;
+  // The integral of f( ., dev ) between a and b (either order) by Simpson's
+  // rule over n intervals (n kept within 4 .. 10000, an even n raised by 1);
+  // 0 over an empty or non-finite interval, for a null f, and for a
+  // deviation that is not a positive finite number.
+  double        simpsonFormel( double a, double b, int n, double dev,
+                               double ( *f )( double, double ) ) const;
+  // The normal density with mean 0 and deviation sigma at y; 0 for a
+  // deviation that is not a positive finite number.
+  static double gaussian( double y, double sigma );
 };
 
 // The cycle at which KVODribble began holding the ball against a close

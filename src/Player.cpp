@@ -211,26 +211,26 @@ SoccerCommand Player::dispatchByRole( )
   }
 }
 
-// The decision routines of the goalkeeper and of the field players are not
-// part of this program yet: they choose no command.
+// Each routine puts its commands into the queue itself; the command it
+// returns serves the say decision only.
 SoccerCommand Player::goalieMainLoop( )
 {
-  return SoccerCommand( CMD_ILLEGAL );
+  return brevo5_goalie( );
 }
 
 SoccerCommand Player::defenderMainLoop( )
 {
-  return SoccerCommand( CMD_ILLEGAL );
+  return brevo5( );
 }
 
 SoccerCommand Player::midfielderMainLoop( )
 {
-  return SoccerCommand( CMD_ILLEGAL );
+  return brevo5( );
 }
 
 SoccerCommand Player::attackerMainLoop( )
 {
-  return SoccerCommand( CMD_ILLEGAL );
+  return brevo5( );
 }
 
 void Player::sayStep( SoccerCommand socPri )

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <list>
+#include <vector>
 #include <utility>
 
 class ActHandler;
@@ -189,6 +190,194 @@ private:
   SoccerCommand deadBallThemOffsideDrop( VecPosition posStrat );
   SoccerCommand deadBallThemBlock( VecPosition posStrat, double dRunX );
   SoccerCommand deadBallThemKeepDistance( VecPosition posStrat );
+
+  // ------------------ own set plays (DeadBall.cpp): dispatch, choice of
+  // players, kicker actions, receiver positions, non-kickers, own goal kick
+  // [own set play declarations]
+public:
+  // The kicker's command at an own set play, by the play mode; CMD_ILLEGAL
+  // when no own set play applies.
+  SoccerCommand deadBallUs( );
+  // The field player who takes the current own set play, or OBJECT_ILLEGAL
+  // when the goalkeeper takes it or nobody is known.
+  ObjectT       chooseDeadBallTeammate( );
+  // The kicker of the set plays other than the goal kick and the kick-off.
+  ObjectT       chooseTeammate( );
+  // The teammates meant to receive the set play: at most one entry; an
+  // empty list or an OBJECT_ILLEGAL entry means no receiver.
+  std::vector<ObjectT> getTakeBallTeammate( );
+  // The command of a field player that does not take the own set play.
+  SoccerCommand NotKickDeadBallAction( );
+  // A walk towards posTarget that goes around the circle cTarget.
+  SoccerCommand getOverObstaclesAction( Circle cTarget, VecPosition posTarget );
+
+  // The kicker actions, one command per cycle.
+  SoccerCommand isBackPassThemOrOffsideThemOrFreeKickFaultThemAction( );
+  SoccerCommand isFreeKickUsAction( );
+  SoccerCommand isKickInUsAction( );
+  SoccerCommand isCornerKickUsAction( );
+  SoccerCommand isKickOffUsAction( );
+  // What every field player does while the goalkeeper takes a goal kick.
+  SoccerCommand isGoalKickUsAction( );
+  // The field players' spread while the goalkeeper takes a free kick.
+  SoccerCommand playerRunWhenGoaliePlayFreeKick( );
+
+  // The point 10 m from the ball that the kicker lines up with, and the run
+  // targets of the receivers (one per receiver).
+  VecPosition   getTakeBallDefaultPosition( );
+  std::vector<VecPosition> getTakeBallTeammatePosition( );
+
+private:
+  // The four passing set plays share one kicker timetable.
+  enum SetPlayKickT
+  {
+    SPK_FAULT_FREE_KICK,   // after an opponents' back pass, offside or fault
+    SPK_FREE_KICK,         // also a continued free kick, corner or kick-in
+    SPK_KICK_IN,
+    SPK_CORNER_KICK
+  };
+  SoccerCommand setPlayKickerAction( SetPlayKickT kind );
+  SoccerCommand setPlayApproachBehindAim( SetPlayKickT kind, VecPosition posAim );
+  SoccerCommand setPlayWalkAroundBall( VecPosition posAim );
+  SoccerCommand setPlaySettle( SetPlayKickT kind, VecPosition posAim );
+  SoccerCommand setPlayWaitFacing( SetPlayKickT kind, bool bSeenWell,
+                                   ObjectT objReceiver, VecPosition posDefault );
+  SoccerCommand setPlayKick( SetPlayKickT kind, VecPosition posReceiver );
+  SoccerCommand freeKickPass( VecPosition posReceiver );
+  SoccerCommand kickInPass( VecPosition posReceiver );
+  bool          isSetPlayReceiverSeenWell( SetPlayKickT kind,
+                                           ObjectT objReceiver ) const;
+  int           getSetPlayTime( ) const;
+  // The own set play of the dead-ball bookkeeping, PM_ILLEGAL when none.
+  PlayModeT     getDeadBallModeUs( ) const;
+  ObjectT       getTakeBallReceiver( );
+  ObjectT       getFormationPlayerNearBall( PlayerSetT ps );
+  AngDeg        getTakeBallDirection( bool bRunTarget );
+
+  SoccerCommand setPlayWalkTo( VecPosition pos );
+  SoccerCommand setPlayPlainWalkTo( VecPosition pos );
+  SoccerCommand setPlayFacePoint( VecPosition posTest, VecPosition posTurn,
+                                  int iCycles );
+  SoccerCommand setPlayFaceObject( ObjectT obj );
+  SoccerCommand setPlayHalfFacing( double dTestFactor, double dTurnFactor,
+                                   bool bLog );
+  SoccerCommand notKickFreeKickEntry( ObjectT objReceiver, VecPosition posRun,
+                                      bool bHasRun );
+  SoccerCommand notKickOtherEntry( ObjectT objReceiver, VecPosition posRun,
+                                   bool bHasRun );
+  SoccerCommand goalKickDefender( VecPosition posRun, bool bDesignated );
+  SoccerCommand goalKickOutfield( VecPosition posRun );
+
+  // -------- running strategies and attacking vision (decision/RunStrategy)
+  // [running strategy declarations]
+public:
+  // The have-ball decision for the agent's decision role; holdBall for the
+  // goalkeeper and a type without a role.
+  SoccerCommand getFinalKickableCommand( );
+  // The running decision for the agent's decision role; a body turn to the
+  // ball for the goalkeeper and a type without a role.
+  SoccerCommand getFinalRunCommand( );
+  SoccerCommand getPlayerFinalRunCommad( PlayerRoleT role );
+  RunStrategyT  getPlayerRunStrategyType( PlayerRoleT role );
+  // True, with the run written to soc, when the agent's formation type
+  // makes a cooperative run now (the role is not used).
+  bool          isRunCooperatingSituation( PlayerRoleT role,
+                                           SoccerCommand &soc );
+  // The run back to the home position, its dash scaled for the ball zone
+  // (defenders) or the stamina (the others); CMD_ILLEGAL without a home.
+  SoccerCommand getRunDefaultCommand( );
+  // Puts the neck commands of an attacker near the opponents' goal into the
+  // queue, or lets the visual system scan.
+  void          doAttackingVisual( SoccerCommand soc );
+private:
+  bool          isNoSetPlay( );
+  SoccerCommand runTo( VecPosition posTarget, AngDeg angTurn );
+  bool          centreAttackerRun( SoccerCommand &soc );
+  bool          wingAttackerRun( SoccerCommand &soc );
+  bool          wingMidfielderRun( SoccerCommand &soc );
+  bool          isInAttackingWindow( ObjectT o ) const;
+  void          lookAt( ObjectT o, SoccerCommand soc );
+
+  // ---------------------------- field-player routine (PlayerTeams.cpp)
+  // [field-player routine declarations]
+public:
+  // The field player's decision of this cycle: puts the primary command
+  // with its neck and view commands into the queue and returns the primary
+  // command (CMD_ILLEGAL when the branch chose none).
+  SoccerCommand brevo5( );
+private:
+  // What every branch of the routine reads at the start of the cycle.
+  struct FieldPlayerSituation
+  {
+    VecPosition posAgent;
+    VecPosition posBall;
+    ObjectT     objAgent;
+    PlayerT     role;
+    ObjectT     objFastest;       // the teammate fastest to the ball
+    int         iCyclesFastest;
+  };
+  // The branches by play mode.
+  SoccerCommand beforeKickOffAction( const FieldPlayerSituation &sit );
+  SoccerCommand ourSetPlayAction( const FieldPlayerSituation &sit );
+  SoccerCommand theirSetPlayAction( const FieldPlayerSituation &sit );
+  SoccerCommand playOnAction( const FieldPlayerSituation &sit,
+                              bool *bContinuation );
+  // The branches of play on.
+  SoccerCommand continueDeadBallAction( const FieldPlayerSituation &sit,
+                                        bool bTakeBall );
+  SoccerCommand kickableAction( const FieldPlayerSituation &sit );
+  bool          shotPastNearGoalie( const FieldPlayerSituation &sit,
+                                    SoccerCommand *soc );
+  SoccerCommand notFastestAction( const FieldPlayerSituation &sit );
+  SoccerCommand runAction( const FieldPlayerSituation &sit );
+  SoccerCommand nothingToDoAction( );
+  SoccerCommand fastestAction( const FieldPlayerSituation &sit );
+  SoccerCommand centreMidfielderOneOnOne( );
+  // Helpers of the branches.
+  VecPosition   getKickOffPlace( );
+  bool          isSeeDueWithBallKickable( );
+  bool          isBallComingToAgent( const FieldPlayerSituation &sit );
+  double        recoveryThreshold( ) const;
+  bool          isTakeBallTeammate( ObjectT objAgent );
+  // Puts soc unless it aims at the unknown position or angle, in which case
+  // soc becomes CMD_ILLEGAL; true when it was queued.
+  bool          putPrimaryCommand( SoccerCommand &soc );
+  void          putNeckToObject( ObjectT o, SoccerCommand soc );
+  void          queueViewChange( ViewAngleT va );
+  void          applyWideViewRule( );
+  void          applyNormalViewRule( );
+  void          applyNarrowViewRule( );
+
+  // ------------------------------ goalkeeper routine (PlayerTeams.cpp)
+  // [goalkeeper routine declarations]
+public:
+  // The goalkeeper's command of this cycle: its primary and secondary
+  // commands are queued here; the primary one is returned.
+  SoccerCommand brevo5_goalie( );
+private:
+  // True when the ball's position or motion is not known well enough to
+  // aim at: the goalkeeper then searches for it.
+  bool          isGoalieBallUnknown( ) const;
+  SoccerCommand goalieTakePlaceBeforeKickOff( VecPosition posAgent );
+  SoccerCommand goalieSearchBall( );
+  SoccerCommand goaliePlayOn( VecPosition posAgent, AngDeg angBody );
+  bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
+  SoccerCommand goalieGuardGoalLine( );
+  SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );
+  // The point where the ball's path cuts the line 3 m before the own goal
+  // line; the agent's own position for a path parallel to that line.
+  VecPosition   getGoalieBallPathPoint( VecPosition posAgent ) const;
+  // False when the goalkeeper rests: nothing but the neck turn is queued.
+  bool          goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc );
+  SoccerCommand goalieTakeFreeKick( VecPosition posAgent );
+  SoccerCommand goalieFreeKickTimetable( VecPosition posAgent );
+  SoccerCommand goalieFreeKickPass( VecPosition posAgent );
+  SoccerCommand goalieWalkToDeadBall( VecPosition posAgent );
+  SoccerCommand goalieFaceBall( );
+  // Scales the power of a dash by dFactor and logs the old and new power.
+  SoccerCommand scaleGoalieDash( SoccerCommand soc, double dFactor ) const;
+  double        getGoalieStaminaAboveRecovery( ) const;
+  void          putGoalieFinalView( );
 };
 
 // The console thread; threadarg is the Player.

@@ -8,8 +8,10 @@
 
 #include "ActHandler.h"
 #include "Logger.h"
+#include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
+#include "adjuststamina.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +387,1112 @@ SoccerCommand Player::adjustDashPowerForPositionDefender( SoccerCommand soc )
   else if( dAgentX > -25 && dBallX > dAgentX + 3 )
     soc.dPower *= 0.8;
   return soc;
+}
+
+// ------------------------------------------------ field-player routine
+// [field-player routine]
+
+namespace
+{
+const int LOG_UNKNOWN_TARGET = 101;   // a branch left without a command
+const int LOG_FIELD_COMMAND  = 690;   // the field player's chosen commands
+const int LOG_FIELD_SUMMARY  = 100;
+const int LOG_DEAD_BALL_THEM = 852;
+const int LOG_DEAD_BALL_US   = 853;
+const int LOG_CONTINUATION   = 930;
+const int LOG_CONTINUATION_STEP = 931;
+
+// Before kick-off: the agent stays and scans this close to its place.
+const double KICK_OFF_PLACE_DIST = 2.0;
+// The own half, into which a place before kick-off is clipped.
+const double OWN_HALF_MIN_X = -52.5;
+const double OWN_HALF_MAX_X = 0.0;
+const double OWN_HALF_MAX_Y = 34.0;
+
+// Our set play: the see gap tested with the see-frequency factors.
+const int    SEE_GAP_CYCLES = 2;
+
+// Facing the ball and the ball coming toward the agent.
+const double FACE_BALL_ANGLE   = 10.0;
+const double NOTHING_TO_DO_ANGLE = 1.0;
+
+// The dead-ball continuation.
+const int    CONTINUATION_FIRST_CYCLE = 10;
+const int    CONTINUATION_CYCLES      = 5;
+const double KICKER_BACK_X    = 40.0;
+const double KICKER_BACK_DIST = 3.0;
+
+// The shot past a near goalkeeper.
+const double GOALIE_NEAR_DIST    = 4.0;
+const double GOALIE_POST_ANGLE   = 15.0;
+const VecPosition POST_TOP( 52.5, -6.0 );
+const VecPosition POST_BOTTOM( 52.5, 6.0 );
+
+// The attacking vision of the ball holder.
+const double HOLDER_VISION_CONF = 0.98;
+const double HOLDER_VISION_X    = 32.5;
+
+// Running without the ball.
+const double RUN_STAMINA_MARGIN    = 200.0;
+const double NECK_BALL_CONF        = 0.97;
+const double NECK_DEFENDER_CONF    = 0.95;
+const double NECK_GOALIE_CONF      = 0.92;
+const double NECK_GOAL_POINT_X     = 27.5;
+const VecPosition NECK_GOAL_POINT( 49.5, 0.0 );
+
+// Intercepting.
+const double INTERCEPT_MARGIN          = 200.0;
+const double INTERCEPT_MARGIN_WING_MID = 300.0;
+const double INTERCEPT_MARGIN_ATTACK   = -400.0;
+const double INTERCEPT_ATTACK_X        = 41.5;
+const double INTERCEPT_SCAN_DIST       = 6.0;
+const double INTERCEPT_VISION_DIST     = 2.5;
+const double CENTRE_MID_LOW_MARGIN     = 200.0;
+const double CENTRE_MID_MID_MARGIN     = 400.0;
+const double CENTRE_MID_LOW_FACTOR     = 0.7;
+const double CENTRE_MID_MID_FACTOR     = 0.9;
+
+bool isKnownPosition( VecPosition pos )
+{
+  return pos.getX( ) != UnknownDoubleValue &&
+         pos.getY( ) != UnknownDoubleValue &&
+         std::isfinite( pos.getX( ) ) && std::isfinite( pos.getY( ) );
+}
+
+bool isKnownNumber( double d )
+{
+  return d != UnknownDoubleValue && std::isfinite( d );
+}
+
+// True when the primary command soc aims at the unknown position or angle.
+bool aimsAtUnknown( const SoccerCommand &soc )
+{
+  switch( soc.commandType )
+  {
+    case CMD_MOVE:
+      return !isKnownNumber( soc.dX ) || !isKnownNumber( soc.dY );
+    case CMD_TURN:
+      return !isKnownNumber( soc.dAngle );
+    case CMD_KICK:
+      return !isKnownNumber( soc.dAngle ) || !isKnownNumber( soc.dPower );
+    case CMD_DASH:
+      return !isKnownNumber( soc.dPower );
+    default:
+      return false;
+  }
+}
+
+bool isDefenderRole( PlayerT pt )
+{
+  return pt == PT_DEFENDER_CENTRAL || pt == PT_DEFENDER_SWEEPER ||
+         pt == PT_DEFENDER_WING;
+}
+
+VecPosition clipIntoOwnHalf( VecPosition pos )
+{
+  return VecPosition(
+    std::max( OWN_HALF_MIN_X, std::min( OWN_HALF_MAX_X, pos.getX( ) ) ),
+    std::max( -OWN_HALF_MAX_Y, std::min( OWN_HALF_MAX_Y, pos.getY( ) ) ) );
+}
+}
+
+// ------------------------------------------------ the routine's dispatch
+
+SoccerCommand Player::brevo5( )
+{
+  SoccerCommand soc( CMD_ILLEGAL );
+  FieldPlayerSituation sit;
+  sit.posAgent   = WM->getAgentGlobalPosition( );
+  sit.posBall    = WM->getBallPos( );
+  sit.objAgent   = WM->getAgentObjectType( );
+  sit.role       = WM->getPlayerType( );
+  sit.iCyclesFastest = UnknownIntValue;
+  sit.objFastest = WM->getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL,
+                                          &sit.iCyclesFastest );
+  m_visualSystem.cleanupVisualRequests( );
+
+  if( WM->isBeforeKickOff( PM_ILLEGAL ) )
+    soc = beforeKickOffAction( sit );
+  else if( WM->isDeadBallUs( PM_ILLEGAL ) )
+    soc = ourSetPlayAction( sit );
+  else if( WM->isDeadBallThem( PM_ILLEGAL ) )
+    soc = theirSetPlayAction( sit );
+  else
+  {
+    bool bContinuation = false;
+    soc = playOnAction( sit, &bContinuation );
+    if( bContinuation )
+      return soc;
+  }
+  Log.log( LOG_FIELD_COMMAND, "Final command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  return soc;
+}
+
+// --------------------------------------------------------- queue helpers
+
+bool Player::putPrimaryCommand( SoccerCommand &soc )
+{
+  if( soc.commandType == CMD_ILLEGAL )
+    return false;
+  if( aimsAtUnknown( soc ) )
+  {
+    Log.log( LOG_UNKNOWN_TARGET,
+             "(Player::brevo5) %s aims at the unknown position or angle; "
+             "not sent", SoccerTypes::getCommandStr( soc.commandType ) );
+    soc = SoccerCommand( CMD_ILLEGAL );
+    return false;
+  }
+  return ACT->putCommandInQueue( soc );
+}
+
+void Player::putNeckToObject( ObjectT o, SoccerCommand soc )
+{
+  if( o == OBJECT_ILLEGAL ||
+      !isKnownPosition( WM->getGlobalPosition( o ) ) )
+  {
+    Log.log( LOG_UNKNOWN_TARGET,
+             "(Player::brevo5) neck to an object of unknown position" );
+    return;
+  }
+  ACT->putCommandInQueue( turnNeckToObject( o, soc ) );
+}
+
+void Player::queueViewChange( ViewAngleT va )
+{
+  SoccerCommand soc( CMD_CHANGEVIEW );
+  soc.makeCommand( CMD_CHANGEVIEW, va, VQ_HIGH );
+  ACT->putCommandInQueue( soc );
+}
+
+void Player::applyWideViewRule( )
+{
+  if( WM->getAgentViewAngle( ) != VA_WIDE )
+    queueViewChange( VA_WIDE );
+}
+
+void Player::applyNormalViewRule( )
+{
+  if( WM->getAgentViewAngle( ) != VA_NORMAL )
+    queueViewChange( VA_NORMAL );
+}
+
+void Player::applyNarrowViewRule( )
+{
+  if( WM->getAgentViewAngle( ) == VA_NARROW )
+  {
+    if( WM->m_bShouldSwitchAngle )
+      queueViewChange( VA_NORMAL );
+  }
+  else
+    queueViewChange( VA_NARROW );
+}
+
+// ---------------------------------------------------------- before kick-off
+
+VecPosition Player::getKickOffPlace( )
+{
+  const VecPosition pos = WM->getStrategicPosition( -1, FT_ILLEGAL );
+  return isKnownPosition( pos ) ? clipIntoOwnHalf( pos ) : pos;
+}
+
+SoccerCommand Player::beforeKickOffAction( const FieldPlayerSituation &sit )
+{
+  const VecPosition posPlace = getKickOffPlace( );
+  if( formations->getFormation( ) == FT_INITIAL &&
+      isKnownPosition( posPlace ) &&
+      sit.posAgent.getDistanceTo( posPlace ) <= KICK_OFF_PLACE_DIST )
+  {
+    ACT->putCommandInQueue( scanFieldWithBody( ) );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+    applyWideViewRule( );
+    return SoccerCommand( CMD_ILLEGAL );
+  }
+
+  formations->setFormation( FT_INITIAL );
+  const VecPosition posTo = getKickOffPlace( );
+  if( !isKnownPosition( posTo ) )
+  {
+    Log.log( LOG_UNKNOWN_TARGET,
+             "(Player::brevo5) no strategic position to move to" );
+    return SoccerCommand( CMD_ILLEGAL );
+  }
+  SoccerCommand soc = teleportToPos( posTo );
+  putPrimaryCommand( soc );
+  return soc;
+}
+
+// --------------------------------------------------------- our set play
+
+SoccerCommand Player::ourSetPlayAction( const FieldPlayerSituation &sit )
+{
+  const int iCycle = WM->getCurrentCycle( );
+  pmCurrentDeadBall = WM->getPlayMode( );
+  iTimeLastDeadBall = iCycle;
+  if( pmLastDeadBall != pmCurrentDeadBall )
+  {
+    pmLastDeadBall         = pmCurrentDeadBall;
+    iTimeLastDeadBallBegin = iCycle;
+  }
+
+  SoccerCommand soc( CMD_ILLEGAL );
+  const double dBallConf = WM->getConfidence( OBJECT_BALL );
+  if( dBallConf < PS->getBallConfThr( ) )
+  {
+    soc = searchBall( );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+    putPrimaryCommand( soc );
+  }
+  else
+  {
+    const ObjectT objKicker = chooseDeadBallTeammate( );
+    if( objKicker != OBJECT_ILLEGAL && objKicker == sit.objAgent )
+    {
+      soc = deadBallUs( );
+      pmLastDeadBall = pmCurrentDeadBall;
+    }
+    else
+    {
+      if( objKicker != OBJECT_ILLEGAL )
+        Log.log( LOG_DEAD_BALL_US, "NotKickDeadBallAction" );
+      soc = NotKickDeadBallAction( );
+    }
+    putPrimaryCommand( soc );
+  }
+
+  if( isSeeDueWithBallKickable( ) )
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+  else if( dBallConf > PS->getBallConfThr( ) )
+    putNeckToObject( OBJECT_BALL, soc );
+  queueViewChange( VA_WIDE );
+  return soc;
+}
+
+// The ball is kickable, and the neck had better stay along the body: the
+// view is narrow, or the see of a normal or wide view is due.
+bool Player::isSeeDueWithBallKickable( )
+{
+  if( !WM->isBallKickable( ) )
+    return false;
+  const double dFreq = WM->getAgentViewFrequency( VA_ILLEGAL, VQ_ILLEGAL );
+  if( dFreq == 0.5 )
+    return true;
+  return ( dFreq == 1.0 || dFreq == 2.0 ) &&
+         WM->getTimeLastRecvSenseMessage( ) - WM->getTimeLastSeeMessage( ) ==
+           SEE_GAP_CYCLES;
+}
+
+// -------------------------------------------------------- their set play
+
+SoccerCommand Player::theirSetPlayAction( const FieldPlayerSituation &sit )
+{
+  Log.log( LOG_DEAD_BALL_THEM, "DeadBallThem" );
+  pmLastDeadBall = WM->getPlayMode( );
+
+  SoccerCommand soc( CMD_ILLEGAL );
+  if( WM->getConfidence( OBJECT_BALL ) < PS->getBallConfThr( ) )
+  {
+    Log.log( LOG_DEAD_BALL_THEM, "confidence ball too  low" );
+    soc = searchBall( );
+    putPrimaryCommand( soc );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+  }
+  else
+  {
+    Log.log( LOG_DEAD_BALL_THEM, "socDeadBallThem" );
+    soc = deadBallThem( );
+    if( soc.commandType == CMD_ILLEGAL )
+    {
+      // The signed difference, not normalised: a ball far to the left
+      // counts as faced.
+      const double dDiff = ( sit.posBall - sit.posAgent ).getDirection( ) -
+                           WM->getAgentGlobalBodyAngle( );
+      soc = dDiff <= FACE_BALL_ANGLE ? SoccerCommand( CMD_TURN, 0.0 )
+                                     : turnBodyToObject( OBJECT_BALL );
+    }
+    putPrimaryCommand( soc );
+    putNeckToObject( OBJECT_BALL, soc );
+  }
+  queueViewChange( VA_WIDE );
+  return soc;
+}
+
+// --------------------------------------------------------------- play on
+
+SoccerCommand Player::playOnAction( const FieldPlayerSituation &sit,
+                                    bool *bContinuation )
+{
+  pmLastDeadBall = WM->getPlayMode( );
+  const bool bTakeBall = isTakeBallTeammate( sit.objAgent );
+  formations->setFormation( FT_433_OFFENSIVE );
+
+  if( WM->getConfidence( OBJECT_BALL ) < PS->getBallConfThr( ) )
+  {
+    SoccerCommand soc = searchBall( );
+    putPrimaryCommand( soc );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+    applyWideViewRule( );
+    return soc;
+  }
+
+  const int iCycle = WM->getCurrentCycle( );
+  if( iCycle > CONTINUATION_FIRST_CYCLE &&
+      iCycle - iTimeLastDeadBall <= CONTINUATION_CYCLES )
+  {
+    Log.log( LOG_CONTINUATION, "In Play on mode, but continue last dead ball" );
+    *bContinuation = true;
+    return continueDeadBallAction( sit, bTakeBall );
+  }
+
+  if( WM->isBallKickable( ) )
+    return kickableAction( sit );
+  if( sit.objFastest != sit.objAgent )
+    return notFastestAction( sit );
+  return fastestAction( sit );
+}
+
+SoccerCommand Player::kickableAction( const FieldPlayerSituation &sit )
+{
+  SoccerCommand soc( CMD_ILLEGAL );
+  if( !shotPastNearGoalie( sit, &soc ) )
+    soc = getFinalKickableCommand( );
+  Log.log( LOG_FIELD_COMMAND, "First kickable command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  putPrimaryCommand( soc );
+  m_visualSystem.doScanVisualStratage( soc );
+  if( WM->getConfidence( OBJECT_BALL ) >= HOLDER_VISION_CONF &&
+      sit.posAgent.getX( ) > HOLDER_VISION_X )
+    doAttackingVisual( soc );
+  Log.log( LOG_FIELD_SUMMARY, "kick ball" );
+  Log.log( LOG_FIELD_COMMAND, "kickable command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  applyNarrowViewRule( );
+  return soc;
+}
+
+// A goalkeeper close to the agent that leaves one post open by more than
+// 15 degrees: a full-speed shot at the more open post.
+bool Player::shotPastNearGoalie( const FieldPlayerSituation &sit,
+                                 SoccerCommand *soc )
+{
+  const ObjectT objGoalie = WM->getOppGoalieType( );
+  if( objGoalie == OBJECT_ILLEGAL )
+    return false;
+  const VecPosition posGoalie = WM->getGlobalPosition( objGoalie );
+  if( !isKnownPosition( posGoalie ) ||
+      sit.posAgent.getDistanceTo( posGoalie ) >= GOALIE_NEAR_DIST )
+    return false;
+  const AngDeg angGoalie = ( posGoalie - sit.posAgent ).getDirection( );
+  const AngDeg dTop = VecPosition::normalizeAngle(
+    ( POST_TOP - sit.posAgent ).getDirection( ) - angGoalie );
+  const AngDeg dBottom = VecPosition::normalizeAngle(
+    ( POST_BOTTOM - sit.posAgent ).getDirection( ) - angGoalie );
+  if( std::fabs( dTop ) <= GOALIE_POST_ANGLE &&
+      std::fabs( dBottom ) <= GOALIE_POST_ANGLE )
+    return false;
+  const VecPosition posPost = std::fabs( dTop ) >= std::fabs( dBottom )
+                                ? POST_TOP : POST_BOTTOM;
+  *soc = kickTo( posPost, SS->getBallSpeedMax( ) );
+  return true;
+}
+
+SoccerCommand Player::notFastestAction( const FieldPlayerSituation &sit )
+{
+  SoccerCommand soc( CMD_ILLEGAL );
+  if( shouldIMark( soc ) )
+  {
+    putPrimaryCommand( soc );
+    putNeckToObject( OBJECT_BALL, soc );
+    applyNormalViewRule( );
+    return soc;
+  }
+  if( WM->getAgentStamina( ).getStamina( ) >
+      recoveryThreshold( ) + RUN_STAMINA_MARGIN )
+    return runAction( sit );
+  return nothingToDoAction( );
+}
+
+SoccerCommand Player::runAction( const FieldPlayerSituation &sit )
+{
+  SoccerCommand soc = getFinalRunCommand( );
+  putPrimaryCommand( soc );
+  const double dBallConf = WM->getConfidence( OBJECT_BALL );
+  if( isDefenderRole( sit.role ) )
+  {
+    if( dBallConf < NECK_BALL_CONF || sit.objFastest == OBJECT_ILLEGAL )
+      putNeckToObject( OBJECT_BALL, soc );
+    else
+      putNeckToObject( sit.objFastest, soc );
+    applyNormalViewRule( );
+    return soc;
+  }
+
+  m_visualSystem.doScanVisualStratage( soc );
+  const ObjectT objDefender = WM->getLastOpponentDefender( );
+  if( dBallConf >= NECK_BALL_CONF && sit.objFastest != OBJECT_ILLEGAL )
+    putNeckToObject( sit.objFastest, soc );
+  if( sit.role == PT_ATTACKER_WING ||
+      ( sit.role == PT_ATTACKER && dBallConf >= NECK_BALL_CONF ) )
+  {
+    if( objDefender != OBJECT_ILLEGAL &&
+        WM->getConfidence( objDefender ) < NECK_DEFENDER_CONF )
+      putNeckToObject( objDefender, soc );
+    const ObjectT objGoalie = WM->getOppGoalieType( );
+    if( objGoalie != OBJECT_ILLEGAL )
+    {
+      if( WM->getConfidence( objGoalie ) < NECK_GOALIE_CONF )
+        putNeckToObject( objGoalie, soc );
+    }
+    else if( sit.posAgent.getX( ) > NECK_GOAL_POINT_X )
+      ACT->putCommandInQueue( turnNeckToPoint( NECK_GOAL_POINT, soc ) );
+  }
+  Log.log( LOG_FIELD_COMMAND, "Run command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  applyNarrowViewRule( );
+  return soc;
+}
+
+SoccerCommand Player::nothingToDoAction( )
+{
+  SoccerCommand soc( CMD_ILLEGAL );
+  if( std::fabs( WM->getRelativeAngle( OBJECT_BALL, true ) ) >
+      NOTHING_TO_DO_ANGLE )
+  {
+    soc = turnBodyToObject( OBJECT_BALL );
+    putPrimaryCommand( soc );
+    putNeckToObject( OBJECT_BALL, soc );
+    applyNormalViewRule( );
+  }
+  else
+  {
+    ACT->putCommandInQueue( SoccerCommand( CMD_TURNNECK, 0.0 ) );
+    applyWideViewRule( );
+  }
+  Log.log( LOG_FIELD_COMMAND, "nothing to do command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  return soc;
+}
+
+SoccerCommand Player::fastestAction( const FieldPlayerSituation &sit )
+{
+  Log.log( LOG_FIELD_SUMMARY, "I am fastest to ball; can get there in %d cycles",
+           sit.iCyclesFastest );
+  if( sit.role == PT_MIDFIELDER_CENTER )
+    return centreMidfielderOneOnOne( );
+
+  SoccerCommand soc = intercept( false );
+  double dMargin = INTERCEPT_MARGIN;
+  if( sit.role == PT_MIDFIELDER_WING )
+  {
+    soc     = interceptMidfielder( false );
+    dMargin = INTERCEPT_MARGIN_WING_MID;
+  }
+  if( isAgentBreakOutOppDefense( ) || sit.posAgent.getX( ) > INTERCEPT_ATTACK_X )
+    dMargin = INTERCEPT_MARGIN_ATTACK;
+  if( soc.commandType == CMD_DASH &&
+      WM->getAgentStamina( ).getStamina( ) < recoveryThreshold( ) + dMargin )
+    soc = sta->adjustDashPowerForIntercept( soc );
+  putPrimaryCommand( soc );
+  putNeckToObject( OBJECT_BALL, soc );
+  const double dBallDist = WM->getRelativeDistance( OBJECT_BALL );
+  if( dBallDist < INTERCEPT_SCAN_DIST )
+  {
+    m_visualSystem.doScanVisualStratage( soc );
+    if( dBallDist < INTERCEPT_VISION_DIST )
+      doAttackingVisual( soc );
+  }
+  Log.log( LOG_FIELD_COMMAND, "Intercepte command(%s)",
+           SoccerTypes::getCommandStr( soc.commandType ) );
+  applyNarrowViewRule( );
+  return soc;
+}
+
+// The central midfielder's one-on-one. While its own tackle ban lasts the
+// command is returned as a tackle but not queued.
+SoccerCommand Player::centreMidfielderOneOnOne( )
+{
+  SoccerCommand soc = vaskel1v1( );
+  if( WM->getTackleExpires( OBJECT_ILLEGAL ) != 0 )
+  {
+    soc.commandType = CMD_TACKLE;
+    putNeckToObject( OBJECT_BALL, soc );
+    applyNarrowViewRule( );
+    return soc;
+  }
+  if( soc.commandType == CMD_DASH )
+  {
+    const double dStamina = WM->getAgentStamina( ).getStamina( );
+    if( dStamina < recoveryThreshold( ) + CENTRE_MID_LOW_MARGIN )
+      soc.dPower *= CENTRE_MID_LOW_FACTOR;
+    else if( dStamina < recoveryThreshold( ) + CENTRE_MID_MID_MARGIN )
+      soc.dPower *= CENTRE_MID_MID_FACTOR;
+  }
+  putPrimaryCommand( soc );
+  putNeckToObject( OBJECT_BALL, soc );
+  applyNarrowViewRule( );
+  return soc;
+}
+
+double Player::recoveryThreshold( ) const
+{
+  return SS->getRecoverDecThr( ) * SS->getStaminaMax( );
+}
+
+// ------------------------------------------------ dead-ball continuation
+
+// The ball's velocity points at the agent within 10 degrees (the plain
+// difference of the directions).
+bool Player::isBallComingToAgent( const FieldPlayerSituation &sit )
+{
+  const VecPosition velBall = WM->getGlobalVelocity( OBJECT_BALL );
+  if( !isKnownPosition( velBall ) )
+    return false;
+  return std::fabs( velBall.getDirection( ) -
+                    ( sit.posAgent - sit.posBall ).getDirection( ) ) <
+         FACE_BALL_ANGLE;
+}
+
+SoccerCommand Player::continueDeadBallAction( const FieldPlayerSituation &sit,
+                                              bool bTakeBall )
+{
+  const bool bComing   = isBallComingToAgent( sit );
+  const bool bKickable = WM->isBallKickable( );
+  const bool bFastest  = sit.objFastest == sit.objAgent;
+  SoccerCommand soc( CMD_ILLEGAL );
+
+  if( bTakeBall || bComing )
+  {
+    Log.log( LOG_CONTINUATION_STEP, "bTakeBallTeammate" );
+    if( bKickable )
+    {
+      Log.log( LOG_CONTINUATION_STEP, "kickable" );
+      soc = getFinalKickableCommand( );
+    }
+    else
+    {
+      Log.log( LOG_CONTINUATION_STEP, "intercept" );
+      soc = intercept( false );
+    }
+  }
+  else if( chooseDeadBallTeammate( ) == sit.objAgent )
+  {
+    Log.log( LOG_CONTINUATION_STEP, "is kickballTeammate" );
+    if( sit.posAgent.getX( ) > KICKER_BACK_X )
+      soc = moveToPos( sit.posAgent - VecPosition( KICKER_BACK_DIST, 0 ),
+                       PS->getPlayerWhenToTurnAngle( ), 0.0, false, 1 );
+    else if( bFastest || bComing )
+    {
+      Log.log( LOG_CONTINUATION_STEP, "intercept" );
+      soc = intercept( false );
+    }
+    else if( bKickable )
+    {
+      Log.log( LOG_CONTINUATION_STEP, "playOnWithBall" );
+      soc = getFinalKickableCommand( );
+    }
+  }
+  else
+  {
+    Log.log( LOG_CONTINUATION_STEP, "normal player" );
+    if( bKickable )
+    {
+      Log.log( LOG_CONTINUATION_STEP, "playOnWithBall" );
+      soc = getFinalKickableCommand( );
+    }
+    else if( bFastest || bComing )
+    {
+      Log.log( LOG_CONTINUATION_STEP, "intercept" );
+      soc = intercept( false );
+    }
+    else
+    {
+      Log.log( LOG_CONTINUATION_STEP, "move to position" );
+      soc = getFinalRunCommand( );
+    }
+  }
+  putPrimaryCommand( soc );
+  putNeckToObject( OBJECT_BALL, soc );
+  return soc;
+}
+
+// ------------------------------------------------ the set plays' receiver
+
+bool Player::isTakeBallTeammate( ObjectT objAgent )
+{
+  const std::vector<ObjectT> receivers = getTakeBallTeammate( );
+  return std::find( receivers.begin( ), receivers.end( ), objAgent ) !=
+         receivers.end( );
+}
+
+// -------------------------------------------------- goalkeeper routine
+// [goalkeeper routine]
+
+namespace
+{
+// Before the kick-off the goalkeeper stays within this of its place.
+const double GOALIE_PLACE_TOLERANCE        = 2.0;
+// Open play: the kick of a kickable ball that cannot be caught.
+const double GOALIE_KICK_AWAY_END_SPEED    = 2.0;
+// An interception point must lie beyond the own goal line.
+const double GOALIE_OWN_GOAL_LINE_X        = -52.5;
+// Ball zones of the dash scaling and of the rests.
+const double GOALIE_BALL_NEAR_X            = -20.0;
+const double GOALIE_BALL_FAR_X             = 0.0;
+const double GOALIE_INTERCEPT_DASH_FACTOR  = 0.9;
+const double GOALIE_GUARD_DASH_FACTOR      = 0.65;
+const double GOALIE_BALL_PATH_DASH_FACTOR  = 0.7;
+const double GOALIE_INTERCEPT_TIRED_MARGIN = 200.0;
+const double GOALIE_TIRED_DASH_PER_RECOVERY = 30.0;
+const double GOALIE_GUARD_LINE_DIST        = 2.5;
+const double GOALIE_REST_STAMINA           = 3500.0;
+const double GOALIE_GUARD_TIRED_MARGIN     = 800.0;
+const double GOALIE_BALL_PATH_TIRED_MARGIN = 400.0;
+// The ball's path is cut with the line this far before the goal line.
+const double GOALIE_BALL_PATH_LINE_DIST    = 3.0;
+const double GOALIE_BALL_PATH_TOLERANCE    = 1.0;
+// Final view: wide while the ball is beyond this x.
+const double GOALIE_WIDE_VIEW_BALL_X       = -25.0;
+// Walk to the ball at a set play.
+const double GOALIE_BEHIND_BALL_FACTOR     = 1.1;
+const double GOALIE_BEHIND_BALL_ANGLE      = 30.0;
+const double GOALIE_SET_PLAY_DASH_FACTOR   = 0.4;
+// Own goal kick.
+const int    GOALIE_GOAL_KICK_SCAN_CYCLES  = 60;
+const double GOALIE_GOAL_KICK_TARGET_X     = -40.0;
+const double GOALIE_GOAL_KICK_TARGET_Y     = 23.66;
+const double GOALIE_GOAL_KICK_FREE_RADIUS  = 3.5;
+const double GOALIE_GOAL_KICK_END_SPEED    = 1.55;
+// Own free kick: the zone where the goalkeeper takes the ball.
+const double GOALIE_FREE_KICK_ZONE_X       = -36.0;
+const double GOALIE_FREE_KICK_ZONE_HALF_Y  = 20.16;
+const double GOALIE_LAY_AHEAD_DIST         = 1.3;
+const double GOALIE_LAY_AHEAD_END_SPEED    = 0.3;
+const int    GOALIE_LAY_AHEAD_MIN_CYCLES   = 5;
+// Own free kick timetable, in cycles since the last catch.
+const int    GOALIE_TIMETABLE_FIRST_MOVE   = 10;
+const int    GOALIE_TIMETABLE_SECOND_MOVE  = 115;
+const int    GOALIE_TIMETABLE_LAST_TURN    = 120;
+const int    GOALIE_TIMETABLE_THIRD_MOVE   = 125;
+const double GOALIE_FREE_KICK_TARGET       = 30.0;   // (-30, 30 s)
+const double GOALIE_FREE_KICK_FREE_RADIUS  = 4.0;
+const double GOALIE_FREE_KICK_CONE_WIDTH   = 0.2093333;
+const double GOALIE_FREE_KICK_END_SPEED    = 1.5;
+const double GOALIE_CLEAR_NEAR_LEFT_TOP    = 1.5;
+// The two points inside the own penalty area to which the goalkeeper
+// carries the ball at its free kick.
+const VecPosition GOALIE_POS_LEFT_TOP( -39.3, -16.128 );
+const VecPosition GOALIE_POS_RIGHT_TOP( -39.3, 16.128 );
+
+// A value that the world model gives for something it does not know.
+bool isUnknownGoalieValue( double d )
+{
+  return !std::isfinite( d ) || d <= UnknownDoubleValue;
+}
+
+bool isUnknownGoalieVector( VecPosition pos )
+{
+  return isUnknownGoalieValue( pos.getX( ) ) || isUnknownGoalieValue( pos.getY( ) );
+}
+
+bool isGoalieDash( const SoccerCommand &soc )
+{
+  return soc.commandType == CMD_DASH;
+}
+
+// The view rules: at most one change of the view width, in high quality.
+void putGoalieView( ActHandler *act, ViewAngleT va )
+{
+  act->putCommandInQueue( SoccerCommand( CMD_CHANGEVIEW, va, VQ_HIGH ) );
+}
+
+void putGoalieWideView( ActHandler *act, const WorldModel *wm )
+{
+  if( wm->getAgentViewAngle( ) != VA_WIDE )
+    putGoalieView( act, VA_WIDE );
+}
+
+void putGoalieNormalView( ActHandler *act, const WorldModel *wm )
+{
+  if( wm->getAgentViewAngle( ) != VA_NORMAL )
+    putGoalieView( act, VA_NORMAL );
+}
+
+void putGoalieNarrowView( ActHandler *act, const WorldModel *wm )
+{
+  if( wm->getAgentViewAngle( ) != VA_NARROW )
+    putGoalieView( act, VA_NARROW );
+  else if( wm->m_bShouldSwitchAngle )
+    putGoalieView( act, VA_NORMAL );
+}
+}
+
+SoccerCommand Player::brevo5_goalie( )
+{
+  const VecPosition posAgent = WM->getAgentGlobalPosition( );
+  const AngDeg      angBody  = WM->getAgentGlobalBodyAngle( );
+
+  if( WM->isBeforeKickOff( ) )
+    return goalieTakePlaceBeforeKickOff( posAgent );
+
+  SoccerCommand soc( CMD_ILLEGAL );
+  if( isGoalieBallUnknown( ) )
+    soc = goalieSearchBall( );
+  else if( WM->getPlayMode( ) == PM_PLAY_ON || WM->isFreeKickThem( ) ||
+           WM->isCornerKickThem( ) )
+    soc = goaliePlayOn( posAgent, angBody );
+  else if( WM->isGoalKickUs( ) )
+  {
+    if( !goalieTakeGoalKick( posAgent, soc ) )
+      return soc;
+  }
+  else if( WM->isFreeKickUs( ) )
+    soc = goalieTakeFreeKick( posAgent );
+  else
+    soc = goalieFaceBall( );
+
+  putGoalieFinalView( );
+  return soc;
+}
+
+bool Player::isGoalieBallUnknown( ) const
+{
+  if( WM->getConfidence( OBJECT_BALL ) < PS->getBallConfThr( ) )
+    return true;
+  return isUnknownGoalieVector( WM->getBallPos( ) ) ||
+         isUnknownGoalieVector( WM->getGlobalVelocity( OBJECT_BALL ) );
+}
+
+SoccerCommand Player::goalieTakePlaceBeforeKickOff( VecPosition posAgent )
+{
+  SoccerCommand soc;
+  if( formations->getFormation( ) == FT_INITIAL &&
+      posAgent.getDistanceTo( WM->getStrategicPosition( -1, FT_ILLEGAL ) ) <=
+        GOALIE_PLACE_TOLERANCE )
+  {
+    soc = turnBodyToPoint( VecPosition( 0, 0 ), 0 );
+    ACT->putCommandInQueue( soc );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+    return soc;
+  }
+  formations->setFormation( FT_INITIAL );
+  soc = teleportToPos( WM->getStrategicPosition( -1, FT_ILLEGAL ) );
+  ACT->putCommandInQueue( soc );
+  return soc;
+}
+
+SoccerCommand Player::goalieSearchBall( )
+{
+  ACT->putCommandInQueue( searchBall( ) );
+  ACT->putCommandInQueue( alignNeckWithBody( ) );
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
+{
+  SoccerCommand soc;
+  if( WM->isBallCatchable( ) )
+    soc = catchBall( );
+  else if( WM->isBallKickable( ) )
+    soc = kickTo( VecPosition( 0, 2.0 * posAgent.getY( ) ),
+                  GOALIE_KICK_AWAY_END_SPEED );
+  else if( !goalieInterceptInPenaltyArea( soc ) )
+  {
+    if( !WM->isBallHeadingToGoal( ) )
+      soc = goalieGuardGoalLine( );
+    else
+      soc = goalieRunIntoBallPath( posAgent, angBody );
+  }
+  ACT->putCommandInQueue( soc );
+  ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
+  return soc;
+}
+
+bool Player::goalieInterceptInPenaltyArea( SoccerCommand &soc )
+{
+  int iCycles = 0;
+  const VecPosition posIntercept = getInterceptionPointBall( &iCycles, true );
+  if( !( posIntercept.getX( ) > GOALIE_OWN_GOAL_LINE_X ) ||
+      !WM->isInOwnPenaltyArea( posIntercept ) ||
+      WM->getFastestInSetTo( OBJECT_SET_PLAYERS, OBJECT_BALL, &iCycles ) !=
+        WM->getAgentObjectType( ) )
+    return false;
+
+  soc = intercept( true );
+  if( !isGoalieDash( soc ) )
+    return true;
+  if( WM->getBallPos( ).getX( ) > GOALIE_BALL_NEAR_X )
+    soc = scaleGoalieDash( soc, GOALIE_INTERCEPT_DASH_FACTOR );
+  else if( getGoalieStaminaAboveRecovery( ) < GOALIE_INTERCEPT_TIRED_MARGIN )
+  {
+    soc.dPower = GOALIE_TIRED_DASH_PER_RECOVERY *
+                 WM->getAgentStamina( ).getRecovery( );
+    Log.log( 730, "goalie stamina low so dash slow" );
+  }
+  return true;
+}
+
+SoccerCommand Player::goalieGuardGoalLine( )
+{
+  SoccerCommand soc = defendGoalLine( GOALIE_GUARD_LINE_DIST );
+  if( !isGoalieDash( soc ) )
+    return soc;
+  const double dBallX = WM->getBallPos( ).getX( );
+  if( dBallX > GOALIE_BALL_FAR_X )
+  {
+    if( WM->getAgentStamina( ).getStamina( ) < GOALIE_REST_STAMINA )
+    {
+      Log.log( 730, "goalie: ball too far, so have a rest" );
+      soc = turnBodyToObject( OBJECT_BALL );
+    }
+  }
+  else if( dBallX > GOALIE_BALL_NEAR_X )
+    soc = scaleGoalieDash( soc, GOALIE_GUARD_DASH_FACTOR );
+  else if( getGoalieStaminaAboveRecovery( ) < GOALIE_GUARD_TIRED_MARGIN )
+  {
+    soc = turnBodyToObject( OBJECT_BALL );
+    Log.log( 730, "goalie stamina low so turn for rest" );
+  }
+  return soc;
+}
+
+SoccerCommand Player::goalieRunIntoBallPath( VecPosition posAgent,
+                                             AngDeg angBody )
+{
+  const VecPosition posCut = getGoalieBallPathPoint( posAgent );
+  if( posAgent.getDistanceTo( posCut ) <= GOALIE_BALL_PATH_TOLERANCE )
+    return turnBodyToObject( OBJECT_BALL );
+
+  const VecPosition posBall = WM->getBallPos( );
+  SoccerCommand soc =
+    WM->isInOwnPenaltyArea( posBall )
+      ? moveToPosAlongLine( posCut, angBody, 3.0, 1, 7.0, 12.0 )
+      : moveToPosAlongLine( posCut, angBody, 0.5, 1, 2.0, 12.0 );
+  if( !isGoalieDash( soc ) )
+    return soc;
+  if( posBall.getX( ) > GOALIE_BALL_NEAR_X )
+    soc = scaleGoalieDash( soc, GOALIE_BALL_PATH_DASH_FACTOR );
+  else if( getGoalieStaminaAboveRecovery( ) < GOALIE_BALL_PATH_TIRED_MARGIN )
+  {
+    soc = turnBodyToObject( OBJECT_BALL );
+    Log.log( 730, "goalie stamina low so turn for rest" );
+  }
+  return soc;
+}
+
+VecPosition Player::getGoalieBallPathPoint( VecPosition posAgent ) const
+{
+  const VecPosition posGoal = WM->getPosOwnGoal( );
+  const VecPosition posOnLine(
+    sign( posGoal.getX( ) ) *
+      ( std::fabs( posGoal.getX( ) ) - GOALIE_BALL_PATH_LINE_DIST ),
+    0 );
+  const Line lineBeforeGoal =
+    Line::makeLineFromPositionAndAngle( posOnLine, 90.0 );
+  const Line lineBall = Line::makeLineFromPositionAndAngle(
+    WM->getBallPos( ), WM->getBallDirection( ) );
+  // Both lines vertical: a path parallel to the goal line cuts it nowhere.
+  if( lineBall.getACoefficient( ) == 0.0 )
+    return posAgent;
+  return lineBall.getIntersection( lineBeforeGoal );
+}
+
+bool Player::goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc )
+{
+  if( !WM->isBallKickable( ) )
+  {
+    Log.log( 852, "goalkick intercept" );
+    soc = goalieWalkToDeadBall( posAgent );
+    ACT->putCommandInQueue( soc );
+    ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
+    return true;
+  }
+  if( WM->getAgentStamina( ).getStamina( ) < GOALIE_REST_STAMINA )
+  {
+    soc = SoccerCommand( CMD_TURNNECK, 0.0 );
+    ACT->putCommandInQueue( soc );
+    putGoalieView( ACT, VA_NORMAL );
+    Log.log( 730, "goalie: in dead ball save stamina" );
+    return false;
+  }
+  if( WM->getTimeSinceLastCatch( ) <= GOALIE_GOAL_KICK_SCAN_CYCLES )
+  {
+    soc = shakeBody( );
+    ACT->putCommandInQueue( soc );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+    return true;
+  }
+
+  const VecPosition posTarget(
+    GOALIE_GOAL_KICK_TARGET_X,
+    GOALIE_GOAL_KICK_TARGET_Y * sign( posAgent.getY( ) ) );
+  const Circle circle( posTarget, GOALIE_GOAL_KICK_FREE_RADIUS );
+  const int    iOpp = WM->getNrInSetInCircle( OBJECT_SET_OPPONENTS, circle );
+  if( iOpp == 0 )
+  {
+    const VecPosition posOpp9 = WM->getGlobalPosition( OBJECT_OPPONENT_9 );
+    Log.log( 852,
+             "Goal kick OPPONENTS Nr: %d OPPONENTS9 X: %f Y: %f "
+             "Confidence: %f",
+             iOpp, posOpp9.getX( ), posOpp9.getY( ),
+             WM->getConfidence( OBJECT_OPPONENT_9 ) );
+    Log.log( 852, "Goal kick is in circle %d",
+             circle.isInside( posOpp9 ) ? 1 : 0 );
+    soc = kickTo( posTarget, GOALIE_GOAL_KICK_END_SPEED );
+  }
+  else
+    soc = clearBall( CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL, nullptr );
+  ACT->putCommandInQueue( soc );
+  return true;
+}
+
+SoccerCommand Player::goalieTakeFreeKick( VecPosition posAgent )
+{
+  static int iKickFreeBallCount = 0;
+
+  const VecPosition posBall = WM->getBallPos( );
+  const bool bInZone =
+    posBall.getX( ) < GOALIE_FREE_KICK_ZONE_X &&
+    std::fabs( posBall.getY( ) ) < GOALIE_FREE_KICK_ZONE_HALF_Y;
+  const bool bKickable = WM->isBallKickable( );
+  if( !bKickable && !bInZone )
+    return goalieFaceBall( );
+
+  Log.log( 852, "isFreeKickUs" );
+  SoccerCommand soc;
+  if( !bKickable )
+  {
+    Log.log( 852, "intercept" );
+    iKickFreeBallCount = WM->getCurrentCycle( );
+    soc = goalieWalkToDeadBall( posAgent );
+    ACT->putCommandInQueue( soc );
+    return soc;
+  }
+
+  Log.log( 852, "isBallKickable" );
+  if( WM->getCurrentCycle( ) - 1 == iKickFreeBallCount &&
+      WM->getTimeSinceLastCatch( ) >= GOALIE_LAY_AHEAD_MIN_CYCLES )
+  {
+    Log.log( 852, "kickto1.1" );
+    soc = kickTo( posAgent + VecPosition( GOALIE_LAY_AHEAD_DIST,
+                                          ( posBall - posAgent ).getDirection( ),
+                                          POLAR ),
+                  GOALIE_LAY_AHEAD_END_SPEED );
+    ACT->putCommandInQueue( soc );
+    return soc;
+  }
+  return goalieFreeKickTimetable( posAgent );
+}
+
+SoccerCommand Player::goalieFreeKickTimetable( VecPosition posAgent )
+{
+  const int iTime = WM->getTimeSinceLastCatch( );
+  const VecPosition posTarget(
+    -GOALIE_FREE_KICK_TARGET,
+    GOALIE_FREE_KICK_TARGET * sign( posAgent.getY( ) ) );
+  SoccerCommand soc;
+  if( iTime == GOALIE_TIMETABLE_FIRST_MOVE ||
+      iTime == GOALIE_TIMETABLE_THIRD_MOVE )
+  {
+    Log.log( 852, iTime == GOALIE_TIMETABLE_FIRST_MOVE ? "10" : "125" );
+    soc = teleportToPos( GOALIE_POS_RIGHT_TOP );
+    ACT->putCommandInQueue( soc );
+  }
+  else if( iTime == GOALIE_TIMETABLE_SECOND_MOVE )
+  {
+    Log.log( 852, "115" );
+    soc = teleportToPos( GOALIE_POS_LEFT_TOP );
+    ACT->putCommandInQueue( soc );
+  }
+  else if( iTime > GOALIE_TIMETABLE_LAST_TURN )
+  {
+    soc = goalieFreeKickPass( posAgent );
+    ACT->putCommandInQueue( soc );
+    Log.log( 852, "KickBall" );
+  }
+  else
+  {
+    Log.log( 852, "shakeBody" );
+    soc = iTime < GOALIE_TIMETABLE_SECOND_MOVE ? shakeBody( )
+                                               : turnBodyToPoint( posTarget, 1 );
+    ACT->putCommandInQueue( soc );
+    ACT->putCommandInQueue( alignNeckWithBody( ) );
+  }
+  return soc;
+}
+
+SoccerCommand Player::goalieFreeKickPass( VecPosition posAgent )
+{
+  const VecPosition posBall = WM->getBallPos( );
+  const VecPosition posTarget(
+    -GOALIE_FREE_KICK_TARGET,
+    GOALIE_FREE_KICK_TARGET * sign( posAgent.getY( ) ) );
+  const Circle circle( posTarget, GOALIE_FREE_KICK_FREE_RADIUS );
+  const int    iOpp = WM->getNrInSetInCircle( OBJECT_SET_OPPONENTS, circle );
+  if( iOpp == 0 && posAgent.getY( ) < 0 &&
+      WM->getNrInSetInCone( OBJECT_SET_OPPONENTS, GOALIE_FREE_KICK_CONE_WIDTH,
+                            posBall, posTarget ) == 0 )
+  {
+    const VecPosition posOpp9 = WM->getGlobalPosition( OBJECT_OPPONENT_9 );
+    Log.log( 852, "OPPONENTS Nr: %d OPPONENTS9 X: %f Y: %f Confidence: %f",
+             iOpp, posOpp9.getX( ), posOpp9.getY( ),
+             WM->getConfidence( OBJECT_OPPONENT_9 ) );
+    Log.log( 852, "is in circle %d", circle.isInside( posOpp9 ) ? 1 : 0 );
+    return kickTo( posTarget, GOALIE_FREE_KICK_END_SPEED );
+  }
+  if( posAgent.getDistanceTo( GOALIE_POS_LEFT_TOP ) <
+      GOALIE_CLEAR_NEAR_LEFT_TOP )
+    return clearBall( CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL, nullptr );
+  return teleportToPos( GOALIE_POS_LEFT_TOP );
+}
+
+SoccerCommand Player::goalieWalkToDeadBall( VecPosition posAgent )
+{
+  const VecPosition posBall  = WM->getBallPos( );
+  const double      dKick    = SS->getMaximalKickDist( );
+  const VecPosition posBehind =
+    posBall + VecPosition( GOALIE_BEHIND_BALL_FACTOR * dKick, 180.0, POLAR );
+  SoccerCommand soc;
+  if( std::fabs( VecPosition::normalizeAngle(
+        ( posBall - posAgent ).getDirection( ) ) ) > GOALIE_BEHIND_BALL_ANGLE )
+    soc = getOverObstaclesAction( Circle( posBall, dKick ), posBehind );
+  else
+    soc = moveToPos( posBall, PS->getPlayerWhenToTurnAngle( ), 0.0, false, 1 );
+  if( isGoalieDash( soc ) )
+    soc.dPower *= GOALIE_SET_PLAY_DASH_FACTOR;
+  return soc;
+}
+
+SoccerCommand Player::goalieFaceBall( )
+{
+  const SoccerCommand soc = turnBodyToObject( OBJECT_BALL );
+  ACT->putCommandInQueue( soc );
+  ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
+  return soc;
+}
+
+SoccerCommand Player::scaleGoalieDash( SoccerCommand soc,
+                                       double dFactor ) const
+{
+  const double dPower = soc.dPower;
+  soc.dPower *= dFactor;
+  Log.log( 730, "goalie orig(%.2f) after(%.2f)", dPower, soc.dPower );
+  return soc;
+}
+
+double Player::getGoalieStaminaAboveRecovery( ) const
+{
+  return WM->getAgentStamina( ).getStamina( ) -
+         SS->getRecoverDecThr( ) * SS->getStaminaMax( );
+}
+
+void Player::putGoalieFinalView( )
+{
+  if( WM->getBallPos( ).getX( ) > GOALIE_WIDE_VIEW_BALL_X )
+    putGoalieWideView( ACT, WM );
+  else if( WM->isBallInOwnPenaltyArea( ) )
+    putGoalieNarrowView( ACT, WM );
+  else
+    putGoalieNormalView( ACT, WM );
 }
 
 #endif  // KVO_COACH

@@ -30,6 +30,13 @@ set(KVO_SHARED_SOURCES
   src/PlayerTeams.cpp
   src/defense/Defense.cpp
   src/decision/DeadBall.cpp
+  src/decision/GroundFeature.cpp
+  src/decision/FrameWork.cpp
+  src/decision/RunStrategy.cpp
+  src/Evaluation/PassEvaluation.cpp
+  src/Evaluation/DribbleEvaluation.cpp
+  src/Evaluation/ClearBallEvaluation.cpp
+  src/Evaluation/ShootEvaluation.cpp
 )
 
 # The coach's own sources, built only into the coach's flavour of the library.

@@ -15,6 +15,7 @@ enum class PlayMode {
   KickOffL, KickOffR, KickInL, KickInR, FreeKickL, FreeKickR,
   CornerKickL, CornerKickR, GoalKickL, GoalKickR, GoalL, GoalR,
   OffsideL, OffsideR,
+  BackPassL, BackPassR, FreeKickFaultL, FreeKickFaultR,  // set by the trainer only
   Count
 };
 

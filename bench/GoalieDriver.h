@@ -1,0 +1,494 @@
+#ifndef KVO_BENCH_GOALIE_DRIVER_H
+#define KVO_BENCH_GOALIE_DRIVER_H
+
+// Our goalkeeper alone on the stand-in simulator (synchronous, seeded),
+// with a trainer that plays shots at its goal: for each shot the trainer
+// resets the goalkeeper to its place, lets it settle with the ball out of
+// reach, then puts the ball at the shot's start with the shot's velocity
+// and watches the referee and the global view until the shot is caught,
+// cleared, scored or over. After a catch it follows the goalkeeper's free
+// kick until the ball is back in play. Shared by the goalkeeper benchmark
+// and its end-to-end test.
+
+#include "../tests/StandinHarness.h"
+
+#include "Player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kvo_goalie
+{
+
+// The server's default ball decay per cycle, so that a ball of speed v
+// rolls v / (1 - decay) metres; the shots' speeds.
+const double BALL_DECAY          = 0.94;
+const double SHOT_SPEED_FAST     = 2.7;
+const double SHOT_SPEED_AT_GOAL  = 0.8;   // what a medium shot has left
+
+// A shot: the ball starts at posStart and rolls towards posAim at dSpeed.
+struct Shot
+{
+  std::string strName;
+  VecPosition posStart;
+  VecPosition posAim;
+  double      dSpeed;
+};
+
+enum OutcomeT
+{
+  OUTCOME_CATCH,    // the goalkeeper caught the ball
+  OUTCOME_CLEAR,    // it kicked or deflected the ball away (or out)
+  OUTCOME_GOAL,     // the ball went in
+  OUTCOME_WIDE,     // the ball went out over the goal line untouched
+  OUTCOME_NONE      // the ball stopped or the time ran out untouched
+};
+
+inline const char *outcomeName( OutcomeT o )
+{
+  switch( o )
+  {
+    case OUTCOME_CATCH: return "catch";
+    case OUTCOME_CLEAR: return "clear";
+    case OUTCOME_GOAL:  return "goal";
+    case OUTCOME_WIDE:  return "wide";
+    default:            return "none";
+  }
+}
+
+struct ShotResult
+{
+  OutcomeT outcome      = OUTCOME_NONE;
+  int      iCatchCycle  = -1;   // server cycle of the catch
+  // After a catch: cycles from the catch until the ball was back in play
+  // (-1: never, e.g. dropped by the referee), and the moves the goalkeeper
+  // asked for while it held the ball.
+  int      iKickCycles  = -1;
+  int      iMoves       = 0;
+  bool     bDropped     = false;
+  // After the free kick: the goalkeeper caught its own kick again.
+  bool     bCaughtAgain = false;
+  // The ball's position 30 cycles after the free kick.
+  VecPosition posAfterKick;
+};
+
+// Balls rolled slowly at the goalkeeper's place into the penalty area,
+// stopping well inside it.
+inline std::vector<Shot> slowRolls( )
+{
+  std::vector<Shot> shots;
+  const struct { double x, y, dStopX, dStopY; } rolls[] = {
+    { -30, 0, -44, 0 },   { -32, -12, -44, -4 }, { -32, 12, -44, 4 },
+    { -40, -18, -46, -6 }, { -40, 18, -46, 6 } };
+  for( const auto &r : rolls )
+  {
+    const VecPosition posStart( r.x, r.y );
+    const VecPosition posStop( r.dStopX, r.dStopY );
+    // a ball that rolls d metres before it stops starts at d (1 - decay)
+    const double dSpeed = posStart.getDistanceTo( posStop ) * ( 1 - BALL_DECAY );
+    char strName[64];
+    std::snprintf( strName, sizeof( strName ), "slow roll from (%.0f, %.0f)",
+                   r.x, r.y );
+    shots.push_back( { strName, posStart, posStop, dSpeed } );
+  }
+  return shots;
+}
+
+// The standard shots: distances of 8 to 30 m from the centre of the goal,
+// angles of -40 to 40 degrees, aimed at points in the goal mouth, at full
+// speed and at a medium speed that leaves the ball 0.8 m/cycle at the goal
+// line; and slow balls rolling into the penalty area.
+inline std::vector<Shot> standardShots( )
+{
+  std::vector<Shot> shots;
+  const double dDists[]  = { 8, 12, 16, 20, 25, 30 };
+  const double dAngles[] = { -40, -20, 0, 20, 40 };
+  const double dAimY[]   = { -5, 2, 0, -2, 5 };
+  int i = 0;
+  for( double dDist : dDists )
+    for( double dAng : dAngles )
+    {
+      const VecPosition posStart =
+        VecPosition( -52.5, 0 ) + VecPosition( dDist, dAng, POLAR );
+      const VecPosition posAim( -52.5, dAimY[i++ % 5] );
+      const double dLength = posStart.getDistanceTo( posAim );
+      const double dMedium =
+        std::min( SHOT_SPEED_FAST,
+                  dLength * ( 1 - BALL_DECAY ) + SHOT_SPEED_AT_GOAL );
+      char strName[64];
+      std::snprintf( strName, sizeof( strName ), "%2.0f m %+3.0f deg fast",
+                     dDist, dAng );
+      shots.push_back( { strName, posStart, posAim, SHOT_SPEED_FAST } );
+      std::snprintf( strName, sizeof( strName ), "%2.0f m %+3.0f deg medium",
+                     dDist, dAng );
+      shots.push_back( { strName, posStart, posAim, dMedium } );
+    }
+  for( const Shot &s : slowRolls( ) )
+    shots.push_back( s );
+  return shots;
+}
+
+class GoalieStand
+{
+public:
+  ServerSettings ss;
+  PlayerSettings ps;
+  Formations     formations;
+
+private:
+  std::unique_ptr<WorldModel>                 m_wm;
+  kvo_e2e::StandinProcess                     m_standin;
+  std::unique_ptr<kvo_e2e::LoopbackClient>    m_trainer;
+  std::unique_ptr<Connection>                 m_connection;
+  std::unique_ptr<ActHandler>                 m_act;
+  std::unique_ptr<SenseHandler>               m_sense;
+  std::unique_ptr<Player>                     m_player;
+  std::thread                                 m_listener;
+  std::string                                 m_strTeam = "Keepers";
+  bool                                        m_bStopped = false;
+
+  // What the trainer saw in the last cycle.
+  int                      m_iTime = 0;
+  VecPosition              m_posBall, m_velBall;
+  std::vector<std::string> m_referee;   // referee texts of the cycle
+  CommandT                 m_cmdGoalie = CMD_ILLEGAL;
+
+public:
+  GoalieStand( ) :
+    formations( ( std::string( KVO_SOURCE_DIR ) + "/formations.conf" ).c_str( ),
+                static_cast<FormationT>( ps.getInitialFormation( ) ), 0 )
+  {
+    m_wm = std::make_unique<WorldModel>( &ss, &ps, &formations );
+  }
+  GoalieStand( const GoalieStand & ) = delete;
+  GoalieStand &operator=( const GoalieStand & ) = delete;
+  ~GoalieStand( ) { stop( ); }
+
+  static bool isAvailable( ) { return kvo_e2e::isStandinBuilt( ); }
+
+  // Starts the stand-in, connects the trainer (with the global view) and
+  // our goalkeeper (formation place 0, admitted as the goalie).
+  bool start( unsigned iSeed )
+  {
+    const std::vector<std::string> args = {
+      "--port", "0", "--coach-port", "0", "--olcoach-port", "0", "--sync",
+      "--step", "20", "--sync-timeout", "5000", "--no-auto-kickoff",
+      "--half-time", "100000", "--seed", std::to_string( iSeed ) };
+    int iPlayerPort = 0, iTrainerPort = 0;
+    if( !m_standin.start( args ) ||
+        !m_standin.readPorts( &iPlayerPort, &iTrainerPort ) )
+      return false;
+    m_trainer = std::make_unique<kvo_e2e::LoopbackClient>( iTrainerPort );
+    if( !m_trainer->send( "(init (version 9.3))" ) ||
+        !waitTrainerReply( "(init ok" ) || !m_trainer->send( "(eye on)" ) ||
+        !waitTrainerReply( "(ok eye" ) )
+      return false;
+
+    m_connection = std::make_unique<Connection>( "127.0.0.1", iPlayerPort,
+                                                 WorldModel::MAX_MSG );
+    m_act   = std::make_unique<ActHandler>( m_connection.get( ), m_wm.get( ),
+                                            &ss );
+    m_sense = std::make_unique<SenseHandler>( m_connection.get( ), m_wm.get( ),
+                                              &ss, &ps );
+    // the constructor sends the init message with the goalie part
+    m_player = std::make_unique<Player>( m_act.get( ), m_wm.get( ), &ss, &ps,
+                                         &formations, m_strTeam.c_str( ), 9.3,
+                                         -1 );
+    m_listener = std::thread( sense_callback, m_sense.get( ) );
+    // the cycle that waited for the trainer while the goalkeeper came in
+    answerTrainerThinks( 500 );
+    // before the kick-off: the goalkeeper takes its place
+    for( int i = 0; i < 10; i++ )
+      if( !cycle( ) )
+        return false;
+    return true;
+  }
+
+  void stop( )
+  {
+    if( m_bStopped )
+      return;
+    m_bStopped = true;
+    if( m_listener.joinable( ) )
+    {
+      m_sense->stopListening( );
+      m_act->sendMessageDirect( "(done)" );
+      if( m_trainer )
+        m_trainer->send( "(done)" );
+      m_listener.join( );
+    }
+    m_standin.stop( );
+  }
+
+  WorldModel        &wm( )         { return *m_wm; }
+  int                time( ) const { return m_iTime; }
+  VecPosition        ball( ) const { return m_posBall; }
+  VecPosition        ballVel( ) const { return m_velBall; }
+  const std::vector<std::string> &referee( ) const { return m_referee; }
+  // The primary command the goalkeeper chose in the last cycle.
+  CommandT           goalieCommand( ) const { return m_cmdGoalie; }
+  const std::string &team( ) const { return m_strTeam; }
+
+  // One cycle: the goalkeeper decides and sends, then the trainer reads
+  // what the cycle brought and gives its commands for the next step.
+  // False when the stand-in stopped answering.
+  bool cycle( const std::vector<std::string> &cmds = { } )
+  {
+    if( !goalieCycle( ) )
+      return false;
+    if( !trainerReadCycle( ) )
+      return false;
+    for( const std::string &strCmd : cmds )
+      if( !m_trainer->send( strCmd ) || !waitTrainerReply( "(ok" ) )
+        return false;
+    return m_trainer->send( "(done)" );
+  }
+
+  bool hasReferee( const std::string &strPrefix ) const
+  {
+    for( const std::string &str : m_referee )
+      if( str.compare( 0, strPrefix.size( ), strPrefix ) == 0 )
+        return true;
+    return false;
+  }
+
+  // Plays one shot from a play-on start with the goalkeeper reset to its
+  // place; false when the stand-in stopped answering.
+  bool playShot( const Shot &shot, ShotResult &result )
+  {
+    result = ShotResult( );
+    const VecPosition posDir = shot.posAim - shot.posStart;
+    // settle with the ball still, on the shot's line but outside the area
+    const VecPosition posSettle =
+      shot.posStart - VecPosition( std::max( 0.0, 25.0 - ( shot.posStart -
+        VecPosition( -52.5, 0 ) ).getMagnitude( ) ),
+        posDir.getDirection( ), POLAR );
+    if( !cycle( { "(change_mode play_on)", "(recover)",
+                  "(move (player " + m_strTeam + " 1) -50 0 0)",
+                  ballMove( posSettle, VecPosition( 0, 0 ) ) } ) )
+      return false;
+    for( int i = 0; i < 12; i++ )
+      if( !cycle( ) )
+        return false;
+    const VecPosition vel( shot.dSpeed, posDir.getDirection( ), POLAR );
+    if( !cycle( { ballMove( shot.posStart, vel ) } ) )
+      return false;
+
+    bool bTouched = false;
+    for( int i = 0; i < 80; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      if( hasReferee( "goalie_catch_ball_l" ) )
+      {
+        result.outcome     = OUTCOME_CATCH;
+        result.iCatchCycle = m_iTime;
+        return followFreeKick( result );
+      }
+      if( hasReferee( "goal_r" ) )
+      {
+        result.outcome = OUTCOME_GOAL;
+        return true;
+      }
+      if( hasReferee( "goal_kick_l" ) )
+      {
+        result.outcome = bTouched ? OUTCOME_CLEAR : OUTCOME_WIDE;
+        return true;
+      }
+      if( hasReferee( "corner_kick_r" ) || hasReferee( "kick_in" ) )
+      {
+        result.outcome = OUTCOME_CLEAR;
+        return true;
+      }
+      // moving away from the goal: kicked or deflected by the goalkeeper
+      if( m_velBall.getX( ) > 0.1 )
+        bTouched = true;
+      if( bTouched && m_posBall.getX( ) > -30 )
+        break;
+    }
+    result.outcome = bTouched ? OUTCOME_CLEAR : OUTCOME_NONE;
+    return true;
+  }
+
+  // An own goal kick with the ball at posBall: the cycles until the ball
+  // was back in play, or -1 when the referee dropped it or time ran out.
+  bool playGoalKick( VecPosition posBall, int &iCycles )
+  {
+    iCycles = -1;
+    if( !cycle( { "(change_mode play_on)", "(recover)",
+                  "(move (player " + m_strTeam + " 1) -50 0 0)",
+                  ballMove( VecPosition( -20, 0 ), VecPosition( 0, 0 ) ) } ) )
+      return false;
+    for( int i = 0; i < 12; i++ )
+      if( !cycle( ) )
+        return false;
+    if( !cycle( { "(change_mode goal_kick_l)",
+                  ballMove( posBall, VecPosition( 0, 0 ) ) } ) )
+      return false;
+    for( int i = 1; i <= 260; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      if( hasReferee( "drop_ball" ) )
+        return true;
+      if( hasReferee( "play_on" ) )
+      {
+        iCycles = i;
+        return true;
+      }
+    }
+    return true;
+  }
+
+private:
+  static std::string ballMove( VecPosition pos, VecPosition vel )
+  {
+    char str[128];
+    std::snprintf( str, sizeof( str ), "(move (ball) %.3f %.3f %.3f %.3f)",
+                   pos.getX( ), pos.getY( ), vel.getX( ), vel.getY( ) );
+    return str;
+  }
+
+  // After a catch: until the referee sees the ball in play again (the
+  // goalkeeper's kick) or drops it.
+  bool followFreeKick( ShotResult &result )
+  {
+    for( int i = 0; i < 260; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      if( m_cmdGoalie == CMD_MOVE )
+        result.iMoves++;
+      if( hasReferee( "drop_ball" ) )
+      {
+        result.bDropped = true;
+        return true;
+      }
+      if( hasReferee( "play_on" ) )
+      {
+        result.iKickCycles = m_iTime - result.iCatchCycle;
+        return followKick( result );
+      }
+    }
+    return true;
+  }
+
+  // The first cycles after the goalkeeper's free kick.
+  bool followKick( ShotResult &result )
+  {
+    for( int i = 0; i < 30; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      if( hasReferee( "goalie_catch_ball_l" ) )
+        result.bCaughtAgain = true;
+    }
+    result.posAfterKick = m_posBall;
+    return true;
+  }
+
+  // The goalkeeper's side of a cycle: wait for "(think)", update, decide,
+  // send the commands and "(done)".
+  bool goalieCycle( )
+  {
+    for( int iWakes = 0; iWakes < 200; iWakes++ )
+    {
+      if( !m_wm->waitForNewInformation( ) )
+        return false;
+      if( !m_wm->getRecvThink( ) || !ss.getSynchMode( ) )
+        continue;
+      m_cmdGoalie = CMD_ILLEGAL;
+      if( m_wm->updateAll( ) )
+      {
+        m_player->decideThisCycle( );
+        m_cmdGoalie = m_act->getPrimaryCommand( ).commandType;
+      }
+      m_act->sendCommands( );
+      m_wm->processRecvThink( false );
+      m_act->sendMessageDirect( "(done)" );
+      return true;
+    }
+    return false;
+  }
+
+  // The trainer's messages of the cycle up to its "(think)".
+  // Answers the trainer's waiting thinks (the first within iWaitMs).
+  void answerTrainerThinks( int iWaitMs )
+  {
+    std::string str;
+    while( m_trainer->receive( str, iWaitMs ) )
+    {
+      iWaitMs = 0;
+      if( str == "(think)" )
+        m_trainer->send( "(done)" );
+      else
+        readTrainerMessage( str );
+    }
+  }
+
+  // Thinks of cycles in which the trainer did not answer in time (while
+  // the goalkeeper was admitted) are taken together with the last one.
+  bool trainerReadCycle( )
+  {
+    m_referee.clear( );
+    std::string str;
+    bool bThink = false;
+    for( int i = 0; i < 1000 && m_trainer->receive( str, bThink ? 0 : 10000 );
+         i++ )
+    {
+      if( str == "(think)" )
+        bThink = true;
+      else
+        readTrainerMessage( str );
+    }
+    return bThink;
+  }
+
+  void readTrainerMessage( const std::string &str )
+  {
+    int  iTime = 0;
+    char strText[64];
+    if( std::sscanf( str.c_str( ), "(hear %d referee %63[^)])", &iTime,
+                     strText ) == 2 )
+    {
+      m_referee.push_back( strText );
+      return;
+    }
+    if( str.compare( 0, 12, "(see_global " ) != 0 )
+      return;
+    std::sscanf( str.c_str( ), "(see_global %d", &m_iTime );
+    const std::size_t i = str.find( "((b)" );
+    double x, y, vx, vy;
+    if( i != std::string::npos &&
+        std::sscanf( str.c_str( ) + i, "((b) %lf %lf %lf %lf", &x, &y, &vx,
+                     &vy ) == 4 )
+    {
+      m_posBall = VecPosition( x, y );
+      m_velBall = VecPosition( vx, vy );
+    }
+  }
+
+  bool waitTrainerReply( const char *strPrefix )
+  {
+    const std::string strWanted = strPrefix;
+    std::string str;
+    for( int i = 0; i < 100 && m_trainer->receive( str, 5000 ); i++ )
+    {
+      if( str.compare( 0, strWanted.size( ), strWanted ) == 0 )
+        return true;
+      if( str.compare( 0, 6, "(error" ) == 0 )
+        return false;
+      readTrainerMessage( str );
+    }
+    return false;
+  }
+};
+
+}
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef KVO_DECISIONSETTING_H
+#define KVO_DECISIONSETTING_H
+
+// The types that the decision layer shares: the decision role of a field
+// player, the kinds of the ball holder's candidate actions with their scored
+// slots, and the running strategies of a player without the ball.
+
+// The decision role, mapped from the formation player type.
+enum PlayerRoleT
+{
+  DEFENDER   = 0,
+  MIDFIELDER = 1,
+  ATTACKER   = 2
+};
+
+// The kind of a candidate action of the ball holder.
+enum HaveBallActionT
+{
+  PASS      = 0,
+  DRIBBLE   = 1,
+  CLEARBALL = 2,
+  SHOOT     = 3
+};
+
+// One scored candidate: its score, its kind and its number within the kind
+// (from 1).
+struct HaveBallEvaluate
+{
+  double          dValue;
+  HaveBallActionT action;
+  int             iNum;
+};
+
+// The running strategy of a player without the ball.
+enum RunStrategyT
+{
+  RUNDEFAULT     = 0,
+  RUNCOOPERATION = 1,
+  RUNMARKING     = 2,
+  RUNATTACKING   = 3,
+  RUNNOTHING     = 4
+};
+
+#endif

@@ -1,0 +1,615 @@
+// The goalkeeper's routine branch by branch: its place before the kick-off,
+// the search for a ball it does not know, catching and kicking in open
+// play, the run into the path of a ball heading for the goal, the own goal
+// kick and the timetable of the own free kick after a catch. The queued
+// secondary commands (neck and view) are read from the datagram that the
+// queue sends to a loopback server.
+
+#include "Player.h"
+#include "LoopbackServer.h"
+
+#include "ActHandler.h"
+#include "Connection.h"
+#include "WorldModelFixture.h"
+
+#include <cctype>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class GoaliePlayer : public Player
+{
+public:
+  using Player::Player;
+  using BasicPlayer::catchBall;
+  using BasicPlayer::clearBall;
+  using BasicPlayer::defendGoalLine;
+  using BasicPlayer::intercept;
+  using BasicPlayer::kickTo;
+  using BasicPlayer::moveToPos;
+  using BasicPlayer::moveToPosAlongLine;
+  using BasicPlayer::searchBall;
+  using BasicPlayer::shakeBody;
+  using BasicPlayer::teleportToPos;
+  using BasicPlayer::turnBodyToObject;
+  using BasicPlayer::turnBodyToPoint;
+};
+
+void expectSameCommand( const SoccerCommand &expected,
+                        const SoccerCommand &actual, const std::string &what )
+{
+  ASSERT_EQ( expected.commandType, actual.commandType ) << what;
+  EXPECT_NEAR( expected.dPower, actual.dPower, 1e-6 ) << what;
+  EXPECT_NEAR( expected.dAngle, actual.dAngle, 1e-6 ) << what;
+  EXPECT_NEAR( expected.dX, actual.dX, 1e-6 ) << what;
+  EXPECT_NEAR( expected.dY, actual.dY, 1e-6 ) << what;
+}
+
+SoccerCommand moveCommand( VecPosition pos )
+{
+  return SoccerCommand( CMD_MOVE, pos.getX( ), pos.getY( ) );
+}
+
+// A test name from a case's name: letters and digits, the rest '_'.
+template <class CaseT>
+std::string caseName( const ::testing::TestParamInfo<CaseT> &info )
+{
+  std::string str = info.param.strName;
+  for( char &c : str )
+    if( !std::isalnum( static_cast<unsigned char>( c ) ) )
+      c = '_';
+  return str;
+}
+
+const VecPosition POS_LEFT_TOP( -39.3, -16.128 );
+const VecPosition POS_RIGHT_TOP( -39.3, 16.128 );
+}
+
+class GoalieTest : public WorldModelFixture
+{
+protected:
+  LoopbackServer                server;
+  Connection                    connection;
+  std::unique_ptr<ActHandler>   act;
+  std::unique_ptr<GoaliePlayer> player;
+  int                           iCycle = 1000;
+
+  GoalieTest( ) :
+    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  {
+    ss.setSimulatorStep( 1 );   // the init message waits two steps
+    formations.setFormation( FT_INITIAL );
+    formations.setPlayerInFormation( 0 );
+    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
+    player = std::make_unique<GoaliePlayer>( act.get( ), &wm( ), &ss, &ps,
+                                             &formations, "KVO", 9.3, -1 );
+    server.drain( );   // the init message
+  }
+
+  // A new cycle in mode pm; the agent is the goalkeeper of the left side at
+  // pos with body ang and full stamina.
+  void newCycle( PlayModeT pm, VecPosition pos, AngDeg ang = 0 )
+  {
+    iCycle += 20;   // older records fall below the confidence threshold
+    setCurrentTime( iCycle );
+    setSeeAtCurrentTime( );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, pos, ang );
+    wm( ).setPlayMode( pm );
+    setStamina( ss.getStaminaMax( ) );
+  }
+
+  void placeSeenBall( VecPosition pos, VecPosition vel = VecPosition( 0, 0 ),
+                      int iAge = 0 )
+  {
+    placeBall( pos, iAge, vel );
+    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
+    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
+    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
+  }
+
+  void setStamina( double dStamina )
+  {
+    Stamina sta = wm( ).getAgentStamina( );
+    sta.setStamina( dStamina );
+    wm( ).agentRecord( ).setStamina( sta );
+  }
+
+  // The goalkeeper caught the ball iCycles ago.
+  void setCyclesSinceCatch( int iCycles )
+  {
+    wm( ).setTimeLastCatch( timeAgo( iCycles ) );
+    ASSERT_EQ( iCycles, wm( ).getTimeSinceLastCatch( ) );
+  }
+
+  // The commands the routine queued, as the server receives them.
+  std::string sentCommands( )
+  {
+    if( !act->sendCommands( ) )
+      return "<nothing sent>";
+    return server.receive( );
+  }
+
+  static bool contains( const std::string &str, const std::string &strPart )
+  {
+    return str.find( strPart ) != std::string::npos;
+  }
+};
+
+// ----------------------------------------------------- before kick-off
+
+struct KickOffPlaceCase
+{
+  const char *strName;
+  FormationT  ft;          // the formation before the call
+  double      dOffset;     // metres from the strategic position
+  bool        bTeleport;
+};
+
+class GoalieKickOffPlaceTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<KickOffPlaceCase>
+{
+};
+
+// In its place (initial formation, at most 2 m off) the goalkeeper turns to
+// the centre spot; otherwise it switches to the initial formation and is
+// moved to its place. Neither changes the view.
+TEST_P( GoalieKickOffPlaceTest, TurnsInPlaceOrIsMovedThere )
+{
+  const KickOffPlaceCase &c = GetParam( );
+  formations.setFormation( FT_INITIAL );
+  newCycle( PM_BEFORE_KICK_OFF, VecPosition( 0, 0 ) );
+  const VecPosition posPlace = wm( ).getStrategicPosition( -1, FT_ILLEGAL );
+  formations.setFormation( c.ft );
+  newCycle( PM_BEFORE_KICK_OFF, posPlace + VecPosition( 0, c.dOffset ), 30 );
+  placeSeenBall( VecPosition( 0, 0 ) );
+
+  const SoccerCommand expected =
+    c.bTeleport ? moveCommand( posPlace )
+                : player->turnBodyToPoint( VecPosition( 0, 0 ), 0 );
+  expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+  EXPECT_EQ( FT_INITIAL, formations.getFormation( ) ) << c.strName;
+  const std::string strSent = sentCommands( );
+  EXPECT_FALSE( contains( strSent, "change_view" ) ) << strSent;
+  EXPECT_EQ( !c.bTeleport, contains( strSent, "turn_neck" ) ) << strSent;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Places, GoalieKickOffPlaceTest,
+  ::testing::Values(
+    KickOffPlaceCase{ "in place", FT_INITIAL, 0.0, false },
+    KickOffPlaceCase{ "2.0 m off", FT_INITIAL, 2.0, false },
+    KickOffPlaceCase{ "2.01 m off", FT_INITIAL, 2.01, true },
+    KickOffPlaceCase{ "other formation", FT_433_OFFENSIVE, 0.0, true } ),
+  caseName<KickOffPlaceCase> );
+
+// ------------------------------------------------- ball not known well
+
+struct UnknownBallCase
+{
+  const char *strName;
+  PlayModeT   pm;
+  int         iAge;       // cycles since the ball was seen
+  VecPosition vel;
+};
+
+class GoalieUnknownBallTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<UnknownBallCase>
+{
+};
+
+// A ball seen too long ago, or one without a known motion, is searched for
+// in every mode after the kick-off: nothing aims at it.
+TEST_P( GoalieUnknownBallTest, SearchesTheBall )
+{
+  const UnknownBallCase &c = GetParam( );
+  newCycle( c.pm, VecPosition( -45, 0 ), 40 );
+  placeSeenBall( VecPosition( -44, 0.5 ), c.vel, c.iAge );
+
+  const SoccerCommand expected = player->searchBall( );
+  EXPECT_EQ( CMD_ILLEGAL, player->goalieMainLoop( ).commandType ) << c.strName;
+  expectSameCommand( expected, act->getPrimaryCommand( ), c.strName );
+  EXPECT_TRUE( contains( sentCommands( ), "(turn_neck" ) ) << c.strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Balls, GoalieUnknownBallTest,
+  ::testing::Values(
+    // confidence 0.89 below "ball_conf_thr" 0.9
+    UnknownBallCase{ "old ball in play", PM_PLAY_ON, 11, VecPosition( 0, 0 ) },
+    UnknownBallCase{ "old ball at goal kick", PM_GOAL_KICK_LEFT, 11,
+                     VecPosition( 0, 0 ) },
+    UnknownBallCase{ "old ball at free kick", PM_FREE_KICK_LEFT, 11,
+                     VecPosition( 0, 0 ) },
+    UnknownBallCase{ "unknown velocity", PM_PLAY_ON, 0,
+                     VecPosition( UnknownDoubleValue, UnknownDoubleValue ) } ),
+  caseName<UnknownBallCase> );
+
+// A ball seen 10 cycles ago (confidence 0.9) is still played.
+TEST_F( GoalieTest, PlaysABallAtTheConfidenceThreshold )
+{
+  newCycle( PM_PLAY_ON, VecPosition( -45, 0 ) );
+  placeSeenBall( VecPosition( -44, 0.5 ), VecPosition( 0, 0 ), 10 );
+  EXPECT_EQ( CMD_CATCH, player->goalieMainLoop( ).commandType );
+}
+
+// ------------------------------------------------- catch and kick away
+
+struct CloseBallCase
+{
+  const char *strName;
+  VecPosition posAgent;
+  VecPosition posBall;
+  int         iCyclesSinceCatch;
+  CommandT    cmd;        // CMD_CATCH or CMD_KICK (away)
+};
+
+class GoalieCloseBallTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<CloseBallCase>
+{
+};
+
+// A catchable ball (in the own penalty area, within the catchable area,
+// after the catch ban) is caught; a kickable one that cannot be caught is
+// kicked towards the centre line at twice the goalkeeper's y.
+TEST_P( GoalieCloseBallTest, CatchesOrKicksAway )
+{
+  const CloseBallCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, c.posAgent );
+  placeSeenBall( c.posBall );
+  setCyclesSinceCatch( c.iCyclesSinceCatch );
+
+  const SoccerCommand expected =
+    c.cmd == CMD_CATCH
+      ? player->catchBall( )
+      : player->kickTo( VecPosition( 0, 2 * c.posAgent.getY( ) ), 2.0 );
+  expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+  EXPECT_TRUE( contains( sentCommands( ), "(turn_neck" ) ) << c.strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Balls, GoalieCloseBallTest,
+  ::testing::Values(
+    CloseBallCase{ "in the area", VecPosition( -45, -5 ),
+                   VecPosition( -44.5, -5 ), 1000, CMD_CATCH },
+    CloseBallCase{ "at the area's edge, 1.9 m away", VecPosition( -38, 0 ),
+                   VecPosition( -36.1, 0 ), 1000, CMD_CATCH },
+    CloseBallCase{ "just outside the area", VecPosition( -36.6, -5 ),
+                   VecPosition( -35.9, -5 ), 1000, CMD_KICK },
+    CloseBallCase{ "within the catch ban", VecPosition( -45, -5 ),
+                   VecPosition( -44.5, -5 ), 5, CMD_KICK },
+    CloseBallCase{ "after the catch ban", VecPosition( -45, -5 ),
+                   VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
+  caseName<CloseBallCase> );
+
+// --------------------------------------- guard line and interception
+
+struct GuardCase
+{
+  const char *strName;
+  double      dBallX;
+  double      dStamina;
+  int         iExpected;   // 0 the guard dash, 1 at 0.65, 2 a turn to the ball
+};
+
+class GoalieGuardLineTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<GuardCase>
+{
+};
+
+// A ball outside the area that is not heading for the goal: the goalkeeper
+// guards its line 2.5 m before the goal; far away (beyond x = 0) it rests
+// below stamina 3500, in midfield it dashes at 0.65, near the area it rests
+// below the recovery threshold + 800.
+TEST_P( GoalieGuardLineTest, GuardsTheLineOrRests )
+{
+  const GuardCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, VecPosition( -50, 6 ), -90 );
+  placeSeenBall( VecPosition( c.dBallX, 0 ) );
+  setStamina( c.dStamina );
+  SoccerCommand expected = player->defendGoalLine( 2.5 );
+  ASSERT_EQ( CMD_DASH, expected.commandType );
+  if( c.iExpected == 1 )
+    expected.dPower *= 0.65;
+  else if( c.iExpected == 2 )
+    expected = player->turnBodyToObject( OBJECT_BALL );
+  expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Balls, GoalieGuardLineTest,
+  ::testing::Values(
+    GuardCase{ "far ball, tired", 0.1, 3499, 2 },
+    GuardCase{ "far ball, rested", 0.1, 3500, 0 },
+    GuardCase{ "midfield ball", 0.0, 3000, 1 },
+    GuardCase{ "near ball, tired", -25, 1999, 2 },
+    GuardCase{ "near ball, rested", -25, 2000, 0 } ),
+  caseName<GuardCase> );
+
+// A ball the goalkeeper reaches first in its area is intercepted; near the
+// goal the dash slows to 30 x the recovery below the recovery threshold
+// + 200; another player reaching the ball first stops the interception.
+TEST_F( GoalieTest, InterceptsInItsAreaUnlessTiredOrBeaten )
+{
+  const VecPosition posBall( -40, 3 );
+  struct { const char *strName; double dStamina; bool bOpponent; } cases[] = {
+    { "rested", 1400, false }, { "tired", 1399, false },
+    { "beaten", 4000, true } };
+  for( const auto &c : cases )
+  {
+    newCycle( PM_PLAY_ON, VecPosition( -46, 3 ), 0 );
+    placeSeenBall( posBall );
+    setStamina( c.dStamina );
+    if( c.bOpponent )
+      placePlayer( OBJECT_OPPONENT_9, posBall + VecPosition( 0.5, 0 ) );
+    SoccerCommand expected = player->intercept( true );
+    ASSERT_EQ( CMD_DASH, expected.commandType ) << c.strName;
+    if( c.bOpponent )
+      expected = player->defendGoalLine( 2.5 );
+    else if( c.dStamina < 1400 )
+      expected.dPower = 30 * wm( ).getAgentStamina( ).getRecovery( );
+    expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+  }
+}
+
+// ------------------------------------------- ball heading for the goal
+
+// A ball heading for the goal that another player reaches first: the
+// goalkeeper runs along its body line to where the ball's path cuts the
+// line 3 m before the goal line, and faces the ball once within 1 m of it.
+// (The cut point is computed, so the test keeps 1 cm off the boundary.)
+TEST_F( GoalieTest, RunsIntoThePathOfABallHeadingForTheGoal )
+{
+  const VecPosition posBall( -40, 6 );
+  const VecPosition vel( -2.5, -1.0 );   // cuts x = -49.5 at y = 2.2
+  const VecPosition posCut( -49.5, 2.2 );
+  for( double dOff : { 1.01, 0.99 } )
+  {
+    newCycle( PM_PLAY_ON, posCut + VecPosition( 0, -dOff ), 90 );
+    placeSeenBall( posBall, vel );
+    placePlayer( OBJECT_OPPONENT_9, posBall + VecPosition( 0.5, 0 ) );
+    ASSERT_TRUE( wm( ).isBallHeadingToGoal( ) );
+
+    const SoccerCommand expected =
+      dOff > 1.0
+        ? player->moveToPosAlongLine( posCut, 90, 3.0, 1, 7.0, 12.0 )
+        : player->turnBodyToObject( OBJECT_BALL );
+    expectSameCommand( expected, player->goalieMainLoop( ),
+                       "offset " + std::to_string( dOff ) );
+  }
+}
+
+// A ball behind the goal line rolling parallel to it cuts no line there:
+// the goalkeeper keeps its place and faces the ball instead of running to
+// the centre spot.
+TEST_F( GoalieTest, StaysForABallPathParallelToTheGoalLine )
+{
+  newCycle( PM_PLAY_ON, VecPosition( -48, 5 ), 90 );
+  placeSeenBall( VecPosition( -52.6, 1 ), VecPosition( 0, 1.0 ) );
+  ASSERT_TRUE( wm( ).isBallHeadingToGoal( ) );
+  const SoccerCommand expected = player->turnBodyToObject( OBJECT_BALL );
+  const SoccerCommand socToCentre = player->moveToPosAlongLine(
+    VecPosition( 0, 0 ), 90, 3.0, 1, 7.0, 12.0 );
+  ASSERT_FALSE( socToCentre.commandType == expected.commandType &&
+                socToCentre.dAngle == expected.dAngle );
+  expectSameCommand( expected, player->goalieMainLoop( ), "parallel path" );
+}
+
+// -------------------------------------------------------- final view
+
+struct ViewCase
+{
+  const char *strName;
+  VecPosition posBall;
+  const char *strView;     // the change_view sent, or nullptr for none
+};
+
+class GoalieViewTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<ViewCase>
+{
+};
+
+// Wide with the ball beyond x = -25, narrow with it in the own penalty
+// area, else normal (the agent's view is normal: nothing to change).
+TEST_P( GoalieViewTest, ChoosesTheViewByTheBall )
+{
+  const ViewCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, VecPosition( -50, 0 ) );
+  placeSeenBall( c.posBall );
+  player->goalieMainLoop( );
+  const std::string strSent = sentCommands( );
+  if( c.strView == nullptr )
+    EXPECT_FALSE( contains( strSent, "change_view" ) ) << strSent;
+  else
+    EXPECT_TRUE( contains( strSent, c.strView ) ) << strSent;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Views, GoalieViewTest,
+  ::testing::Values(
+    ViewCase{ "beyond -25", VecPosition( -24.9, 10 ),
+              "(change_view wide high)" },
+    ViewCase{ "at -25", VecPosition( -25, 10 ), nullptr },
+    ViewCase{ "in the area", VecPosition( -40, 10 ),
+              "(change_view narrow high)" } ),
+  caseName<ViewCase> );
+
+// ------------------------------------------------------ own goal kick
+
+// The goal kick restarts the count of cycles since the catch; the
+// goalkeeper scans up to 60 of them, then passes to (-40, 23.66 s) when no
+// opponent is within 3.5 m of it, else clears.
+TEST_F( GoalieTest, TakesTheGoalKickByItsTimetable )
+{
+  const VecPosition posAgent( -47, -9 );
+  const VecPosition posTarget( -40, -23.66 );
+  struct { const char *strName; int iCycles; double dOppDist; } cases[] = {
+    { "scans up to 60 cycles", 60, 100 },
+    { "passes to a free target", 61, 3.6 },
+    { "clears with the target covered", 61, 3.4 } };
+  for( const auto &c : cases )
+  {
+    newCycle( PM_GOAL_KICK_LEFT, posAgent, 20 );
+    placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+    setCyclesSinceCatch( c.iCycles );
+    placePlayer( OBJECT_OPPONENT_9, posTarget + VecPosition( c.dOppDist, 0 ) );
+
+    SoccerCommand expected;
+    if( c.iCycles <= 60 )
+      expected = player->shakeBody( );
+    else if( c.dOppDist >= 3.5 )
+      expected = player->kickTo( posTarget, 1.55 );
+    else
+      expected = player->clearBall( CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL,
+                                    nullptr );
+    expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+  }
+}
+
+// With the ball kickable and stamina below 3500 the goalkeeper only sends
+// a neck turn of 0 and asks for the normal view, whatever the ball.
+TEST_F( GoalieTest, RestsAtTheGoalKickWhenTired )
+{
+  newCycle( PM_GOAL_KICK_LEFT, VecPosition( -47, -9 ) );
+  wm( ).agentRecord( ).setViewAngle( VA_WIDE );
+  placeSeenBall( VecPosition( -46.5, -9 ) );
+  setCyclesSinceCatch( 100 );
+  setStamina( 3499 );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  EXPECT_EQ( CMD_TURNNECK, soc.commandType );
+  EXPECT_EQ( 0.0, soc.dAngle );
+  EXPECT_EQ( "(turn_neck 0)(change_view normal high)", sentCommands( ) );
+}
+
+// A goal-kick ball out of reach: the goalkeeper behind it (as seen from the
+// opponents' goal) walks straight to it, one beside it goes around it to
+// the point behind it; each dash at 0.4 of its power.
+TEST_F( GoalieTest, WalksToTheGoalKickBall )
+{
+  const VecPosition posBall( -47, 9.16 );
+  const double      dKick = ss.getMaximalKickDist( );
+  struct { const char *strName; VecPosition posAgent; bool bAround; } cases[] = {
+    { "behind the ball", posBall + VecPosition( -5, 1 ), false },
+    { "beside the ball", posBall + VecPosition( 0, 3 ), true } };
+  for( const auto &c : cases )
+  {
+    newCycle( PM_GOAL_KICK_LEFT, c.posAgent,
+              ( posBall - c.posAgent ).getDirection( ) );
+    placeSeenBall( posBall );
+    SoccerCommand expected =
+      c.bAround
+        ? player->getOverObstaclesAction(
+            Circle( posBall, dKick ),
+            posBall + VecPosition( 1.1 * dKick, 180.0, POLAR ) )
+        : player->moveToPos( posBall, ps.getPlayerWhenToTurnAngle( ), 0.0,
+                             false, 1 );
+    ASSERT_TRUE( c.bAround || expected.commandType == CMD_DASH ) << c.strName;
+    if( expected.commandType == CMD_DASH )
+      expected.dPower *= 0.4;
+    expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+  }
+}
+
+// ------------------------------------------------------ own free kick
+
+struct TimetableCase
+{
+  const char *strName;
+  int         iCycles;      // since the catch
+  VecPosition posAgent;
+  bool        bCovered;     // an opponent in the cone towards the target
+  int         iExpected;    // 0 shake, 1 turn, 2 move right top,
+                            // 3 move left top, 4 pass, 5 clear
+};
+
+class GoalieFreeKickTimetableTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<TimetableCase>
+{
+};
+
+// With the ball in its hands the goalkeeper scans until 114 cycles after
+// the catch, carries the ball to the right point at 10 and to the left one
+// at 115, turns towards (-30, 30 s) until 120 and then passes there when the
+// way is free (from the left half only), else clears near the left point or
+// moves there; at 125 it carries the ball to the right point once more.
+TEST_P( GoalieFreeKickTimetableTest, FollowsTheTimetable )
+{
+  const TimetableCase &c = GetParam( );
+  newCycle( PM_FREE_KICK_LEFT, c.posAgent, 10 );
+  placeSeenBall( c.posAgent + VecPosition( 0.4, 0.1 ) );
+  setCyclesSinceCatch( c.iCycles );
+  const VecPosition posTarget( -30, 30 * sign( c.posAgent.getY( ) ) );
+  if( c.bCovered )
+    placePlayer( OBJECT_OPPONENT_9, ( c.posAgent + posTarget ) / 2 );
+
+  SoccerCommand expected;
+  switch( c.iExpected )
+  {
+    case 0:  expected = player->shakeBody( );                       break;
+    case 1:  expected = player->turnBodyToPoint( posTarget, 1 );    break;
+    case 2:  expected = moveCommand( POS_RIGHT_TOP );               break;
+    case 3:  expected = moveCommand( POS_LEFT_TOP );                break;
+    case 4:  expected = player->kickTo( posTarget, 1.5 );           break;
+    default: expected = player->clearBall( CLEAR_BALL_DEFENSIVE,
+                                           SIDE_ILLEGAL, nullptr ); break;
+  }
+  expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Steps, GoalieFreeKickTimetableTest,
+  ::testing::Values(
+    TimetableCase{ "scan after the catch", 1, VecPosition( -45, -3 ), false, 0 },
+    TimetableCase{ "first move", 10, VecPosition( -45, -3 ), false, 2 },
+    TimetableCase{ "scan", 114, POS_RIGHT_TOP, false, 0 },
+    TimetableCase{ "second move", 115, POS_RIGHT_TOP, false, 3 },
+    TimetableCase{ "turn to the target", 116, POS_LEFT_TOP, false, 1 },
+    TimetableCase{ "last turn", 120, POS_LEFT_TOP, false, 1 },
+    TimetableCase{ "pass", 121, POS_LEFT_TOP, false, 4 },
+    TimetableCase{ "clear at the left point", 121, POS_LEFT_TOP, true, 5 },
+    TimetableCase{ "to the left point first", 121,
+                   POS_LEFT_TOP + VecPosition( 0, 2 ), true, 3 },
+    TimetableCase{ "no pass from the right half", 122, POS_RIGHT_TOP, false, 3 },
+    TimetableCase{ "third move", 125, POS_LEFT_TOP, false, 2 },
+    TimetableCase{ "pass later", 126, POS_LEFT_TOP, false, 4 } ),
+  caseName<TimetableCase> );
+
+// A free-kick ball out of reach is walked to only inside the zone x < -36,
+// |y| < 20.16; in the next cycle, once kickable and at least 5 cycles after
+// the last catch, the goalkeeper lays it 1.3 m ahead with end speed 0.3.
+TEST_F( GoalieTest, WalksToAFreeKickBallInItsZoneAndLaysItAhead )
+{
+  newCycle( PM_FREE_KICK_LEFT, VecPosition( -45, 0 ), 0 );
+  placeSeenBall( VecPosition( -36, 5 ) );
+  expectSameCommand( player->turnBodyToObject( OBJECT_BALL ),
+                     player->goalieMainLoop( ), "ball at x = -36" );
+
+  newCycle( PM_FREE_KICK_LEFT, VecPosition( -45, 0 ), 0 );
+  placeSeenBall( VecPosition( -40, 2 ) );
+  SoccerCommand expected = player->moveToPos(
+    VecPosition( -40, 2 ), ps.getPlayerWhenToTurnAngle( ), 0.0, false, 1 );
+  if( expected.commandType == CMD_DASH )
+    expected.dPower *= 0.4;
+  expectSameCommand( expected, player->goalieMainLoop( ), "walk" );
+
+  // the next cycle, kickable
+  setCurrentTime( iCycle + 1 );
+  setSeeAtCurrentTime( );
+  const VecPosition posAgent( -40.6, 2 );
+  placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent, 0 );
+  placeSeenBall( VecPosition( -40, 2.3 ) );
+  setCyclesSinceCatch( 5 );
+  const VecPosition posAhead =
+    posAgent +
+    VecPosition( 1.3, ( VecPosition( -40, 2.3 ) - posAgent ).getDirection( ),
+                 POLAR );
+  expectSameCommand( player->kickTo( posAhead, 0.3 ), player->goalieMainLoop( ),
+                     "lay ahead" );
+}
