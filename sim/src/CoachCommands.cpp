@@ -50,7 +50,6 @@ bool CoachCommands::common(Client& c, const SNode& cmd) {
     c.send(out + ")");
   } else if (head == "done" && cmd.size() == 1) {
     c.thinkPending = false;
-    c.lagging = false;
   } else if (head == "bye" && cmd.size() == 1) {
     c.connected = false;
   } else if (head == "clang") {

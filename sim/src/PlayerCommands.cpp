@@ -154,7 +154,6 @@ void PlayerCommands::queue(Client& c, const SNode& cmd) {
     c.send("(ok ear " + cmd.word(1) + ")");
   } else if (head == "done" && cmd.size() == 1) {
     c.thinkPending = false;
-    c.lagging = false;
   } else if (head == "bye" && cmd.size() == 1) {
     w.players[static_cast<std::size_t>(c.player)].active = false;
     c.connected = false;

@@ -117,7 +117,7 @@ void Server::waitForStep(const std::atomic<bool>& stop) {
 
 bool Server::anyoneToWaitFor() const {
   for (const auto& c : m_clients.all())
-    if (c->connected && c->thinkPending && !c->lagging) return true;
+    if (c->connected && c->thinkPending) return true;
   return false;
 }
 
@@ -133,14 +133,17 @@ void Server::waitForDone(const std::atomic<bool>& stop) {
     }
     return;
   }
+  // Every client that got this cycle's "(think)" is waited for, also one
+  // that missed an earlier deadline: the game never runs on without its
+  // clients, so a team that was stopped or starved of the processor for a
+  // while finds the game where it left it. A "(done)" answering an older
+  // "(think)" counts for this one, so a client that fell behind catches
+  // up. The deadline only keeps a client that is gone from holding the
+  // game for good: it then costs one sync timeout per cycle.
   const Clock::time_point deadline = begin + std::chrono::milliseconds(m_settings.syncTimeoutMs);
   while (!stop.load() && anyoneToWaitFor()) {
     const Clock::time_point now = Clock::now();
-    if (now >= deadline) {
-      for (const auto& c : m_clients.all())
-        if (c->connected && c->thinkPending) c->lagging = true;
-      break;
-    }
+    if (now >= deadline) break;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
     pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
   }
@@ -313,12 +316,11 @@ void Server::run(const std::atomic<bool>& stop) {
   }
   if (m_match.referee.gameOver()) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
-    // A server that does not end by itself goes on sending after the game.
+    // A server that does not end by itself goes on sending after the game,
+    // at the simulator's pace also in synchronous mode: the clients' game
+    // is over, and those that ended at time over send no "(done)".
     for (int i = 0; i < m_settings.lingerSteps && !stop.load(); ++i) {
-      if (m_settings.sync)
-        waitForDone(stop);
-      else
-        waitForStep(stop);
+      waitForStep(stop);
       step();
       sendCycleMessages();
     }
