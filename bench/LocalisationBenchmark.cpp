@@ -3,13 +3,17 @@
 // width; after every see its global position and neck direction are
 // compared with the simulator's truth log.
 //
-//   LocalisationBenchmark [cycles] [seed]
+//   LocalisationBenchmark [cycles] [seed] [current]
+//
+// With "current" the stand-in plays the current simulator server's profile
+// (sim/profiles/current-server.conf).
 
 #include "LocalisationDriver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #ifndef KVO_STANDIN
 #define KVO_STANDIN "standin"
@@ -22,10 +26,11 @@ namespace
 {
   // One run in one view width; its line of figures on standard output.
   int runView( const std::string &strFormations, ViewAngleT va, int iCycles,
-               unsigned iSeed )
+               unsigned iSeed, const std::string &strConfig )
   {
     kvo_bench::LocalisationRun run( strFormations, iSeed );
-    kvo_bench::RunResult result = run.run( KVO_STANDIN, va, iCycles, iSeed );
+    kvo_bench::RunResult result = run.run( KVO_STANDIN, va, iCycles, iSeed,
+                                           strConfig );
     if( !result.bConnected || result.posErrors.empty( ) )
     {
       std::printf( "%-7s no run (stand-in at %s not reached)\n",
@@ -51,9 +56,14 @@ int main( int argc, char *argv[] )
   const unsigned iSeed   = argc > 2 ? static_cast<unsigned>( std::atoi( argv[2] ) ) : 1;
   const std::string strFormations = std::string( KVO_SOURCE_DIR ) +
                                     "/formations.conf";
+  const bool bCurrent = argc > 3 && std::string( argv[3] ) == "current";
+  const std::string strConfig = bCurrent
+    ? std::string( KVO_SOURCE_DIR ) + "/sim/profiles/current-server.conf"
+    : std::string( );
 
-  std::printf( "localisation against the stand-in: %d cycles, seed %u\n",
-               iCycles, iSeed );
+  std::printf( "localisation against the stand-in: %d cycles, seed %u, "
+               "profile %s\n", iCycles, iSeed,
+               bCurrent ? "current server" : "classic" );
   std::printf( "%-7s %6s %12s %12s %12s %12s %10s %10s\n", "view", "sees",
                "pos mean m", "pos p95 m", "neck mean", "neck p95",
                "walked m", "neck deg" );
@@ -66,7 +76,7 @@ int main( int argc, char *argv[] )
     std::fflush( stdout );
     const pid_t pid = fork( );
     if( pid == 0 )
-      _exit( runView( strFormations, va, iCycles, iSeed ) );
+      _exit( runView( strFormations, va, iCycles, iSeed, strConfig ) );
     int iStatus = 0;
     if( pid < 0 || waitpid( pid, &iStatus, 0 ) != pid ||
         !WIFEXITED( iStatus ) || WEXITSTATUS( iStatus ) != 0 )

@@ -52,7 +52,10 @@ class StandinProcess
   std::string m_strLog;
 
 public:
-  StandinProcess( const std::string &strBinary, unsigned iSeed )
+  // strConfig: a settings file for the stand-in (say the current server's
+  // profile); none when empty.
+  StandinProcess( const std::string &strBinary, unsigned iSeed,
+                  const std::string &strConfig = std::string( ) )
   {
     char strLog[] = "/tmp/kvo-truth-XXXXXX";
     const int fdLog = mkstemp( strLog );
@@ -71,11 +74,18 @@ public:
       close( fds[0] );
       close( fds[1] );
       const std::string strSeed = std::to_string( iSeed );
-      execl( strBinary.c_str( ), strBinary.c_str( ), "--port", "0",
-             "--coach-port", "0", "--olcoach-port", "0", "--sync",
-             "--seed", strSeed.c_str( ), "--log", m_strLog.c_str( ),
-             "--expect-players", "1", "--half-time", "100000",
-             "--kickoff-wait", "5", static_cast<char *>( nullptr ) );
+      std::vector<const char *> args = {
+        strBinary.c_str( ), "--port", "0", "--coach-port", "0",
+        "--olcoach-port", "0", "--sync", "--seed", strSeed.c_str( ),
+        "--log", m_strLog.c_str( ), "--expect-players", "1",
+        "--half-time", "100000", "--kickoff-wait", "5" };
+      if( !strConfig.empty( ) )
+      {
+        args.push_back( "--config" );
+        args.push_back( strConfig.c_str( ) );
+      }
+      args.push_back( nullptr );
+      execv( strBinary.c_str( ), const_cast<char *const *>( args.data( ) ) );
       _exit( 127 );
     }
     close( fds[1] );
@@ -267,10 +277,11 @@ public:
   WorldModel &worldModel( ) { return *wm; }
 
   RunResult run( const std::string &strStandin, ViewAngleT va, int iCycles,
-                 unsigned iSeed )
+                 unsigned iSeed,
+                 const std::string &strConfig = std::string( ) )
   {
     RunResult      result;
-    StandinProcess standin( strStandin, iSeed );
+    StandinProcess standin( strStandin, iSeed, strConfig );
     if( standin.getPlayerPort( ) <= 0 )
       return result;
     LoopbackClient client( standin.getPlayerPort( ) );

@@ -3,6 +3,7 @@
 #include "Logger.h"
 #include "Parse.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,10 +18,11 @@ namespace
     std::this_thread::sleep_for( std::chrono::milliseconds( iMs ) );
   }
 
-  // The players that the four best-ranked types go to, in sending order.
-  const std::vector<std::vector<int>> PLAYERS_BY_RANK = {
-    { 9, 10, 11 }, { 7, 2, 8 }, { 4, 3, 6 }, { 5 }
-  };
+  // The field players in the order they get their types: the best-ranked
+  // type goes to the first PLAYERS_PER_TYPE of them (9, 10, 11), the next
+  // to the next ones (7, 2, 8), then 4, 3, 6 and 5.
+  const std::vector<int> PLAYERS_BY_RANK = { 9, 10, 11, 7, 2, 8, 4, 3, 6, 5 };
+  const int PLAYERS_PER_TYPE = 3;
 }
 
 // ========================================================= construction
@@ -39,7 +41,9 @@ BasicCoach::BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   iPlayerToChangeType( 0 ),
   iChangePlayerCycle( ),
   bSubstituted( false ),
-  iChangePlayerCount( 0 )
+  iChangePlayerCount( 0 ),
+  m_strInit( ),
+  m_bGaveUpInit( false )
 {
   WM->setTeamName( strTeamName );
   Log.initLogSystem( WM );
@@ -51,6 +55,7 @@ BasicCoach::BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   else
     std::snprintf( strInit, sizeof( strInit ), "(init %s (version %f))",
                    WM->getTeamName( ), dVersion );
+  m_strInit = strInit;
   ACT->sendMessage( strInit );
 }
 
@@ -62,8 +67,17 @@ BasicCoach::~BasicCoach( )
 
 void BasicCoach::mainLoopNormal( )
 {
+  if( !waitForInitReply( ) )
+  {
+    m_bGaveUpInit = true;
+    return;
+  }
   sleepMilliseconds( 1000 );
   ACT->sendMessageDirect( "(eye on)" );
+  // A trainer may hear the referee only with its ear on; the play mode
+  // tells it when the game is over.
+  if( isTrainer( ) )
+    ACT->sendMessageDirect( "(ear on)" );
   sleepMilliseconds( 1000 );
 
   for( ;; )
@@ -89,6 +103,55 @@ void BasicCoach::mainLoopNormal( )
   }
 }
 
+bool BasicCoach::waitForInitReply( int iLimitMs )
+{
+  const int iPollMs = 20;
+  int       iWaitedMs    = 0;   // since the first refusal
+  int       iSinceSendMs = 0;   // since the init last went out
+  bool      bRefused     = false;
+  for( ;; )
+  {
+    if( WM->getSide( ) != SIDE_ILLEGAL )
+      return true;
+    if( WM->isInitRefused( ) && !bRefused )
+    {
+      bRefused = true;
+      std::cerr << "(BasicCoach) the server knows no team "
+                << WM->getTeamName( ) << " yet; the init goes out again every "
+                << INIT_RETRY_MS << " ms for at most " << iLimitMs << " ms"
+                << std::endl;
+    }
+    if( !bRefused && iSinceSendMs >= INIT_RETRY_MS )
+      return true;  // no refusal: the loop goes on as usual
+    if( bRefused && iSinceSendMs >= INIT_RETRY_MS )
+    {
+      if( iWaitedMs >= iLimitMs )
+      {
+        std::cerr << "(BasicCoach) the server still knows no team "
+                  << WM->getTeamName( ) << "; giving up" << std::endl;
+        return false;
+      }
+      WM->setInitRefused( false );
+      ACT->sendMessageDirect( m_strInit.c_str( ) );
+      iSinceSendMs = 0;
+    }
+    sleepMilliseconds( iPollMs );
+    iSinceSendMs += iPollMs;
+    if( bRefused )
+      iWaitedMs += iPollMs;
+  }
+}
+
+bool BasicCoach::hasGivenUpInit( ) const
+{
+  return m_bGaveUpInit;
+}
+
+bool BasicCoach::isTrainer( ) const
+{
+  return m_strInit.compare( 0, 7, "(init (" ) == 0;
+}
+
 void BasicCoach::handleNewInformation( )
 {
   const int  iCycleGlobal = WM->getTimeLastSeeGlobalMessage( ).getTime( );
@@ -109,7 +172,10 @@ void BasicCoach::handleNewInformation( )
 
 void BasicCoach::chooseTypes( )
 {
-  for( int i = 0; i < HeteroPlayerSelection::NR_TYPES; i++ )
+  const int iNrTypes = WM->getNrHeteroPlayerTypes( );
+  sel.setNrTypes( iNrTypes );
+  sel.setServerSpeedMax( SS->getPlayerSpeedMax( ) );
+  for( int i = 0; i < iNrTypes; i++ )
   {
     const HeteroPlayerSettings type = WM->getInfoHeteroPlayer( i );
     m_player_types[i] = type;
@@ -123,21 +189,42 @@ void BasicCoach::chooseTypes( )
   std::fflush( stdout );
   sel.doSelection( );
 
-  for( const std::pair<int, int> &change : getTypeAssignment( sel._weights ) )
+  for( const std::pair<int, int> &change :
+       getTypeAssignment( sel._weights, SS->getPtMax( ) ) )
     substitutePlayer( change.first, change.second );
   bSubstituted = true;
 }
 
+// Each ranked type takes the next players of PLAYERS_BY_RANK, as many as
+// PLAYERS_PER_TYPE and pt_max allow. Type 0 is what a player keeps without
+// a change: once it is ranked, the players left keep it as far as it has
+// room beside the goalkeeper (who has it too); the players it has no room
+// for, the first of those left, take the types ranked after it.
 std::vector<std::pair<int, int>>
-BasicCoach::getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking )
+BasicCoach::getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking,
+                               int iPtMax )
 {
+  const int iPerType = std::max( 1, std::min( PLAYERS_PER_TYPE, iPtMax ) );
+  const std::size_t iRoomTypeZero =
+    static_cast<std::size_t>( std::max( 0, iPtMax - 1 ) );
+
   std::vector<std::pair<int, int>> changes;
-  for( std::size_t iRank = 0; iRank < PLAYERS_BY_RANK.size( ); iRank++ )
+  std::size_t iNext = 0;                        // the next player to assign
+  std::size_t iEnd  = PLAYERS_BY_RANK.size( );  // the players that keep 0
+                                                // begin here
+  for( const PlayerTypeWeights &entry : ranking )
   {
-    if( iRank >= ranking.size( ) || ranking[iRank].first == 0 )
+    if( iNext >= iEnd )
       break;
-    for( const int iPlayer : PLAYERS_BY_RANK[iRank] )
-      changes.emplace_back( iPlayer, ranking[iRank].first );
+    if( entry.first == 0 )
+    {
+      if( iEnd - iNext <= iRoomTypeZero )
+        break;
+      iEnd -= std::min( iRoomTypeZero, iEnd - iNext );
+      continue;
+    }
+    for( int i = 0; i < iPerType && iNext < iEnd; i++ )
+      changes.emplace_back( PLAYERS_BY_RANK[iNext++], entry.first );
   }
   return changes;
 }
@@ -145,7 +232,9 @@ BasicCoach::getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking )
 bool BasicCoach::substitutePlayer( int iPlayer, int iPlayerType )
 {
   const SoccerCommand soc( CMD_CHANGEPLAYER, iPlayer, iPlayerType );
-  if( !ACT->sendCommandDirect( soc ) )
+  // a type the server did not announce is refused like a bad command text
+  if( iPlayerType >= WM->getNrHeteroPlayerTypes( ) ||
+      !ACT->sendCommandDirect( soc ) )
   {
     std::cerr << "(BasicCoach::substitutePlayer) not sent: player "
               << iPlayer << " to type " << iPlayerType << std::endl;
@@ -185,7 +274,7 @@ void BasicCoach::analyzeCoachHearPlayerMessage( )
 
     const int iType = WM->getHeteroPlayerType(
       static_cast<ObjectT>( OBJECT_TEAMMATE_1 + iSender - 1 ) );
-    if( iType < 0 || iType >= HeteroPlayerSelection::NR_TYPES )
+    if( iType < 0 || iType >= WM->getNrHeteroPlayerTypes( ) )
     {
       std::cerr << "(BasicCoach::analyzeCoachHearPlayerMessage) player "
                 << iSender << " has no known type (" << iType << ")"
@@ -214,7 +303,7 @@ bool BasicCoach::isStaminaRequestAccepted( int iSender, int iCycle ) const
 void BasicCoach::resubstituteAtDeadBall( )
 {
   if( !( WM->isDeadBallUs( ) || WM->isDeadBallThem( ) ) || !bChangePlayer ||
-      iChangePlayerCount >= MAX_RESUBSTITUTIONS )
+      iChangePlayerCount >= getMaxResubstitutions( ) )
     return;
 
   Log.log( 855, "Change Player: %d HeteroPlayerType: %d", iPlayerToChange,
@@ -226,6 +315,12 @@ void BasicCoach::resubstituteAtDeadBall( )
     iChangePlayerCount++;
   }
   bChangePlayer = false;
+}
+
+// The server's subs_max, but no more than the re-substitutions recorded.
+int BasicCoach::getMaxResubstitutions( ) const
+{
+  return std::max( 0, std::min( MAX_RESUBSTITUTIONS, SS->getSubsMax( ) ) );
 }
 
 // ============================================================== console

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <iosfwd>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,13 +31,17 @@ public:
                                                         // are refused
   static constexpr int RESUBSTITUTION_INTERVAL = 100;   // cycles
   static constexpr int MAX_CONSOLE_LINE        = 4096;  // with the terminator
+  // An init refused because the team has no players yet goes out again
+  // once every INIT_RETRY_MS, for at most INIT_RETRY_LIMIT_MS.
+  static constexpr int INIT_RETRY_MS           = 1000;
+  static constexpr int INIT_RETRY_LIMIT_MS     = 20000;
 
 protected:
   ActHandler           *ACT;  // where commands and texts go, not owned
   WorldModel           *WM;   // the game as the coach sees it, not owned
   ServerSettings       *SS;   // the server parameters, not owned
 
-  HeteroPlayerSettings  m_player_types[HeteroPlayerSelection::NR_TYPES];
+  HeteroPlayerSettings  m_player_types[WorldModel::MAX_HETERO_PLAYERS];
   std::atomic<bool>     bContLoop;
   bool                  bChangePlayer;
   int                   iPlayerToChange;
@@ -48,6 +53,9 @@ protected:
   bool                  bSubstituted;        // the types were chosen
   int                   iChangePlayerCount;  // re-substitutions made
 
+  std::string           m_strInit;           // the init message sent
+  bool                  m_bGaveUpInit;       // the init stayed refused
+
 public:
   BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
               const char *strTeamName, double dVersion, bool isTrainer );
@@ -55,8 +63,20 @@ public:
   BasicCoach( const BasicCoach & ) = delete;
   BasicCoach &operator=( const BasicCoach & ) = delete;
 
-  // Runs until time over, the server's silence or a cleared bContLoop.
+  // Runs until time over, the server's silence or a cleared bContLoop;
+  // returns at once when the init stays refused (waitForInitReply).
   virtual void mainLoopNormal( );
+
+  // Waits for the server's answer to the init. While the server refuses
+  // it with "(error no_such_team)" (an online coach whose team has no
+  // player yet), the init goes out again every INIT_RETRY_MS, with one
+  // line on stderr, for at most iLimitMs. False when it was refused to
+  // the end; true when it was accepted or no refusal came.
+  bool         waitForInitReply( int iLimitMs = INIT_RETRY_LIMIT_MS );
+  // The init stayed refused: the run is a failure.
+  bool         hasGivenUpInit( ) const;
+  // Introduced as the trainer ("(init (version V))").
+  bool         isTrainer( ) const;
 
   // One pass of the loop after new information: the type choice before
   // the kick-off, the stamina requests and the re-substitution at a dead
@@ -64,8 +84,8 @@ public:
   void         handleNewInformation( );
 
   // Sends "(change_player_type iPlayer iPlayerType)" at once; true when it
-  // went out. A player outside 1 .. 11 or a type outside 0 .. 6 is
-  // refused by the command text and not sent (one line on stderr).
+  // went out. A player outside 1 .. 11 or a type that the server did not
+  // announce is refused and not sent (one line on stderr).
   bool         substitutePlayer( int iPlayer, int iPlayerType );
 
   // The stamina requests among the player messages of the cycle in which
@@ -75,9 +95,15 @@ public:
   bool         isStaminaRequestAccepted( int iSender, int iCycle ) const;
 
   // The (player, type) pairs that the ranking gives, in the order they are
-  // sent, stopping at the first ranked type that is type 0.
+  // sent, with at most iPtMax players of one type in the team (the
+  // goalkeeper keeps type 0). Without a limit it stops at the first ranked
+  // type that is type 0.
   static std::vector<std::pair<int, int>>
-               getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking );
+               getTypeAssignment( const std::vector<PlayerTypeWeights> &ranking,
+                                  int iPtMax = ServerSettings::NO_PT_MAX );
+  // The re-substitutions allowed in a game: the server's subs_max, at
+  // most MAX_RESUBSTITUTIONS.
+  int          getMaxResubstitutions( ) const;
 
   // The console.
   void         handleStdin( );

@@ -43,7 +43,8 @@ Player::Player( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   m_objPassOption( OBJECT_ILLEGAL ),
   m_iPenaltyNr( -1 ),
   m_actionPrev( ACT_ILLEGAL ),
-  sta( nullptr )
+  sta( nullptr ),
+  m_strInit( )
 {
   ACT = act;
   WM  = wm;
@@ -62,7 +63,11 @@ Player::Player( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   const bool bGoalie = formations->getPlayerType( ) == PT_GOALKEEPER;
   if( makeAdmissionMessage( strMsg, sizeof( strMsg ), WM->getTeamName( ),
                             dVersion, iReconnect, bGoalie ) )
+  {
+    if( iReconnect == -1 )
+      m_strInit = strMsg;
     ACT->sendMessage( strMsg );
+  }
   else
     std::cerr << "(Player::Player) the admission message does not fit"
               << std::endl;
@@ -105,8 +110,35 @@ void Player::stopLoop( )
   bContLoop.store( false );
 }
 
+bool Player::waitForInitReply( )
+{
+  const int iPollMs = 20;
+  for( int iResends = 0; ; iResends++ )
+  {
+    for( int iWaitedMs = 0; iWaitedMs < INIT_RESEND_MS; iWaitedMs += iPollMs )
+    {
+      if( WM->getSide( ) != SIDE_ILLEGAL )
+        return true;
+      poll( nullptr, 0, iPollMs );
+    }
+    if( WM->getSide( ) != SIDE_ILLEGAL )
+      return true;
+    if( m_strInit.empty( ) || iResends >= INIT_RESENDS )
+      return false;
+    if( iResends == 0 )
+      std::cerr << "(Player::waitForInitReply) no reply to the init; it goes "
+                << "out again every " << INIT_RESEND_MS << " ms, at most "
+                << INIT_RESENDS << " times" << std::endl;
+    ACT->sendMessageDirect( m_strInit.c_str( ) );
+  }
+}
+
 void Player::mainLoop( )
 {
+  if( waitForInitReply( ) )
+    std::cout << "Admitted as player " << WM->getPlayerNumber( ) << " on the "
+              << ( WM->getSide( ) == SIDE_LEFT ? "left" : "right" ) << " side"
+              << std::endl;
   if( !WM->waitForNewInformation( ) )
     bContLoop = false;
 
@@ -138,7 +170,10 @@ void Player::mainLoop( )
       writeDrawRecords( );
     }
 
-    if( !WM->waitForNewInformation( ) )
+    // After the game the server may go on sending; nothing is left to do.
+    if( WM->getPlayMode( ) == PM_TIME_OVER )
+      bContLoop = false;
+    else if( !WM->waitForNewInformation( ) )
       bContLoop = false;
   }
 

@@ -48,6 +48,7 @@ private:
   ActionT           m_actionPrev;    // kept for the decision code
   Adjuststamina    *sta;             // stamina-based dash adjustment, owned
   std::list<std::pair<ObjectT, double> > oppList;  // opponents by threat
+  std::string       m_strInit;       // the init sent; empty for a reconnect
 
 public:
   // Dead-ball bookkeeping shared by the set-play decisions.
@@ -72,8 +73,17 @@ public:
                                     const char *strTeamName, double dVersion,
                                     int iReconnect, bool bGoalie );
 
+  // An init lost on the way gets no reply: while none has come, the init
+  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times.
+  static const int INIT_RESEND_MS = 1000;
+  static const int INIT_RESENDS   = 5;
+
   // ----------------------------------------------------- control loop
+  // Runs until the server falls silent or the game is over (time_over).
   void          mainLoop( );
+  // Waits for the reply to the init, resending it (one line on stderr)
+  // while none came; true once the reply is there.
+  bool          waitForInitReply( );
   bool          isLoopRunning( ) const;
   void          stopLoop( );
   // One pass of the decision after an update: penalty, frozen play or the

@@ -545,6 +545,8 @@ bool SenseHandler::analyzeMessage( char *strMsg )
       std::cerr << "(" << WM->getCurrentCycle( ) << ","
                 << WM->getPlayerNumber( ) << ") " << printableLine( strMsg )
                 << std::endl;
+      if( std::strncmp( strMsg, "(error no_such_team)", 20 ) == 0 )
+        WM->setInitRefused( true );
       return false;
     case 'f':
       return analyzeFullStateMessage( strMsg );
@@ -791,6 +793,14 @@ bool SenseHandler::analyzeHearMessage( char *strMsg )
 
   char *str   = afterHead( strMsg, 5 );  // "(hear"
   int   iTime = 0;
+  // The trainer of the current server hears "(hear referee T MODE)".
+  if( std::strncmp( str, " referee ", 9 ) == 0 )
+  {
+    char *strTime = str + 9;
+    char *strAtTime = strTime;
+    if( readIntHere( &strTime, &iTime ) && iTime >= 0 && iTime <= MAX_CYCLE )
+      return analyzeRefereeMessage( iTime, strAtTime );
+  }
   if( !readIntHere( &str, &iTime ) || iTime < 0 || iTime > MAX_CYCLE )
   {
     reportBadMessage( "analyzeHearMessage", "hear without a cycle", strMsg );
@@ -965,7 +975,7 @@ bool SenseHandler::analyzeChangePlayerTypeMessage( char *strMsg )
 
   int iType = 0;
   if( !readIntHere( &str, &iType ) || iType < 0 ||
-      iType >= WorldModel::MAX_HETERO_PLAYERS )
+      iType >= WM->getNrHeteroPlayerTypes( ) )
   {
     reportBadMessage( "analyzeChangePlayerTypeMessage",
                       "player type out of range", strMsg );
@@ -994,7 +1004,24 @@ bool SenseHandler::analyzePlayerParamMessage( char *strMsg )
   Log.log( 999, "%s", strMsg );
   for( const char *strKey : PLAYER_PARAM_KEYS )
     readServerParam( strKey, strMsg );
+  readPtMax( strMsg );
   return true;
+}
+
+// "pt_max" is announced only by servers that limit the players of one type;
+// without it the limit stays as it is.
+bool SenseHandler::readPtMax( char *strMsg )
+{
+  char *str = findKey( strMsg, "pt_max" );
+  if( str == nullptr )
+    return false;
+  int iPtMax = 0;
+  if( !readIntHere( &str, &iPtMax ) || iPtMax < 1 )
+  {
+    reportBadMessage( "analyzePlayerParamMessage", "pt_max", strMsg );
+    return false;
+  }
+  return SS->setPtMax( iPtMax );
 }
 
 bool SenseHandler::readServerParam( const char *strParam, char *strMsg )
@@ -1052,9 +1079,10 @@ bool SenseHandler::analyzePlayerTypeMessage( char *strMsg )
     }
   }
 
-  if( iId >= WorldModel::MAX_HETERO_PLAYERS )
+  if( iId >= WM->getNrHeteroPlayerTypes( ) )
   {
-    // The server may have more types than the world model keeps.
+    // A type beyond those announced, or beyond the most the world model
+    // keeps.
     Log.log( 4, "player type %d beyond the table; ignored", iId );
     return false;
   }

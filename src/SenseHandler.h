@@ -83,6 +83,8 @@ public:
   // Sets the server setting of key strParam from the value that follows
   // "(strParam " in strMsg.
   bool readServerParam( const char *strParam, char *strMsg );
+  // The limit of players of one type, "pt_max", when the message has it.
+  bool readPtMax( char *strMsg );
 
   // Arms the send alarm for the fraction of the simulator step that the
   // view frequency and the three-cycle counter choose.

@@ -217,7 +217,16 @@ public:
   bool setValue( const char *strName, const char *strValue ) override;
   bool readValues( const char *strFile, const char *strSeparator ) override;
 
+  // The most players of a team that may have one player type, as a server
+  // that limits it announces in "pt_max"; without such a limit every
+  // player of a team may have the same type. Not a key of the registry.
+  static constexpr int NO_PT_MAX = 11;
+  int  getPtMax( ) const { return iPtMax; }
+  bool setPtMax( int i ) { iPtMax = i; return true; }
+
 private:
+  int  iPtMax = NO_PT_MAX;
+
   void updateMaximalKickDist( );
 };
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The player types a change_player_type command may name.
+const int MAX_CHANGE_PLAYER_TYPES = 100;
+
 // Protocol names of the objects 0-60, indexed by ObjectT.
 const char* const ObjectNames[] = {
   "(b)", "(g l)", "(g r)", "(g ?)", "(l l)", "(l r)", "(l b)", "(l t)",
@@ -1545,12 +1548,15 @@ bool SoccerCommand::makeTurnNeckCommand(char* strCommand)
   return false;
 }
 
+// Types 0 .. 99: the most that a world model keeps; which of them the
+// server announced is the caller's concern.
 bool SoccerCommand::makeChangePlayerCommand(char* strCommand)
 {
   if (fitsInt(dX) && fitsInt(dY)) {
     const int iPlayer = static_cast<int>(dX);
     const int iType   = static_cast<int>(dY);
-    if (iPlayer >= 1 && iPlayer <= 11 && iType >= 0 && iType <= 6)
+    if (iPlayer >= 1 && iPlayer <= 11 && iType >= 0 &&
+        iType < MAX_CHANGE_PLAYER_TYPES)
       return writeCommand(strCommand, "(change_player_type %d %d)", iPlayer,
                           iType);
   }

@@ -60,6 +60,7 @@ WorldModel::WorldModel( ServerSettings *ss, PlayerSettings *ps,
   timeCheckBall( -1, 0 ),
   bsCheckBall( BS_ILLEGAL ),
   m_bRecvThink( false ),
+  m_bInitRefused( false ),
   m_strPlayerMsg( ),
 #ifndef KVO_COACH
   m_iCycleInMsg( UnknownTime ),
@@ -457,6 +458,16 @@ bool WorldModel::setChangeViewCommand( SoccerCommand soc )
 {
   m_changeViewCommand = soc;
   return true;
+}
+
+bool WorldModel::isInitRefused( ) const
+{
+  return m_bInitRefused;
+}
+
+void WorldModel::setInitRefused( bool b )
+{
+  m_bInitRefused = b;
 }
 
 SideT WorldModel::getSidePenalty( ) const

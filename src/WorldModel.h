@@ -37,7 +37,7 @@ public:
   static constexpr int MAX_UNKNOWN_PLAYERS  = 22;
   static constexpr int MAX_FLAGS            = 55;  // the goals and the flags
   static constexpr int MAX_LINES            = 4;
-  static constexpr int MAX_HETERO_PLAYERS   = 7;
+  static constexpr int MAX_HETERO_PLAYERS   = 100; // the most types kept
   static constexpr int NR_PARTICLES         = 100;
   static constexpr int MAX_MSG              = 4096;
   static constexpr int MAX_TEAM_NAME        = 64;  // with the terminator
@@ -104,6 +104,8 @@ protected:
   std::mutex              mutex_newInfo;      // guards bNewInfo
   std::condition_variable cond_newInfo;       // new information arrived
   std::atomic<bool>       m_bRecvThink;       // "think" arrived
+  std::atomic<bool>       m_bInitRefused;     // the server refused the init
+                                              // until the team has players
 #ifndef KVO_COACH
   char                    m_strPlayerMsg[MAX_MSG];  // last teammate message
   int                     m_iCycleInMsg;      // its cycle
@@ -227,6 +229,10 @@ public:
   bool          setObjectFocus( ObjectT obj );
   SoccerCommand getChangeViewCommand( ) const;
   bool          setChangeViewCommand( SoccerCommand soc );
+  // Set by the listener when the server answers the init with "(error
+  // no_such_team)"; the one who resends the init clears it.
+  bool          isInitRefused( ) const;
+  void          setInitRefused( bool b );
   SideT         getSidePenalty( ) const;
   bool          setSidePenalty( SideT side );
 
@@ -375,6 +381,10 @@ public:
   // player stands for the agent.
   HeteroPlayerSettings getInfoHeteroPlayer( int iIndex ) const;
   HeteroPlayerSettings getHeteroInfoPlayer( ObjectT obj ) const;
+  // The number of player types the server announced ("player_types"),
+  // bounded by 1 and MAX_HETERO_PLAYERS: the types 0 .. that number - 1
+  // are the ones kept and accepted.
+  int         getNrHeteroPlayerTypes( ) const;
   double      getDashPowerRate( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getPlayerSpeedMax( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getPlayerDecay( ObjectT obj = OBJECT_ILLEGAL ) const;
@@ -507,8 +517,8 @@ public:
   // information had arrived (so that a stopped loop notices at once).
   void        interruptWait( );
 
-  // Player type iIndex (0 .. MAX_HETERO_PLAYERS - 1) as announced by the
-  // server; another index is ignored (false).
+  // Player type iIndex (0 .. getNrHeteroPlayerTypes( ) - 1) as announced
+  // by the server; another index is ignored (false).
   bool        processNewHeteroPlayer( int iIndex, double dPlayerSpeedMax,
                                       double dStaminaIncMax,
                                       double dPlayerDecay,

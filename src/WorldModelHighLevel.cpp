@@ -295,6 +295,11 @@ HeteroPlayerSettings WorldModel::getInfoHeteroPlayer( int iIndex ) const
   return pt[iIndex];
 }
 
+int WorldModel::getNrHeteroPlayerTypes( ) const
+{
+  return std::max( 1, std::min( SS->getPlayerTypes( ), MAX_HETERO_PLAYERS ) );
+}
+
 ObjectT WorldModel::getObjectOrAgent( ObjectT obj ) const
 {
   return SoccerTypes::isKnownPlayer( obj ) ? obj : getAgentObjectType( );

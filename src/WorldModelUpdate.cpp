@@ -181,8 +181,8 @@ bool WorldModel::processNewHeteroPlayer( int iIndex, double dPlayerSpeedMax,
                                          double dEffortMax,
                                          double dEffortMin )
 {
-  if( iIndex < 0 || iIndex >= MAX_HETERO_PLAYERS )
-    return false;  // a type beyond the table the world model keeps
+  if( iIndex < 0 || iIndex >= getNrHeteroPlayerTypes( ) )
+    return false;  // a type the server did not announce
 
   HeteroPlayerSettings &type = pt[iIndex];
   type.dPlayerSpeedMax  = dPlayerSpeedMax;
@@ -203,7 +203,7 @@ bool WorldModel::processNewHeteroPlayer( int iIndex, double dPlayerSpeedMax,
 bool WorldModel::setHeteroPlayerType( ObjectT o, int iType )
 {
   PlayerObject *player = getPlayerObjectPtrFromType( o );
-  if( player == nullptr || iType < 0 || iType >= MAX_HETERO_PLAYERS )
+  if( player == nullptr || iType < 0 || iType >= getNrHeteroPlayerTypes( ) )
     return false;
   if( o == getAgentObjectType( ) )
     updateSSToHeteroPlayerType( iType );
@@ -997,7 +997,7 @@ bool WorldModel::processUnsureHearInfo( ObjectT o, VecPosition pos,
 
 bool WorldModel::updateSSToHeteroPlayerType( int iIndex )
 {
-  if( iIndex < 0 || iIndex >= MAX_HETERO_PLAYERS )
+  if( iIndex < 0 || iIndex >= getNrHeteroPlayerTypes( ) )
   {
     std::cerr << "(WorldModel::updateSSToHeteroPlayerType) no player type "
               << iIndex << std::endl;

@@ -114,6 +114,7 @@ int main( int argc, char *argv[] )
     act.sendMessageDirect( "(bye)" );
     std::cout << "Shutting down coach" << std::endl;
   }
+  const int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
 
   const bool bStopped = listener.stop( );
   SenseHandler::cancelTimeSignal( );
@@ -121,10 +122,10 @@ int main( int argc, char *argv[] )
   if( osLog.is_open( ) )
     osLog.close( );
   if( !bStopped )
-    ThreadRunner::endProcess( EXIT_SUCCESS );
+    ThreadRunner::endProcess( iStatus );
 
   Log.setOutputStream( std::cout );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
-  return EXIT_SUCCESS;
+  return iStatus;
 }

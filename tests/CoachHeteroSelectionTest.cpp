@@ -355,3 +355,78 @@ TEST(HeteroSelectionRanking, SecondRankingAppendsSevenMoreEntries)
   EXPECT_EQ(sel._weights[2].first, 0);
   EXPECT_EQ(sel._weights[3].first, 0);
 }
+
+// ---------------------------------------------------------------------------
+// The speed limit on a slower server, and more types
+// ---------------------------------------------------------------------------
+
+TEST(HeteroSelectionSpeed, TargetAndLimitFollowASlowerServer)
+{
+  const struct
+  {
+    double dServerSpeedMax;
+    double dTarget;
+    double dLimit;
+  } cases[] = {
+      {1.2, 1.2, 1.15},          // the values the ranking was made for
+      {1.5, 1.2, 1.15},          // a faster server changes nothing
+      {1.05, 1.05, 1.00625},     // 1.05 * 1.15 / 1.2
+      {0.0, 1.2, 1.15},          // refused: not positive
+  };
+  for (const auto &c : cases)
+  {
+    HeteroPlayerSelection sel;
+    sel.setServerSpeedMax(c.dServerSpeedMax);
+    EXPECT_NEAR(sel.getSpeedTarget(), c.dTarget, EPS) << c.dServerSpeedMax;
+    EXPECT_NEAR(sel.getSpeedLimit(), c.dLimit, EPS) << c.dServerSpeedMax;
+  }
+}
+
+TEST(HeteroSelectionSpeed, OnASlowerServerTheFastTypesAreStillChosen)
+{
+  // With player_speed_max 1.05 the default type's 1.0 stays below the
+  // limit 1.00625; a type with A 0.62 and decay 0.4 (top speed 1.033) and
+  // one with A 0.65 and decay 0.38 (1.048) pass. Type 2 needs 1 - 0.6 *
+  // 1.05 / 0.62 < 0.0001: the penalty cycles (1.05 - 0.62 * (1 - 0.4^5) /
+  // 0.6) * 20 + 10; type 3 reaches 1.05 neither.
+  HeteroPlayerSelection sel;
+  ASSERT_TRUE(sel.setServerSpeedMax(1.05));
+  addTypes(sel, {defaultType(), defaultType(), makeType(0.0062, 0.4, 45, 0.7, 0.1),
+                 makeType(0.0065, 0.38, 45, 0.7, 0.1), defaultType(),
+                 defaultType(), defaultType()});
+  EXPECT_NEAR(sel._absSpeedMax[2], 0.62 / 0.6, EPS);
+  EXPECT_NEAR(sel._playerStartCyc[2],
+              (1.05 - 0.62 * (1 - std::pow(0.4, 5)) / 0.6) * 20 + 10, EPS);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(sel.doSelection());
+  const std::string strOut = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(sel._weights[0].first, 3);
+  EXPECT_EQ(sel._weights[1].first, 2);
+  EXPECT_EQ(sel._weights[2].first, 0);
+  EXPECT_NE(strOut.find("Type: 1Limit Speed:1 < 1.00625, weights = 0.0"),
+            std::string::npos)
+      << strOut;
+}
+
+TEST(HeteroSelectionSpeed, EighteenTypesAreRankedWhenAnnounced)
+{
+  HeteroPlayerSelection sel;
+  ASSERT_TRUE(sel.setNrTypes(18));
+  std::vector<HeteroPlayerSettings> types(18, defaultType());
+  types[17] = fastType();
+  addTypes(sel, types);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(sel.addPlayerParam(18, 1, 0.006, 0.4, 45, 0.7, 0.1));
+  testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(sel.doSelection());
+  const std::string strOut = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(sel._weights.size(), 18u);
+  EXPECT_EQ(sel._weights[0].first, 17);
+  EXPECT_EQ(rankingLines(strOut).size(), 18u);
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(sel.setNrTypes(7));  // types already added
+  EXPECT_FALSE(HeteroPlayerSelection().setNrTypes(101));
+  testing::internal::GetCapturedStderr();
+}

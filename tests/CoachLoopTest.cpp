@@ -4,6 +4,7 @@
 
 #include "CoachHarness.h"
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,36 @@ TEST( CoachTypeAssignment, FollowsTheRankingAndStopsAtTypeZero )
   };
   for( const auto &c : cases )
     EXPECT_EQ( c.expected, BasicCoach::getTypeAssignment( ranking( c.types ) ) );
+}
+
+TEST( CoachTypeAssignment, NoMoreThanPtMaxPlayersOfOneType )
+{
+  using Changes = std::vector<std::pair<int, int>>;
+  const struct
+  {
+    int              iPtMax;
+    std::vector<int> types;
+    Changes          expected;
+  } cases[] = {
+    // one of a type: the goalkeeper has type 0, so every field player
+    // gets a type of its own, past type 0 in the ranking
+    { 1, { 5, 12, 0, 3, 7, 9, 1, 2, 4, 6, 8, 10 },
+      { { 9, 5 }, { 10, 12 }, { 11, 3 }, { 7, 7 }, { 2, 9 }, { 8, 1 },
+        { 4, 2 }, { 3, 4 }, { 6, 6 }, { 5, 8 } } },
+    // two of a type: player 5, the last, keeps type 0 beside the goalkeeper
+    { 2, { 5, 0, 3, 7, 1, 2 },
+      { { 9, 5 }, { 10, 5 }, { 11, 3 }, { 7, 3 }, { 2, 7 }, { 8, 7 },
+        { 4, 1 }, { 3, 1 }, { 6, 2 } } },
+    // type 0 has room for everyone left: the ranking stops there
+    { 5, { 5, 3, 0, 7 }, { { 9, 5 }, { 10, 5 }, { 11, 5 }, { 7, 3 },
+                           { 2, 3 }, { 8, 3 } } },
+    // a ranking that runs out leaves the rest to the server
+    { 1, { 5 }, { { 9, 5 } } },
+  };
+  for( const auto &c : cases )
+    EXPECT_EQ( c.expected,
+               BasicCoach::getTypeAssignment( ranking( c.types ), c.iPtMax ) )
+      << "pt_max " << c.iPtMax;
 }
 
 // ------------------------------------------------------ the loop, in steps
@@ -207,6 +238,45 @@ TEST_F( CoachLoopTest, AtMostThreeResubstitutions )
   EXPECT_EQ( 3, coach->getChangePlayerCount( ) );
 }
 
+TEST_F( CoachLoopTest, ResubstitutionsFollowTheServersSubsMax )
+{
+  ss.setSubsMax( 1 );
+  chooseTypes( RATES_35, DECAYS_35 );
+  int iCycle = 200;
+  for( const int iPlayer : { 2, 3 } )
+  {
+    playMode( iCycle - 5, "play_on" );
+    request( iPlayer, iCycle );
+    playMode( iCycle + 1, "free_kick_l" );
+    globalView( iCycle + 1 );
+    coach->handleNewInformation( );
+    iCycle += 200;
+  }
+  const std::vector<std::string> expected = { changeText( 2, 0 ) };
+  EXPECT_EQ( expected, server.receiveWaiting( ) );
+  EXPECT_EQ( 1, coach->getChangePlayerCount( ) );
+}
+
+TEST_F( CoachLoopTest, EighteenTypesWithPtMaxGiveEveryFieldPlayerItsOwn )
+{
+  feed( "(player_param (player_types 18) (pt_max 1) (subs_max 3))" );
+  // Types 7 to 16 are fast, the faster the higher; the others slow.
+  for( int i = 0; i < 18; i++ )
+  {
+    const bool bFast = i >= 7 && i <= 16;
+    wm.processNewHeteroPlayer( i, 1.2, 45, bFast ? 0.45 : 0.4, 5,
+                               bFast ? 0.006 + 0.0002 * i : 0.006, 0.3, 0.7,
+                               0.1, 0, 1.0, 0.6 );
+  }
+  globalView( 0 );
+  coach->handleNewInformation( );
+  const std::vector<std::string> sent = server.receiveWaiting( );
+  const std::vector<int> players = { 9, 10, 11, 7, 2, 8, 4, 3, 6, 5 };
+  ASSERT_EQ( players.size( ), sent.size( ) );
+  for( std::size_t i = 0; i < players.size( ); i++ )
+    EXPECT_EQ( changeText( players[i], 16 - static_cast<int>( i ) ), sent[i] );
+}
+
 TEST_F( CoachLoopTest, ARefusedChangeIsNotSentNorCounted )
 {
   EXPECT_FALSE( coach->substitutePlayer( 12, 1 ) );
@@ -240,4 +310,75 @@ TEST_F( CoachLoopTest, ConsoleOtherLinesGoOutUnchanged )
   char strLine[] = "(eye on)\n";
   coach->executeStringCommand( strLine );
   EXPECT_EQ( "(eye on)\n", server.receive( ) );
+}
+
+// ------------------------------------------------ the init and its refusal
+
+class CoachInitTest : public CoachHarness
+{
+protected:
+  WorldModel                    wmNew;
+  std::unique_ptr<ActHandler>   actNew;
+  std::unique_ptr<SenseHandler> senseNew;
+  std::unique_ptr<BasicCoach>   coachNew;
+
+  // A second coach whose init has no answer yet.
+  CoachInitTest( ) : wmNew( &ss, &ps, &formations )
+  {
+    actNew   = std::make_unique<ActHandler>( &connection, &wmNew, &ss );
+    senseNew = std::make_unique<SenseHandler>( &connection, &wmNew, &ss, &ps );
+    coachNew = std::make_unique<BasicCoach>( actNew.get( ), &wmNew, &ss, TEAM,
+                                             9.3, false );
+    EXPECT_EQ( strInit, server.receive( ) );
+  }
+
+  ~CoachInitTest( ) override
+  {
+    coachNew.reset( );
+    senseNew.reset( );
+    actNew.reset( );
+  }
+
+  void feedNew( const std::string &str )
+  {
+    std::vector<char> buf( str.begin( ), str.end( ) );
+    buf.push_back( '\0' );
+    testing::internal::CaptureStdout( );
+    senseNew->analyzeMessage( buf.data( ) );
+    testing::internal::GetCapturedStdout( );
+  }
+};
+
+TEST_F( CoachInitTest, RefusedForATeamWithoutPlayersItIsResentUntilAccepted )
+{
+  feedNew( "(error no_such_team)" );
+  std::thread server_side( [this] {
+    // the init comes again; the second time the team is there
+    if( server.receive( ) == strInit )
+      feedNew( "(init l ok)" );
+  } );
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( coachNew->waitForInitReply( 10000 ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  server_side.join( );
+  EXPECT_FALSE( coachNew->hasGivenUpInit( ) );
+  EXPECT_NE( std::string::npos, strErr.find( "knows no team Kvo_Test" ) )
+    << strErr;
+}
+
+TEST_F( CoachInitTest, StillRefusedAtTheLimitItGivesUp )
+{
+  feedNew( "(error no_such_team)" );
+  testing::internal::CaptureStderr( );
+  EXPECT_FALSE( coachNew->waitForInitReply( 1500 ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_NE( std::string::npos, strErr.find( "giving up" ) ) << strErr;
+  // sent once more within the limit, then no more
+  EXPECT_EQ( std::vector<std::string>( { strInit } ), server.receiveWaiting( ) );
+}
+
+TEST_F( CoachInitTest, WithoutARefusalItGoesOnAsUsual )
+{
+  EXPECT_TRUE( coachNew->waitForInitReply( 1500 ) );
+  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
 }

@@ -6,6 +6,8 @@
 #include "Player.h"
 #include "LoopbackServer.h"
 
+#include <thread>
+
 #include "ActHandler.h"
 #include "Connection.h"
 #include "WorldModelFixture.h"
@@ -73,6 +75,25 @@ protected:
 };
 
 // ------------------------------------------------------------- admission
+
+TEST_F( PlayerConsoleTest, AnInitWithoutReplyIsSentAgainUntilTheReplyComes )
+{
+  makePlayer( 0 );
+  wm( ).setSide( SIDE_ILLEGAL );  // no reply yet
+  const std::string strInit = server.receive( );
+  ASSERT_EQ( "(init KVO (version 9.300000) (goalie))", strInit );
+  std::thread server_side( [this, &strInit] {
+    // the first init was lost; the second one is answered
+    if( server.receive( ) == strInit )
+      wm( ).setSide( SIDE_LEFT );
+  } );
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( player->waitForInitReply( ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  server_side.join( );
+  EXPECT_NE( std::string::npos, strErr.find( "no reply to the init" ) )
+    << strErr;
+}
 
 struct AdmissionCase
 {

@@ -2,7 +2,10 @@
 // processes and the two coaches, played by the match runner: every player
 // is admitted with its side and number, plays until the end of the game
 // and then shuts down by itself, without a crash or a sanitizer report.
-// The share of cycles with a hole is printed.
+// The share of cycles with a hole is printed. The same on the current
+// server's profile: both coaches give every field player a type of its own
+// (types above 6 among them), the players take them, and the game runs with
+// both coaches to its end.
 
 #include <gtest/gtest.h>
 
@@ -90,9 +93,11 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
                                 std::to_string( iNr ) + " " ) );
       // Shut down once, after the end of the game.
       EXPECT_EQ( 1, countOccurrences( strOut, "Shutting down player " ) );
-      // The server numbers the players in the order they arrive; the
-      // start is staggered by place, but a slow process start can swap
-      // neighbours, so only the set of numbers is checked.
+      // The runner starts each player once the one before has its number,
+      // so every player has the number of its place.
+      EXPECT_NE( std::string::npos,
+                 strOut.find( "Admitted as player " + std::to_string( iNr ) +
+                              " on the " ) ) << strOut;
       const std::size_t iAt = strOut.find( "Shutting down player " );
       if( iAt != std::string::npos )
         numbers[strSide].insert( std::atoi( strOut.c_str( ) + iAt + 21 ) );
@@ -120,5 +125,105 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
             << iHoles << " ("
             << ( iCycles > 0 ? 100.0 * iHoles / iCycles : 0.0 ) << "%)"
             << std::endl;
+  std::cout << "logs in " << strLogs << std::endl;
+}
+
+namespace
+{
+  // The last type of each player of a side in the truth log.
+  std::map<int, int> lastTypes( const std::string &strTruth, char cSide )
+  {
+    std::map<int, int> types;
+    std::istringstream in( strTruth );
+    std::string strLine;
+    while( std::getline( in, strLine ) )
+    {
+      std::istringstream line( strLine );
+      std::string strWord, strSide;
+      int iNr = 0;
+      if( !( line >> strWord >> strSide >> iNr ) || strWord != "player" ||
+          strSide.size( ) != 1 || strSide[0] != cSide )
+        continue;
+      std::string strValue, strLast;
+      while( line >> strValue )
+        strLast = strValue;  // the type ends the line
+      types[iNr] = std::atoi( strLast.c_str( ) );
+    }
+    return types;
+  }
+
+  // "coachmsg: changed player N to type T" lines: N -> T.
+  std::map<int, int> coachChanges( const std::string &strErr )
+  {
+    std::map<int, int> changes;
+    const std::string strHead = "coachmsg: changed player ";
+    for( std::size_t i = strErr.find( strHead ); i != std::string::npos;
+         i = strErr.find( strHead, i + 1 ) )
+    {
+      int iNr = 0, iType = 0;
+      if( std::sscanf( strErr.c_str( ) + i, "coachmsg: changed player %d to type %d",
+                       &iNr, &iType ) == 2 )
+        changes[iNr] = iType;
+    }
+    return changes;
+  }
+}
+
+TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
+{
+  const std::string strBuild = KVO_BINARY_DIR;
+  if( !isExecutable( strBuild + "/player" ) ||
+      !isExecutable( strBuild + "/coach" ) ||
+      !isExecutable( strBuild + "/sim/standin" ) )
+    GTEST_SKIP( ) << "player, coach or stand-in not built";
+
+  char strDir[] = "/tmp/kvo-current-e2e-XXXXXX";
+  ASSERT_NE( nullptr, mkdtemp( strDir ) );
+  const std::string strLogs = strDir;
+  const std::string strCommand =
+    "cd '" + strLogs + "' && KVO_PLAYER_ARGS='-loglevel 605' '" +
+    std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
+    strBuild + "' --sync --half-time 40 --step 20 --current-server --logs '" +
+    strLogs + "' > run-match.out 2>&1";
+  const int iStatus = std::system( strCommand.c_str( ) );
+  const std::string strRun = readFile( strLogs + "/run-match.out" );
+  EXPECT_EQ( 0, iStatus ) << strRun;
+  EXPECT_NE( std::string::npos, strRun.find( "final score: KVO " ) ) << strRun;
+  EXPECT_EQ( std::string::npos, strRun.find( "ended before the game" ) ) << strRun;
+  EXPECT_EQ( std::string::npos, strRun.find( "were stopped" ) ) << strRun;
+
+  const std::string strTruth = readFile( strLogs + "/truth.log" );
+  for( const char cSide : { 'l', 'r' } )
+  {
+    SCOPED_TRACE( std::string( 1, cSide ) );
+    const std::string strCoach =
+      readFile( strLogs + "/coach-" + std::string( 1, cSide ) + ".err" );
+    const std::map<int, int> changes = coachChanges( strCoach );
+    // ten field players, each a type of its own, some above 6
+    EXPECT_EQ( 10u, changes.size( ) ) << strCoach;
+    std::set<int> types;
+    for( const auto &change : changes )
+      types.insert( change.second );
+    EXPECT_EQ( changes.size( ), types.size( ) );
+    EXPECT_GT( *types.rbegin( ), 6 );
+
+    const std::map<int, int> truth = lastTypes( strTruth, cSide );
+    for( const auto &change : changes )
+    {
+      SCOPED_TRACE( "player " + std::to_string( change.first ) );
+      // the server made the change, and the player took it
+      EXPECT_EQ( change.second, truth.at( change.first ) );
+      const std::string strLog = readFile(
+        strLogs + "/logfiles/KVO" + ( cSide == 'r' ? "2" : "" ) +
+        std::to_string( change.first ) + "-" + std::string( 1, cSide ) +
+        "-actions.log" );
+      EXPECT_NE( std::string::npos,
+                 strLog.find( "-> " + std::to_string( change.second ) ) );
+      EXPECT_EQ( std::string::npos,
+                 readFile( strLogs + "/player-" + std::string( 1, cSide ) +
+                           std::to_string( change.first ) + ".err" )
+                   .find( "out of range" ) );
+    }
+  }
   std::cout << "logs in " << strLogs << std::endl;
 }

@@ -675,6 +675,76 @@ TEST_F( SenseHandlerTest, ChangeOfTheAgentsOwnTypeUpdatesTheServerSettings )
   EXPECT_NEAR( 5.25, ss.getPlayerSize( ), EPS );
 }
 
+TEST_F( SenseHandlerTest, EveryAnnouncedTypeIsKeptAndAccepted )
+{
+  // A server with 18 types, at most one player of a type in a team.
+  EXPECT_TRUE( analyze( "(player_param (player_types 18) (pt_max 1)"
+                        " (subs_max 3))" ) );
+  EXPECT_EQ( 18, model->getNrHeteroPlayerTypes( ) );
+  EXPECT_EQ( 1, ss.getPtMax( ) );
+  joinAs( 7, SIDE_LEFT, 5 );
+
+  EXPECT_TRUE( analyze( playerTypeMessage( 17, 1.0 ) ) );
+  EXPECT_NEAR( 1.0, model->playerType( 17 ).dPlayerSpeedMax, EPS );
+  EXPECT_FALSE( analyze( playerTypeMessage( 18, 1.0 ) ) );
+
+  EXPECT_TRUE( analyze( "(change_player_type 5 17)" ) );
+  EXPECT_EQ( 17, model->getHeteroPlayerType( OBJECT_TEAMMATE_5 ) );
+  std::string strErr;
+  EXPECT_FALSE( analyzeQuietly( "(change_player_type 5 18)", &strErr ) );
+  EXPECT_NE( std::string::npos, strErr.find( "player type out of range" ) );
+  EXPECT_EQ( 17, model->getHeteroPlayerType( OBJECT_TEAMMATE_5 ) );
+
+  // the agent's own type above 6 goes into its server settings
+  EXPECT_TRUE( analyze( "(change_player_type 7 17)" ) );
+  EXPECT_NEAR( 1.0, ss.getPlayerSpeedMax( ), EPS );
+}
+
+TEST_F( SenseHandlerTest, AnnouncedTypesAreBoundedByTheTable )
+{
+  EXPECT_TRUE( analyze( "(player_param (player_types 1000))" ) );
+  EXPECT_EQ( WorldModel::MAX_HETERO_PLAYERS, model->getNrHeteroPlayerTypes( ) );
+  EXPECT_FALSE( analyze( playerTypeMessage( WorldModel::MAX_HETERO_PLAYERS,
+                                            1.0 ) ) );
+  EXPECT_TRUE( analyze( playerTypeMessage( WorldModel::MAX_HETERO_PLAYERS - 1,
+                                           1.0 ) ) );
+  EXPECT_TRUE( analyze( "(player_param (player_types -3))" ) );
+  EXPECT_EQ( 1, model->getNrHeteroPlayerTypes( ) );
+}
+
+TEST_F( SenseHandlerTest, PtMaxIsReadOnlyWhenAnnounced )
+{
+  std::string strErr;
+  analyzeQuietly( "(player_param (player_types 7))", &strErr );
+  EXPECT_EQ( ServerSettings::NO_PT_MAX, ss.getPtMax( ) );
+  EXPECT_EQ( std::string::npos, strErr.find( "pt_max" ) ) << strErr;
+  analyzeQuietly( "(player_param (pt_max 0))", &strErr );
+  EXPECT_EQ( ServerSettings::NO_PT_MAX, ss.getPtMax( ) );
+  EXPECT_NE( std::string::npos, strErr.find( "pt_max" ) ) << strErr;
+  analyzeQuietly( "(player_param (pt_max 2))", &strErr );
+  EXPECT_EQ( 2, ss.getPtMax( ) );
+}
+
+TEST_F( SenseHandlerTest, TrainersFormOfTheRefereeSetsThePlayMode )
+{
+  EXPECT_TRUE( analyze( "(hear referee 55 time_over)" ) );
+  EXPECT_EQ( PM_TIME_OVER, model->getPlayMode( ) );
+  EXPECT_EQ( Time( 55, 0 ), model->getTimeLastRefereeMessage( ) );
+  std::string strErr;
+  EXPECT_FALSE( analyzeQuietly( "(hear referee x play_on)", &strErr ) );
+  EXPECT_EQ( PM_TIME_OVER, model->getPlayMode( ) );
+}
+
+TEST_F( SenseHandlerTest, NoSuchTeamMarksTheInitRefused )
+{
+  testing::internal::CaptureStdout( );
+  analyze( "(error no_such_team_or_already_have_coach)" );
+  EXPECT_FALSE( model->isInitRefused( ) );
+  analyze( "(error no_such_team)" );
+  testing::internal::GetCapturedStdout( );
+  EXPECT_TRUE( model->isInitRefused( ) );
+}
+
 // ------------------------------------------------------------ check_ball
 
 TEST_F( SenseHandlerTest, CheckBallReplySetsItsTimeAndStatus )

@@ -5,7 +5,9 @@
 // turns toward the ball and dashes when the ball is far, and kicks toward the
 // opponent goal when the ball is close. Ball and goal are taken from the last
 // see message as they were seen (no world model). In synchronous mode every
-// "(think)" is answered with "(done)". It ends on the referee's time_over or
+// "(think)" is answered with "(done)". With --passive it only takes its
+// kick-off place and stands there (number 10 still plays its side's
+// kick-offs). It ends on the referee's time_over or
 // when the server has been silent for a few seconds.
 //
 // It is test tooling for the match runner: small on purpose.
@@ -33,6 +35,7 @@ struct Options {
   bool goalie = false;
   bool coach = false;
   bool sync = false;
+  bool passive = false;  // stands at its kick-off place: no chasing, no kicks
   int quietSeconds = 3;  // end after this long without a datagram
 };
 
@@ -52,7 +55,7 @@ struct State {
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: standin-client --host H --port P --team NAME [--num N] [--goalie]\n"
-               "                      [--coach] [--sync] [--quiet SECONDS]\n"
+               "                      [--coach] [--sync] [--passive] [--quiet SECONDS]\n"
                "  --port is the player port, or the online coach's port with --coach.\n");
 }
 
@@ -78,6 +81,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
       o.coach = true;
     } else if (a == "--sync") {
       o.sync = true;
+    } else if (a == "--passive") {
+      o.passive = true;
     } else if (a == "--host" && hasValue) {
       o.host = argv[++i];
     } else if (a == "--team" && hasValue) {
@@ -337,6 +342,7 @@ class Client {
       st_.movedForMode = true;
       return;
     }
+    if (opt_.passive && !takesPassiveKickOff()) return;  // stays where it was put
     bool ballKnown = st_.lastSense - st_.ballSeen <= 3;
     if (!ballKnown) {
       send("(turn 60)");
@@ -354,6 +360,13 @@ class Client {
     } else {
       send("(dash 80)");
     }
+  }
+
+  // A passive side still takes its kick-offs (a kick-off is never dropped):
+  // its number 10, who stands nearest the centre, plays them as usual.
+  bool takesPassiveKickOff() const {
+    const int num = opt_.num > 0 ? opt_.num : st_.number;
+    return num == 10 && st_.playMode == std::string("kick_off_") + st_.side;
   }
 
   Options opt_;

@@ -170,6 +170,11 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
     reply(port, from, "(error already_connected)");
     return;
   }
+  // The current server knows a team only once one of its players is there.
+  if (m_match.settings.currentServer && m_match.world.sideOf(cmd.word(1)) < 0) {
+    reply(port, from, "(error no_such_team)");
+    return;
+  }
   const int side = sideFor(cmd.word(1));
   if (side < 0 || m_clients.coach(side) != nullptr) {
     reply(port, from, "(error no_such_team_or_already_have_coach)");

@@ -41,7 +41,6 @@ struct Client {
   bool eyeOn = false;
   bool earOn = false;
   bool thinkPending = false;  // a "(think)" of this cycle awaits its "(done)"
-  bool lagging = false;       // missed a "(done)": not waited for until it answers again
   int coachSays = 0;
   PendingCommands pending;
 

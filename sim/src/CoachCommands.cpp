@@ -50,7 +50,6 @@ bool CoachCommands::common(Client& c, const SNode& cmd) {
     c.send(out + ")");
   } else if (head == "done" && cmd.size() == 1) {
     c.thinkPending = false;
-    c.lagging = false;
   } else if (head == "bye" && cmd.size() == 1) {
     c.connected = false;
   } else if (head == "clang") {
@@ -75,7 +74,7 @@ void CoachCommands::changePlayerType(Client& c, int side, const SNode& cmd, std:
     return;
   }
   if (type < 0 || type >= m_match.types.size()) {
-    c.send("(warning out_of_range_player_type)");
+    c.send(m_match.settings.currentServer ? "(error out_of_range_player_type)" : "(warning out_of_range_player_type)");
     return;
   }
   if (w.mode == PlayMode::PlayOn) {
@@ -94,6 +93,8 @@ void CoachCommands::changePlayerType(Client& c, int side, const SNode& cmd, std:
   p.type = t;
   m_match.recover(p);
   const std::string us = std::to_string(u), ts = std::to_string(t);
+  // The current server tells the online coach like its players, then acknowledges.
+  if (m_match.settings.currentServer && c.kind == ClientKind::Coach) c.send("(change_player_type " + us + " " + ts + ")");
   c.send("(ok change_player_type " + us + " " + ts + ")");
   m_clients.sendToPlayers(side, "(change_player_type " + us + " " + ts + ")");
   m_clients.sendToPlayers(1 - side, "(change_player_type " + us + ")");
@@ -117,7 +118,7 @@ void CoachCommands::coachOnly(Client& c, const SNode& cmd) {
       c.send("(ok say)");
     }
   } else {
-    c.send("(error unknown_command)");
+    c.send(m_match.settings.currentServer ? "(error illegal_command_form)" : "(error unknown_command)");
   }
 }
 

@@ -7,6 +7,7 @@ namespace standin {
 
 Params paramsFor(const Settings& s) {
   Params p;
+  p.announceCurrentServerKeys(s.currentServer);
   p.set("port", s.port);
   p.set("coach_port", s.coachPort);
   p.set("olcoach_port", s.olcoachPort);
@@ -37,7 +38,7 @@ Match::Match(const Settings& s, const Params& p)
       field(model.goalWidth),
       physics(model, types, rng),
       referee(model, physics, s.halfTimeCycles, s.halves),
-      vision(model, field),
+      vision(model, field, s.currentServer),
       audio(model) {}
 
 std::vector<std::string> Match::parameterMessages() const {

@@ -67,7 +67,7 @@ bool Options::isKnown(const std::string& key) {
       "sync", "synch_mode", "no_auto_kickoff", "auto_kickoff", "port", "coach_port", "olcoach_port",
       "ol_coach_port", "step", "simulator_step", "sync_timeout", "half_time", "halves", "player_types",
       "fullstate_l", "fullstate_r", "seed", "log", "start_timeout", "expect_players", "kickoff_wait",
-      "config", "help",
+      "config", "help", "current_server", "linger_steps", "expect_coaches",
   };
   const std::string k = normalise(key);
   for (const char* known : kKeys)
@@ -94,6 +94,9 @@ std::string Options::usage() {
          "  --expect-players N   kick off once N players are connected (default 22)\n"
          "  --kickoff-wait STEPS steps between the players' arrival and the kick-off (default 20)\n"
          "  --no-auto-kickoff    only the trainer's (start) kicks off\n"
+         "  --expect-coaches N   the first kick-off also waits for N online coaches with (eye on)\n"
+         "  --current-server 0|1 speak the forms of the current simulator server\n"
+         "  --linger-steps N     steps to go on running after time over (default 0)\n"
          "  --config FILE        settings file of \"key: value\" or \"key = value\" lines\n"
          "  --PARAM VALUE        any server_param or player_param, e.g. --ball_rand 0\n"
          "  --help               this text\n";
@@ -150,6 +153,9 @@ bool Options::apply(const std::string& rawKey, const std::string& value, bool ha
   }
   if (key == "expect_players") return toInt(value, 0, 22, s.expectPlayers) || badValue(key, value, "0 to 22", err);
   if (key == "kickoff_wait") return toInt(value, 0, 100000, s.kickOffWaitSteps) || badValue(key, value, "0 or more steps", err);
+  if (key == "expect_coaches") return toInt(value, 0, 2, s.expectCoaches) || badValue(key, value, "0 to 2", err);
+  if (key == "current_server") return toBool(value, s.currentServer) || badValue(key, value, "0 or 1", err);
+  if (key == "linger_steps") return toInt(value, 0, 100000, s.lingerSteps) || badValue(key, value, "0 or more steps", err);
   if (key == "config") return readFile(value, s, err, depth + 1);
   Params probe;
   if (probe.has(key)) {

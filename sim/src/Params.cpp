@@ -68,6 +68,40 @@ const Default kPlayerDefaults[] = {
     {"new_stamina_inc_max_delta_factor", D, -100000},
 };
 
+// The further keys of the current simulator server's "(server_param ...)"
+// (167 keys in all with the ones above) and of its "(player_param ...)";
+// announced only with the current server's forms. The stand-in itself
+// uses none of them but pt_max.
+const Default kCurrentServerExtras[] = {
+    {"recover_init", D, 1}, {"effort_init", D, 1}, {"team_actuator_noise", D, 0}, {"prand_factor_l", D, 1},
+    {"prand_factor_r", D, 1}, {"kick_rand_factor_l", D, 1}, {"kick_rand_factor_r", D, 1},
+    {"control_radius", D, 2}, {"quantize_step_dir", D, -1}, {"quantize_step_dist_team_l", D, -1},
+    {"quantize_step_dist_team_r", D, -1}, {"quantize_step_dist_l_team_l", D, -1},
+    {"quantize_step_dist_l_team_r", D, -1}, {"quantize_step_dir_team_l", D, -1},
+    {"quantize_step_dir_team_r", D, -1}, {"wind_none", D, 0}, {"lcm_step", D, 300}, {"clang_del_win", D, 1},
+    {"clang_rule_win", D, 1}, {"coach", D, 0}, {"coach_w_referee", D, 0}, {"old_coach_hear", D, 0},
+    {"synch_offset", D, 60}, {"synch_micro_sleep", D, 1}, {"synch_see_offset", D, 0}, {"start_goal_l", D, 0},
+    {"start_goal_r", D, 0}, {"slowness_on_top_for_left_team", D, 0}, {"slowness_on_top_for_right_team", D, 0},
+    {"send_comms", D, 0}, {"text_logging", D, 1}, {"game_logging", D, 1}, {"game_log_version", D, 5},
+    {"text_log_fixed", D, 0}, {"game_log_fixed", D, 0}, {"text_log_dated", D, 1}, {"game_log_dated", D, 1},
+    {"text_log_compression", D, 0}, {"game_log_compression", D, 0}, {"point_to_ban", D, 5},
+    {"point_to_duration", D, 20}, {"freeform_wait_period", D, 600}, {"freeform_send_period", D, 20},
+    {"free_kick_faults", D, 1}, {"back_passes", D, 1}, {"proper_goal_kicks", D, 0},
+    {"stopped_ball_vel", D, 0.01}, {"max_goal_kicks", D, 3}, {"auto_mode", D, 0}, {"kick_off_wait", D, 100},
+    {"connect_wait", D, 300}, {"game_over_wait", D, 100}, {"nr_normal_halfs", D, 2}, {"nr_extra_halfs", D, 2},
+    {"penalty_shoot_outs", D, 0}, {"pen_before_setup_wait", D, 10}, {"pen_setup_wait", D, 70},
+    {"pen_ready_wait", D, 10}, {"pen_taken_wait", D, 150}, {"pen_nr_kicks", D, 5},
+    {"pen_max_extra_kicks", D, 5}, {"pen_random_winner", D, 0}, {"pen_coach_moves_players", D, 1},
+    {"ball_stuck_area", D, 3}, {"max_tackle_power", D, 100}, {"max_back_tackle_power", D, 0},
+    {"player_speed_max_min", D, 0.75}, {"extra_stamina", D, 50}, {"extra_half_time", D, 100},
+    {"stamina_capacity", D, 130600}, {"max_dash_power", D, 100}, {"min_dash_power", D, -100},
+    {"max_dash_angle", D, 180}, {"min_dash_angle", D, -180}, {"side_dash_rate", D, 0.4},
+};
+
+const Default kCurrentPlayerExtras[] = {
+    {"allow_mult_default_type", B, 0}, {"pt_max", I, 1},
+};
+
 bool parseBool(const std::string& t, double& out) {
   if (t == "1" || t == "true" || t == "on" || t == "yes") { out = 1; return true; }
   if (t == "0" || t == "false" || t == "off" || t == "no") { out = 0; return true; }
@@ -89,11 +123,15 @@ bool parseReal(const std::string& t, double& out) {
 Params::Params() {
   for (const Default& d : kServerDefaults) add(d.key, d.kind, ParamGroup::Server, d.value);
   for (const Default& d : kPlayerDefaults) add(d.key, d.kind, ParamGroup::Player, d.value);
+  for (const Default& d : kCurrentServerExtras) add(d.key, d.kind, ParamGroup::Server, d.value, true);
+  for (const Default& d : kCurrentPlayerExtras) add(d.key, d.kind, ParamGroup::Player, d.value, true);
 }
 
-void Params::add(const char* key, ParamKind kind, ParamGroup group, double value) {
-  m_entries[key] = Entry{kind, group, value};
+void Params::add(const char* key, ParamKind kind, ParamGroup group, double value, bool currentOnly) {
+  m_entries[key] = Entry{kind, group, value, currentOnly};
 }
+
+void Params::announceCurrentServerKeys(bool on) { m_announceCurrent = on; }
 
 bool Params::has(const std::string& key) const { return m_entries.count(key) != 0; }
 
@@ -134,9 +172,9 @@ void Params::set(const std::string& key, double value) {
 
 std::string Params::message(ParamGroup group) const {
   std::string out = group == ParamGroup::Server ? "(server_param" : "(player_param";
-  out.reserve(3000);
+  out.reserve(5000);
   for (const auto& kv : m_entries) {
-    if (kv.second.group != group) continue;
+    if (!announced(kv.second, group)) continue;
     out += " (";
     out += kv.first;
     out.push_back(' ');
@@ -152,8 +190,12 @@ std::string Params::message(ParamGroup group) const {
 
 std::size_t Params::count(ParamGroup group) const {
   std::size_t n = 0;
-  for (const auto& kv : m_entries) n += kv.second.group == group ? 1 : 0;
+  for (const auto& kv : m_entries) n += announced(kv.second, group) ? 1 : 0;
   return n;
+}
+
+bool Params::announced(const Entry& e, ParamGroup group) const {
+  return e.group == group && (!e.currentOnly || m_announceCurrent);
 }
 
 }  // namespace standin

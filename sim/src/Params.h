@@ -28,6 +28,10 @@ class Params {
   // Sets a known key; unknown keys are ignored.
   void set(const std::string& key, double value);
 
+  // Whether the keys that only the current simulator server announces
+  // (pt_max among them) go into the messages; off by default.
+  void announceCurrentServerKeys(bool on);
+
   // "(server_param (key value)...)" or "(player_param (key value)...)".
   std::string message(ParamGroup group) const;
   std::size_t count(ParamGroup group) const;
@@ -37,10 +41,13 @@ class Params {
     ParamKind kind;
     ParamGroup group;
     double value;
+    bool currentOnly;
   };
-  void add(const char* key, ParamKind kind, ParamGroup group, double value);
+  void add(const char* key, ParamKind kind, ParamGroup group, double value, bool currentOnly = false);
+  bool announced(const Entry& e, ParamGroup group) const;
 
   std::map<std::string, Entry> m_entries;
+  bool m_announceCurrent = false;
 };
 
 }  // namespace standin

@@ -154,7 +154,6 @@ void PlayerCommands::queue(Client& c, const SNode& cmd) {
     c.send("(ok ear " + cmd.word(1) + ")");
   } else if (head == "done" && cmd.size() == 1) {
     c.thinkPending = false;
-    c.lagging = false;
   } else if (head == "bye" && cmd.size() == 1) {
     w.players[static_cast<std::size_t>(c.player)].active = false;
     c.connected = false;
@@ -206,20 +205,30 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
     case Primary::Kick:
       ++p.counters.kick;
       if (ref.holder() >= 0 && ref.holder() != index) break;
-      if (ref.mayKick(w, p.side) && ph.kick(p, w.ball, pc.a, pc.b)) ref.onTouch(w, index);
+      if (ref.mayKick(w, p.side) && ph.kick(p, w.ball, pc.a, pc.b)) {
+        w.touches.push_back({Touch::Kind::Kick, p.side, p.unum, false});
+        ref.onTouch(w, index);
+      }
       break;
     case Primary::Tackle:
       ++p.counters.tackle;
       if (ref.holder() >= 0) {
         p.tackleExpires = m_match.model.tackleCycles;
+        w.touches.push_back({Touch::Kind::Tackle, p.side, p.unum, false});
         break;
       }
-      if (ref.mayKick(w, p.side) && ph.tackle(p, w.ball, pc.a))
-        ref.onTouch(w, index);
+      if (ref.mayKick(w, p.side)) {
+        const bool won = ph.tackle(p, w.ball, pc.a);
+        w.touches.push_back({Touch::Kind::Tackle, p.side, p.unum, won});
+        if (won) ref.onTouch(w, index);
+      }
       break;
     case Primary::Catch:
       ++p.counters.catchBall;
-      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds()) ref.onCatch(w, index);
+      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds()) {
+        w.touches.push_back({Touch::Kind::Catch, p.side, p.unum, false});
+        ref.onCatch(w, index);
+      }
       break;
     case Primary::Move:
       executeMove(index, pc.a, pc.b);

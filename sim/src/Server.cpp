@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "Reports.h"
 
@@ -116,7 +117,7 @@ void Server::waitForStep(const std::atomic<bool>& stop) {
 
 bool Server::anyoneToWaitFor() const {
   for (const auto& c : m_clients.all())
-    if (c->connected && c->thinkPending && !c->lagging) return true;
+    if (c->connected && c->thinkPending) return true;
   return false;
 }
 
@@ -132,14 +133,17 @@ void Server::waitForDone(const std::atomic<bool>& stop) {
     }
     return;
   }
+  // Every client that got this cycle's "(think)" is waited for, also one
+  // that missed an earlier deadline: the game never runs on without its
+  // clients, so a team that was stopped or starved of the processor for a
+  // while finds the game where it left it. A "(done)" answering an older
+  // "(think)" counts for this one, so a client that fell behind catches
+  // up. The deadline only keeps a client that is gone from holding the
+  // game for good: it then costs one sync timeout per cycle.
   const Clock::time_point deadline = begin + std::chrono::milliseconds(m_settings.syncTimeoutMs);
   while (!stop.load() && anyoneToWaitFor()) {
     const Clock::time_point now = Clock::now();
-    if (now >= deadline) {
-      for (const auto& c : m_clients.all())
-        if (c->connected && c->thinkPending) c->lagging = true;
-      break;
-    }
+    if (now >= deadline) break;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
     pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
   }
@@ -155,7 +159,11 @@ void Server::autoKickOff() {
   }
   bool go;
   if (!m_kickedOffOnce) {
-    const bool enough = m_clients.connectedPlayers() >= m_settings.expectPlayers;
+    int watchingCoaches = 0;
+    for (const auto& c : m_clients.all())
+      watchingCoaches += (c->connected && c->kind == ClientKind::Coach && c->eyeOn) ? 1 : 0;
+    const bool enough = m_clients.connectedPlayers() >= m_settings.expectPlayers &&
+                        watchingCoaches >= m_settings.expectCoaches;
     m_readySteps = enough ? m_readySteps + 1 : 0;
     const double waited = std::chrono::duration<double>(Clock::now() - m_startTime).count();
     go = (enough && m_readySteps > m_settings.kickOffWaitSteps) || waited >= m_settings.startTimeoutSec;
@@ -172,8 +180,12 @@ void Server::autoKickOff() {
 void Server::step() {
   World& w = m_match.world;
   Referee& ref = m_match.referee;
+  w.touches.clear();
   autoKickOff();
-  if (w.mode != PlayMode::BeforeKickOff) m_kickedOffOnce = true;
+  if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
+    m_kickedOffOnce = true;
+    if (m_settings.currentServer) enforcePtMax();
+  }
   m_playerCommands.executeAll();
   m_match.physics.step(w, ref.holder());
   if (ref.clockRunning(w)) {
@@ -193,14 +205,63 @@ void Server::step() {
 }
 
 void Server::sendAnnouncements() {
-  for (const Referee::Announcement& a : m_match.referee.takeAnnouncements())
-    m_clients.sendToAll("(hear " + std::to_string(a.time) + " referee " + a.text + ")");
+  for (const Referee::Announcement& a : m_match.referee.takeAnnouncements()) {
+    m_log.noteReferee(a.text);
+    sendRefereeText(a.time, a.text);
+  }
+}
+
+// The current server's trainer hears the referee only after "(ear on)", as
+// "(hear referee T MODE)".
+void Server::sendRefereeText(int time, const std::string& text) {
+  const std::string heard = "(hear " + std::to_string(time) + " referee " + text + ")";
+  for (const auto& c : m_clients.all()) {
+    if (!c->connected) continue;
+    if (m_settings.currentServer && c->kind == ClientKind::Trainer) {
+      if (c->earOn) c->send("(hear referee " + std::to_string(time) + " " + text + ")");
+    } else {
+      c->send(heard);
+    }
+  }
+}
+
+// At the first kick-off no type may be used by more than pt_max players of
+// a team (type 0 included): the surplus players, highest number first, get
+// the lowest type that has room, and both teams are told.
+void Server::enforcePtMax() {
+  World& w = m_match.world;
+  const int ptMax = m_match.params.getInt("pt_max");
+  const int nTypes = m_match.types.size();
+  if (ptMax < 1) return;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<int> count(static_cast<std::size_t>(nTypes), 0);
+    for (int n = 1; n <= World::kPlayersPerTeam; ++n) {
+      const PlayerState& p = w.player(side, n);
+      if (p.active && p.type >= 0 && p.type < nTypes) ++count[static_cast<std::size_t>(p.type)];
+    }
+    for (int n = World::kPlayersPerTeam; n >= 1; --n) {
+      PlayerState& p = w.player(side, n);
+      if (!p.active || p.type < 0 || p.type >= nTypes || count[static_cast<std::size_t>(p.type)] <= ptMax) continue;
+      int t = 0;
+      while (t < nTypes && count[static_cast<std::size_t>(t)] >= ptMax) ++t;
+      if (t >= nTypes) break;  // no type has room
+      --count[static_cast<std::size_t>(p.type)];
+      ++count[static_cast<std::size_t>(t)];
+      p.type = t;
+      m_match.recover(p);
+      const std::string us = std::to_string(n), ts = std::to_string(t);
+      m_clients.sendToPlayers(side, "(change_player_type " + us + " " + ts + ")");
+      if (Client* own = m_clients.coach(side)) own->send("(change_player_type " + us + " " + ts + ")");
+      m_clients.sendToPlayers(1 - side, "(change_player_type " + us + ")");
+      if (Client* other = m_clients.coach(1 - side)) other->send("(change_player_type " + us + ")");
+    }
+  }
 }
 
 void Server::sendCycleMessages() {
   World& w = m_match.world;
+  sendAnnouncements();  // first, so that the truth log has this step's referee texts
   m_log.write(w);
-  sendAnnouncements();
   const Clock::time_point now = Clock::now();
   for (const auto& c : m_clients.all()) {
     if (!c->connected || c->kind != ClientKind::Player) continue;
@@ -252,6 +313,17 @@ void Server::run(const std::atomic<bool>& stop) {
     if (stop.load()) break;
     step();
     sendCycleMessages();
+  }
+  if (m_match.referee.gameOver()) {
+    std::cout << "time over at cycle " << m_match.world.time << std::endl;
+    // A server that does not end by itself goes on sending after the game,
+    // at the simulator's pace also in synchronous mode: the clients' game
+    // is over, and those that ended at time over send no "(done)".
+    for (int i = 0; i < m_settings.lingerSteps && !stop.load(); ++i) {
+      waitForStep(stop);
+      step();
+      sendCycleMessages();
+    }
   }
   m_log.flush();
 }

@@ -56,6 +56,8 @@ class Server {
   void step();
   void sendCycleMessages();
   void sendAnnouncements();
+  void sendRefereeText(int time, const std::string& text);
+  void enforcePtMax();
   void sendSee(int playerIndex);
   bool anyoneToWaitFor() const;
 

@@ -27,6 +27,17 @@ struct Settings {
   int expectPlayers = 22;
   bool autoKickOff = true;
   int kickOffWaitSteps = 20;
+  // The first kick-off also waits for this many online coaches with the
+  // global view on ("(eye on)"), so that they can choose player types.
+  int expectCoaches = 0;
+  // The forms of the current simulator server (see README.md): the further
+  // parameter keys and pt_max, the enforcement of pt_max at the first
+  // kick-off, change values on flags and goals, the coach's two replies to
+  // change_player_type and its errors, "(error no_such_team)" for a coach
+  // before its players, and the trainer's referee only after "(ear on)".
+  bool currentServer = false;
+  // Steps the stand-in goes on running (and sending) after time over.
+  int lingerSteps = 0;
   // Simulator parameters given by name (e.g. "ball_rand" "0").
   std::vector<std::pair<std::string, std::string>> params;
 };

@@ -9,7 +9,20 @@ void num(std::string& out, double v) {
   out.push_back(' ');
   appendNumber(out, v, 4);
 }
+
+const char* touchWord(Touch::Kind k) {
+  switch (k) {
+    case Touch::Kind::Kick: return "kick";
+    case Touch::Kind::Tackle: return "tackle";
+    case Touch::Kind::Catch: return "catch";
+  }
+  return "kick";
+}
 }  // namespace
+
+void TruthLog::noteReferee(const std::string& text) {
+  if (m_out.is_open()) m_refereeTexts.push_back(text);
+}
 
 bool TruthLog::open(const std::string& path, std::string& err) {
   m_out.open(path, std::ios::out | std::ios::trunc);
@@ -17,7 +30,7 @@ bool TruthLog::open(const std::string& path, std::string& err) {
     err = "cannot write the truth log '" + path + "'";
     return false;
   }
-  m_out << "# standin truth log 1\n";
+  m_out << "# standin truth log 2\n";
   return true;
 }
 
@@ -59,6 +72,21 @@ void TruthLog::write(const World& w) {
     appendInt(out, p.type);
     out.push_back('\n');
   }
+  for (const Touch& t : w.touches) {
+    out += touchWord(t.kind);
+    out.push_back(' ');
+    out.push_back(sideLetter(t.side));
+    out.push_back(' ');
+    appendInt(out, t.unum);
+    if (t.kind == Touch::Kind::Tackle) out += t.won ? " 1" : " 0";
+    out.push_back('\n');
+  }
+  for (const std::string& text : m_refereeTexts) {
+    out += "referee ";
+    out += text;
+    out.push_back('\n');
+  }
+  m_refereeTexts.clear();
   if (out.size() > (1u << 16)) flush();
 }
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "World.h"
 
@@ -15,12 +16,15 @@ class TruthLog {
   // Opens the file; false with a reason when it cannot be written.
   bool open(const std::string& path, std::string& err);
   bool isOpen() const { return m_out.is_open(); }
+  // A referee text, written with the next step's record.
+  void noteReferee(const std::string& text);
   void write(const World& w);
   void flush();
 
  private:
   std::ofstream m_out;
   std::string m_buffer;
+  std::vector<std::string> m_refereeTexts;
 };
 
 }  // namespace standin

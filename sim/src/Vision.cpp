@@ -39,6 +39,12 @@ void Vision::appendLandmarks(std::string& out, const Viewer& v) const {
         out.push_back(' ');
       }
       appendInt(out, std::lrint(dir));
+      if (v.high && m_currentForms) {
+        if (d > 0)
+          appendChange(out, rel, d, quantizeDistance(d, m_model.quantizeStepL), Vec2() - v.vel);
+        else
+          out += " 0 0";
+      }
       out.push_back(')');
     } else if (d <= m_model.visibleDistance) {
       out += l.isGoal ? " ((G) " : " ((F) ";
@@ -80,6 +86,16 @@ void Vision::appendLines(std::string& out, const Viewer& v) const {
     appendInt(out, std::lrint(dir));
     out.push_back(')');
   }
+}
+
+void Vision::appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) {
+  const double ex = rel.x / d, ey = rel.y / d;
+  const double distChg = rv.x * ex + rv.y * ey;
+  const double dirChg = rad2deg((rv.y * ex - rv.x * ey) / d);
+  out.push_back(' ');
+  appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
+  out.push_back(' ');
+  appendNumber(out, quantize(dirChg, 0.1), 1);
 }
 
 void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, const char* closeName,
@@ -135,16 +151,10 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
   appendNumber(out, dq, 1);
   out.push_back(' ');
   appendInt(out, std::lrint(dir));
-  const bool withChange = player == nullptr || (showTeam && showUnum) || d <= kUnumTooFar;
+  const bool withChange = player == nullptr || (showTeam && showUnum) ||
+                          (d <= kUnumTooFar && !(m_currentForms && showTeam));
   if (withChange && d > 0) {
-    const Vec2 rv = vel - v.vel;
-    const double ex = rel.x / d, ey = rel.y / d;
-    const double distChg = rv.x * ex + rv.y * ey;
-    const double dirChg = rad2deg((rv.y * ex - rv.x * ey) / d);
-    out.push_back(' ');
-    appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
-    out.push_back(' ');
-    appendNumber(out, quantize(dirChg, 0.1), 1);
+    appendChange(out, rel, d, dq, vel - v.vel);
   } else if (withChange) {
     out += " 0 0";
   }

@@ -21,7 +21,11 @@ class Vision {
   static constexpr double kUnumFar = 20.0, kUnumTooFar = 40.0;
   static constexpr double kTeamFar = 40.0, kTeamTooFar = 60.0;
 
-  Vision(const Model& model, const Field& field) : m_model(model), m_field(field) {}
+  // With currentForms flags and goals come with distance and direction
+  // changes, and a player seen with its team but without its number
+  // without them, as the current simulator server sends them.
+  Vision(const Model& model, const Field& field, bool currentForms = false)
+      : m_model(model), m_field(field), m_currentForms(currentForms) {}
 
   std::string see(const World& w, int observer, Rng& rng) const;
   // Half of the view angle for a view width (22.5, 45, 90 with the defaults).
@@ -40,6 +44,9 @@ class Vision {
     bool high;
   };
   void appendLandmarks(std::string& out, const Viewer& v) const;
+  // " DISTCHG DIRCHG" of an object at rel (distance d, quantised dq) that
+  // moves with rv relative to the viewer.
+  static void appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv);
   void appendLines(std::string& out, const Viewer& v) const;
   void appendMoving(std::string& out, const Viewer& v, const char* name, const char* closeName,
                     Vec2 pos, Vec2 vel, const PlayerState* player, const std::string& team, Rng& rng,
@@ -47,6 +54,7 @@ class Vision {
 
   const Model& m_model;
   const Field& m_field;
+  bool m_currentForms;
 };
 
 }  // namespace standin

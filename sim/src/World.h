@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Vec2.h"
 
@@ -67,6 +68,16 @@ struct Ball {
   Vec2 pos, vel, accel;
 };
 
+// A player's touch of the ball in a step (a kick that reached the ball, a
+// tackle tried, a goalkeeper's catch), kept for the truth log.
+struct Touch {
+  enum class Kind { Kick, Tackle, Catch };
+  Kind kind = Kind::Kick;
+  int side = kLeft;
+  int unum = 0;
+  bool won = false;  // a tackle that won the ball
+};
+
 struct TeamInfo {
   std::string name;  // empty while no client of the team has connected
   int score = 0;
@@ -90,6 +101,7 @@ struct World {
   int time = 0;         // the game cycle
   int stoppedTime = 0;  // steps the clock has stood at `time`
   PlayMode mode = PlayMode::BeforeKickOff;
+  std::vector<Touch> touches;  // this step's, cleared at the start of the next
 
   static int index(int side, int unum) { return side * kPlayersPerTeam + unum - 1; }
   PlayerState& player(int side, int unum) { return players[static_cast<std::size_t>(index(side, unum))]; }

@@ -8,12 +8,7 @@
 namespace
 {
 
-// The speed a type must reach from standing, and the top speed it is capped
-// at.
-const double SPEED_TARGET = 1.2;
-// Only types faster than this are scored from their statistics.
-const double SPEED_LIMIT = 1.15;
-// Below this the speed 1.2 counts as out of reach.
+// Below this the target speed counts as out of reach.
 const double REACH_EPSILON = 0.0001;
 // A type that cannot reach 1.2 is charged this many cycles plus
 // PENALTY_PER_SPEED times the speed it still misses after PENALTY_DASHES
@@ -33,17 +28,17 @@ const double WEIGHT_KICKABLE_MARGIN = 0.003;
 const double SCORE_SLOW_DEFAULT_TYPE = 0.01;
 const double SCORE_SLOW_TYPE         = 0.0;
 
-// Cycles of full dashes from standing until the speed reaches 1.2, or the
-// penalty when it cannot be reached.
-double startCycles(double dAccel, double playerDecay)
+// Cycles of full dashes from standing until the speed reaches dTarget, or
+// the penalty when it cannot be reached.
+double startCycles(double dAccel, double playerDecay, double dTarget)
 {
-  const double c = 1.0 - (1.0 - playerDecay) * SPEED_TARGET / dAccel;
+  const double c = 1.0 - (1.0 - playerDecay) * dTarget / dAccel;
   if (c > REACH_EPSILON)
     return std::ceil(std::log10(c) / std::log10(playerDecay));
   const double dSpeedAfterDashes =
       dAccel * (1.0 - std::pow(playerDecay, PENALTY_DASHES)) /
       (1.0 - playerDecay);
-  return (SPEED_TARGET - dSpeedAfterDashes) * PENALTY_PER_SPEED +
+  return (dTarget - dSpeedAfterDashes) * PENALTY_PER_SPEED +
          PENALTY_CYCLES;
 }
 
@@ -68,7 +63,47 @@ bool PlayerTypeWeights::operator<(const PlayerTypeWeights &other) const
 // ---------------------------------------------------------------------------
 
 HeteroPlayerSelection::HeteroPlayerSelection()
+  : m_iNrTypes(NR_TYPES), m_dSpeedTarget(SPEED_TARGET_MAX),
+    m_dSpeedLimit(SPEED_LIMIT_MAX)
 {
+}
+
+bool HeteroPlayerSelection::setNrTypes(int iNrTypes)
+{
+  if (iNrTypes < 1 || iNrTypes > MAX_TYPES || !_absSpeedMax.empty())
+  {
+    std::cerr << "(HeteroPlayerSelection::setNrTypes) " << iNrTypes
+              << " types refused: 1 .. " << MAX_TYPES
+              << " before the first type is added" << std::endl;
+    return false;
+  }
+  m_iNrTypes = iNrTypes;
+  return true;
+}
+
+int HeteroPlayerSelection::getNrTypes() const
+{
+  return m_iNrTypes;
+}
+
+bool HeteroPlayerSelection::setServerSpeedMax(double dServerSpeedMax)
+{
+  if (!std::isfinite(dServerSpeedMax) || !(dServerSpeedMax > 0.0) ||
+      !_absSpeedMax.empty())
+    return false;
+  m_dSpeedTarget = std::min(SPEED_TARGET_MAX, dServerSpeedMax);
+  m_dSpeedLimit  = m_dSpeedTarget * SPEED_LIMIT_MAX / SPEED_TARGET_MAX;
+  return true;
+}
+
+double HeteroPlayerSelection::getSpeedTarget() const
+{
+  return m_dSpeedTarget;
+}
+
+double HeteroPlayerSelection::getSpeedLimit() const
+{
+  return m_dSpeedLimit;
 }
 
 bool HeteroPlayerSelection::addPlayerParam(int typeId, double effortMax,
@@ -79,14 +114,14 @@ bool HeteroPlayerSelection::addPlayerParam(int typeId, double effortMax,
                                            double kickRand)
 {
   const int iExpected = static_cast<int>(_absSpeedMax.size());
-  if (typeId < 0 || typeId >= NR_TYPES || typeId != iExpected)
+  if (typeId < 0 || typeId >= m_iNrTypes || typeId != iExpected)
   {
     std::cerr << "(HeteroPlayerSelection::addPlayerParam) type " << typeId
               << " refused: ";
-    if (iExpected < NR_TYPES)
+    if (iExpected < m_iNrTypes)
       std::cerr << "type " << iExpected << " is the next to add";
     else
-      std::cerr << "all " << NR_TYPES << " types are added";
+      std::cerr << "all " << m_iNrTypes << " types are added";
     std::cerr << std::endl;
     return false;
   }
@@ -94,11 +129,11 @@ bool HeteroPlayerSelection::addPlayerParam(int typeId, double effortMax,
   // the speed gained in one dash of full power
   const double dAccel = effortMax * 100.0 * dashPowerRate;
   double dSpeedMax = dAccel / (1.0 - playerDecay);
-  if (dSpeedMax >= SPEED_TARGET)
-    dSpeedMax = SPEED_TARGET;
+  if (dSpeedMax >= m_dSpeedTarget)
+    dSpeedMax = m_dSpeedTarget;
 
   _absSpeedMax.push_back(dSpeedMax);
-  _playerStartCyc.push_back(startCycles(dAccel, playerDecay));
+  _playerStartCyc.push_back(startCycles(dAccel, playerDecay, m_dSpeedTarget));
   // the dash power that holds the top speed, less the stamina regained
   _staminaLost.push_back((1.0 - playerDecay) * dSpeedMax /
                              (effortMax * dashPowerRate) -
@@ -124,7 +159,7 @@ HeteroPlayerSelection::rangeOf(const std::vector<double> &values) const
   Range range = {std::numeric_limits<double>::quiet_NaN(),
                  std::numeric_limits<double>::quiet_NaN()};
   bool  bFound = false;
-  for (int i = 0; i < NR_TYPES; i++)
+  for (int i = 0; i < m_iNrTypes; i++)
   {
     if (!hasFiniteStatistics(i))
       continue;
@@ -152,12 +187,12 @@ double HeteroPlayerSelection::scoreOfType(int iType,
                                           const Range &rangeKickRand,
                                           const Range &rangeKickableMargin) const
 {
-  if (!(_absSpeedMax[iType] > SPEED_LIMIT))
+  if (!(_absSpeedMax[iType] > m_dSpeedLimit))
   {
     if (iType == 0)
       return SCORE_SLOW_DEFAULT_TYPE;
     std::cout << "Type: " << iType << "Limit Speed:" << _absSpeedMax[iType]
-              << " < 1.15, weights = 0.0" << std::endl;
+              << " < " << m_dSpeedLimit << ", weights = 0.0" << std::endl;
     return SCORE_SLOW_TYPE;
   }
 
@@ -197,10 +232,10 @@ double HeteroPlayerSelection::scoreOfType(int iType,
 
 bool HeteroPlayerSelection::doSelection()
 {
-  if (static_cast<int>(_absSpeedMax.size()) < NR_TYPES)
+  if (static_cast<int>(_absSpeedMax.size()) < m_iNrTypes)
   {
     std::cerr << "(HeteroPlayerSelection::doSelection) only "
-              << _absSpeedMax.size() << " of " << NR_TYPES
+              << _absSpeedMax.size() << " of " << m_iNrTypes
               << " types added; no ranking" << std::endl;
     return false;
   }
@@ -209,7 +244,7 @@ bool HeteroPlayerSelection::doSelection()
   const Range rangeStaminaLost    = rangeOf(_staminaLost);
   const Range rangeKickableMargin = rangeOf(_kickableMargin);
   const Range rangeKickRand       = rangeOf(_kickRand);
-  for (int i = 0; i < NR_TYPES; i++)
+  for (int i = 0; i < m_iNrTypes; i++)
     _weights.push_back(PlayerTypeWeights(
         i, scoreOfType(i, rangeStartCyc, rangeStaminaLost, rangeKickRand,
                        rangeKickableMargin)));
@@ -218,7 +253,7 @@ bool HeteroPlayerSelection::doSelection()
   // equal scores keep their order of type number
   std::stable_sort(_weights.begin(), _weights.end());
 
-  for (int i = 0; i < NR_TYPES; i++)
+  for (int i = 0; i < m_iNrTypes; i++)
     std::cout << "Type: " << _weights[i].first << " Weight: "
               << _weights[i].second << std::endl;
   return true;

@@ -27,8 +27,13 @@ struct PlayerTypeWeights
 class HeteroPlayerSelection
 {
 public:
-  // The server's player types 0 .. 6 that are ranked.
-  static constexpr int NR_TYPES = 7;
+  // The server's player types 0 .. 6 that are ranked unless the server
+  // announces another number (setNrTypes).
+  static constexpr int NR_TYPES  = 7;
+  static constexpr int MAX_TYPES = 100;
+  // The target speed and the speed limit on a server as fast as 1.2.
+  static constexpr double SPEED_TARGET_MAX = 1.2;
+  static constexpr double SPEED_LIMIT_MAX  = 1.15;
 
   // One entry per type, in the order the types were added (the entry index
   // is the type number).
@@ -43,21 +48,37 @@ public:
 
   HeteroPlayerSelection();
 
+  // The number of types to rank, 1 .. MAX_TYPES; refused (false, one line
+  // on stderr) out of that range or once a type was added.
+  bool   setNrTypes(int iNrTypes);
+  int    getNrTypes() const;
+  // The target speed and limit for a server whose player_speed_max is
+  // dServerSpeedMax (see above); a value that is not positive and finite
+  // leaves them as they are (false). Before the first type is added.
+  bool   setServerSpeedMax(double dServerSpeedMax);
+  double getSpeedTarget() const;
+  double getSpeedLimit() const;
+
   // Derives the statistics of type typeId and appends them. The types are
-  // added once each in the order 0 .. 6; a type out of that order or range
+  // added once each in the order 0 .. getNrTypes() - 1; a type out of that
+  // order or range
   // is refused (false, one line on stderr) so that the entry index stays
   // the type number.
   bool addPlayerParam(int typeId, double effortMax, double dashPowerRate,
                       double playerDecay, double staminaIncMax,
                       double kickableMargin, double kickRand);
 
-  // Scores the seven types, appends them to _weights, sorts _weights by
+  // Scores the types, appends them to _weights, sorts _weights by
   // descending score (equal scores by type number) and writes the ranking
   // on stdout. False (one line on stderr, nothing ranked) while fewer than
-  // seven types were added.
+  // getNrTypes() types were added.
   bool doSelection();
 
 private:
+  int    m_iNrTypes;
+  double m_dSpeedTarget;
+  double m_dSpeedLimit;
+
   // The smallest and largest value of a statistic among the types whose
   // statistics are all finite; both NaN when there is none.
   struct Range

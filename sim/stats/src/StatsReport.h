@@ -1,0 +1,51 @@
+#ifndef MATCHSTATS_STATSREPORT_H
+#define MATCHSTATS_STATSREPORT_H
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "MatchStats.h"
+
+namespace matchstats {
+
+// The statistics as a table (one row per figure, a column per side) and as
+// JSON, for the match runner's output, its logs directory and the replay page.
+class StatsReport {
+ public:
+  struct Row {
+    std::string label, left, right;
+  };
+
+  StatsReport(const GameFigures& figures, const std::array<std::string, 2>& teams)
+      : m_figures(figures), m_teams(teams) {}
+
+  std::vector<Row> rows() const;
+  std::string text() const;
+  std::string json() const;
+
+  // The table of the means of several games' tables, row by row (a cell
+  // "3 (12.5)" averages both numbers), with the number of games in the title.
+  static std::string meanText(const std::vector<std::vector<Row>>& games, const std::array<std::string, 2>& teams);
+  static std::vector<Row> meanRows(const std::vector<std::vector<Row>>& games);
+
+  // The set-play kinds in the order of the table.
+  static const std::vector<std::string>& setPlayKinds();
+  // A JSON string literal; '<', '>' and '&' escaped too, so that it can
+  // stand inside a script element of a page.
+  static std::string jsonString(const std::string& s);
+  // A number as JSON writes it, `decimals` places at most.
+  static std::string number(double v, int decimals);
+
+ private:
+  std::string sideJson(int side) const;
+  static std::string layout(const std::string& title, const std::array<std::string, 2>& teams,
+                            const std::vector<Row>& rows);
+
+  const GameFigures& m_figures;
+  std::array<std::string, 2> m_teams;
+};
+
+}  // namespace matchstats
+
+#endif

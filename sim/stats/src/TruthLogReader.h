@@ -1,0 +1,73 @@
+#ifndef MATCHSTATS_TRUTHLOGREADER_H
+#define MATCHSTATS_TRUTHLOGREADER_H
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace matchstats {
+
+enum Side { kLeft = 0, kRight = 1 };
+
+struct PlayerRecord {
+  int side = kLeft;
+  int unum = 0;
+  double x = 0, y = 0, vx = 0, vy = 0;
+  double body = 0, neck = 0, stamina = 0, effort = 0, recovery = 0;
+  int type = 0;
+};
+
+// A player's touch of the ball as the stand-in logs it.
+struct TouchRecord {
+  enum class Kind { Kick, Tackle, Catch };
+  Kind kind = Kind::Kick;
+  int side = kLeft;
+  int unum = 0;
+  bool won = false;  // tackles only
+};
+
+// One record of the truth log: the state after one step of the stand-in
+// and what happened in that step.
+struct Frame {
+  int time = 0;
+  int stopped = 0;
+  std::string mode;
+  int score[2] = {0, 0};
+  double bx = 0, by = 0, bvx = 0, bvy = 0;
+  std::vector<PlayerRecord> players;
+  std::vector<TouchRecord> touches;
+  std::vector<std::string> referee;
+};
+
+struct TruthLogData {
+  int version = 0;  // of the header line; 0 when there was none
+  std::vector<Frame> frames;
+  // Whether the log names the touches (kick, tackle and catch lines); logs
+  // without them get their kicks inferred from the ball's motion.
+  bool hasTouches() const { return version >= 2; }
+};
+
+// Reads a truth log. Lines that cannot be read are skipped; `problems`
+// counts them and `firstProblem` describes the first one.
+class TruthLogReader {
+ public:
+  static constexpr std::size_t kMaxFrames = 200000;      // a full game has about 8000
+  static constexpr std::size_t kMaxLineLength = 4096;
+  static constexpr std::size_t kMaxPlayers = 22;          // per record
+  static constexpr std::size_t kMaxEvents = 64;           // touches or referee texts per record
+
+  TruthLogData read(std::istream& in);
+  int problems() const { return m_problems; }
+  const std::string& firstProblem() const { return m_firstProblem; }
+
+ private:
+  bool readLine(const std::string& line, TruthLogData& data);
+  void problem(int lineNumber, const std::string& what);
+
+  int m_problems = 0;
+  std::string m_firstProblem;
+};
+
+}  // namespace matchstats
+
+#endif

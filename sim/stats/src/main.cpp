@@ -1,0 +1,138 @@
+// matchstats: the match statistics and the replay page from a truth log of
+// the stand-in simulator (rules in sim/stats/README.md).
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "MatchStats.h"
+#include "ReplayPage.h"
+#include "StatsReport.h"
+#include "TruthLogReader.h"
+
+namespace {
+
+constexpr std::size_t kMaxTeamName = 32;
+
+struct Options {
+  std::vector<std::string> logs;
+  std::string json;
+  std::string replay;
+  std::array<std::string, 2> teams{{"left", "right"}};
+  bool quiet = false;
+  bool mean = false;
+};
+
+const char* const kUsage =
+    "usage: matchstats [--teams LEFT RIGHT] [--json FILE] [--replay FILE] [--quiet] TRUTH_LOG\n"
+    "       matchstats [--teams LEFT RIGHT] --mean TRUTH_LOG...\n"
+    "  prints the match statistics of a stand-in truth log as a table;\n"
+    "  --mean         prints the means of several games' statistics instead\n"
+    "  --json FILE    writes them as JSON too\n"
+    "  --replay FILE  writes the replay page (one self-contained HTML file)\n"
+    "  --teams L R    the team names for the table and the page\n"
+    "  --quiet        no table on standard output\n";
+
+bool validTeamName(const std::string& s) {
+  if (s.empty() || s.size() > kMaxTeamName) return false;
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+// 0: run, 1: help, 2: error (already reported).
+int parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const int left = argc - i - 1;
+    if (a == "--help" || a == "-h") return 1;
+    if (a == "--quiet") {
+      o.quiet = true;
+    } else if (a == "--mean") {
+      o.mean = true;
+    } else if ((a == "--json" || a == "--replay") && left >= 1) {
+      (a == "--json" ? o.json : o.replay) = argv[++i];
+    } else if (a == "--teams" && left >= 2) {
+      o.teams = {argv[i + 1], argv[i + 2]};
+      i += 2;
+      if (!validTeamName(o.teams[0]) || !validTeamName(o.teams[1])) {
+        std::cerr << "matchstats: team names have 1 to " << kMaxTeamName << " printable characters\n";
+        return 2;
+      }
+    } else if (!a.empty() && a[0] != '-' && (o.logs.empty() || o.mean)) {
+      o.logs.push_back(a);
+    } else {
+      std::cerr << "matchstats: bad argument '" << a.substr(0, 80) << "' (see --help)\n";
+      return 2;
+    }
+  }
+  if (o.logs.empty()) {
+    std::cerr << "matchstats: no truth log given (see --help)\n";
+    return 2;
+  }
+  if (o.mean && (!o.json.empty() || !o.replay.empty())) {
+    std::cerr << "matchstats: --mean writes no JSON or replay page\n";
+    return 2;
+  }
+  return 0;
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) {
+    std::cerr << "matchstats: cannot write '" << path << "'\n";
+    return false;
+  }
+  return true;
+}
+
+bool readLog(const std::string& path, matchstats::TruthLogData& log) {
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "matchstats: cannot read the truth log '" << path << "'\n";
+    return false;
+  }
+  matchstats::TruthLogReader reader;
+  log = reader.read(in);
+  if (reader.problems() > 0)
+    std::cerr << "matchstats: " << path << ": " << reader.problems()
+              << " unreadable line(s) skipped, the first at " << reader.firstProblem() << "\n";
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  switch (parse(argc, argv, o)) {
+    case 1:
+      std::cout << kUsage;
+      return 0;
+    case 2:
+      return 2;
+    default:
+      break;
+  }
+  if (o.mean) {
+    std::vector<std::vector<matchstats::StatsReport::Row>> games;
+    for (const std::string& path : o.logs) {
+      matchstats::TruthLogData log;
+      if (!readLog(path, log)) return 2;
+      games.push_back(matchstats::StatsReport(matchstats::MatchStats::compute(log), o.teams).rows());
+    }
+    std::cout << matchstats::StatsReport::meanText(games, o.teams) << std::flush;
+    return 0;
+  }
+  matchstats::TruthLogData log;
+  if (!readLog(o.logs.front(), log)) return 2;
+  const matchstats::GameFigures figures = matchstats::MatchStats::compute(log);
+  const matchstats::StatsReport report(figures, o.teams);
+  if (!o.quiet) std::cout << report.text() << std::flush;
+  bool ok = true;
+  if (!o.json.empty()) ok = writeFile(o.json, report.json() + "\n") && ok;
+  if (!o.replay.empty()) ok = writeFile(o.replay, matchstats::ReplayPage::html(log, o.teams, report.json())) && ok;
+  return ok ? 0 : 1;
+}
