@@ -151,17 +151,22 @@ ObjectT flagAtDistance(char cDigit, const ObjectT (&flags)[N])
   return flags[iIndex];
 }
 
-// Whether a team name in a see message (possibly in double quotes) begins
-// with the own team name; only the own name's length is compared.
+// Whether a team name in a see message (possibly in double quotes) is the
+// own team name. The whole name must match: a team whose name merely begins
+// with the own name ("KVO2" against "KVO") is the opponent, so after the own
+// name's letters the seen name has to end (the closing quote, or a blank or
+// ')' without quotes).
 bool isOwnTeamName(const char* strTeam, const char* strMyTeamName)
 {
   if (strMyTeamName == nullptr)
     return false;
   const std::size_t iLen = std::strlen(strMyTeamName);
-  if (std::strncmp(strTeam, strMyTeamName, iLen) == 0)
-    return true;
-  return strTeam[0] == '"' &&
-         std::strncmp(strTeam + 1, strMyTeamName, iLen) == 0;
+  if (strTeam[0] == '"')
+    return std::strncmp(strTeam + 1, strMyTeamName, iLen) == 0 &&
+           strTeam[iLen + 1] == '"';
+  const char cEnd = strTeam[iLen];
+  return std::strncmp(strTeam, strMyTeamName, iLen) == 0 &&
+         (cEnd == ' ' || cEnd == ')' || cEnd == '\0');
 }
 
 void reportCutObjectName(const char* str)
