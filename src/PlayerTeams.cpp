@@ -1098,33 +1098,7 @@ bool isGoalieDash( const SoccerCommand &soc )
 {
   return soc.commandType == CMD_DASH;
 }
-
-// The view rules: at most one change of the view width, in high quality.
-void putGoalieView( ActHandler *act, ViewAngleT va )
-{
-  act->putCommandInQueue( SoccerCommand( CMD_CHANGEVIEW, va, VQ_HIGH ) );
-}
-
-void putGoalieWideView( ActHandler *act, const WorldModel *wm )
-{
-  if( wm->getAgentViewAngle( ) != VA_WIDE )
-    putGoalieView( act, VA_WIDE );
-}
-
-void putGoalieNormalView( ActHandler *act, const WorldModel *wm )
-{
-  if( wm->getAgentViewAngle( ) != VA_NORMAL )
-    putGoalieView( act, VA_NORMAL );
-}
-
-void putGoalieNarrowView( ActHandler *act, const WorldModel *wm )
-{
-  if( wm->getAgentViewAngle( ) != VA_NARROW )
-    putGoalieView( act, VA_NARROW );
-  else if( wm->m_bShouldSwitchAngle )
-    putGoalieView( act, VA_NORMAL );
-}
-}
+} // namespace
 
 SoccerCommand Player::brevo5_goalie( )
 {
@@ -1310,7 +1284,7 @@ bool Player::goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc )
   {
     soc = SoccerCommand( CMD_TURNNECK, 0.0 );
     ACT->putCommandInQueue( soc );
-    putGoalieView( ACT, VA_NORMAL );
+    queueViewChange( VA_NORMAL );
     Log.log( 730, "goalie: in dead ball save stamina" );
     return false;
   }
@@ -1488,11 +1462,11 @@ double Player::getGoalieStaminaAboveRecovery( ) const
 void Player::putGoalieFinalView( )
 {
   if( WM->getBallPos( ).getX( ) > GOALIE_WIDE_VIEW_BALL_X )
-    putGoalieWideView( ACT, WM );
+    applyWideViewRule( );
   else if( WM->isBallInOwnPenaltyArea( ) )
-    putGoalieNarrowView( ACT, WM );
+    applyNarrowViewRule( );
   else
-    putGoalieNormalView( ACT, WM );
+    applyNormalViewRule( );
 }
 
 #endif  // KVO_COACH
