@@ -162,15 +162,21 @@ bool Connection::isFromServerHost( const sockaddr_in &sender ) const
          sender.sin_addr.s_addr == m_sock.serv_addr.sin_addr.s_addr;
 }
 
-bool Connection::acceptSender( const sockaddr_in &sender )
+bool Connection::acceptSender( const sockaddr_in &sender, const char *msg )
 {
   const char *strWhy = nullptr;
   if( !isFromServerHost( sender ) )
     strWhy = "not the server's host";
   else if( !m_bFollowedPort )
   {
-    m_portServer.store( sender.sin_port );
-    m_bFollowedPort = true;
+    // An error (such as the answer to a resent init that crossed the
+    // reply) comes from the server's main port: only the reply itself
+    // tells the port to follow.
+    if( strncmp( msg, "(error", 6 ) != 0 )
+    {
+      m_portServer.store( sender.sin_port );
+      m_bFollowedPort = true;
+    }
   }
   else if( sender.sin_port != m_portServer.load( ) )
     strWhy = "not the server's port";
@@ -211,12 +217,12 @@ int Connection::receiveMessage( char *msg, int maxsize )
     }
     if( n == 0 && iSenderLength == 0 )
       return 0;   // woken by stopReceiving, no datagram
-    if( !acceptSender( sender ) )
+    msg[ n ] = '\0';
+    if( !acceptSender( sender, msg ) )
     {
       msg[ 0 ] = '\0';
       continue;
     }
-    msg[ n ] = '\0';
     return n == 0 ? 0 : 1;
   }
 }

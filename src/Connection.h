@@ -74,8 +74,9 @@ public:
 private:
   bool isFromServerHost( const sockaddr_in &sender ) const;
   // False, with one line on stderr, for a datagram that is not the
-  // server's; the first one from the server's host sets the port.
-  bool acceptSender( const sockaddr_in &sender );
+  // server's; the first one from the server's host that is not an error
+  // (the reply to init or reconnect) sets the port.
+  bool acceptSender( const sockaddr_in &sender, const char *msg );
 };
 
 #endif

@@ -164,6 +164,31 @@ TEST_F( ConnectionTest, DropsDatagramFromAnotherPortAfterTheReply )
   EXPECT_FALSE( intruder.receive( &strData, nullptr, false ) );
 }
 
+// A resent init that crossed the reply is answered with an error from the
+// server's main port; the port to follow is still the reply's.
+TEST_F( ConnectionTest, ErrorBeforeTheReplyDoesNotSetThePort )
+{
+  LoopbackSocket serverMainPort;
+  LoopbackSocket serverPlayerPort;
+  ASSERT_TRUE( serverMainPort.isOpen( ) );
+  ASSERT_TRUE( serverPlayerPort.isOpen( ) );
+  ASSERT_TRUE( serverMainPort.sendTo( client, "(error already_connected)" ) );
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
+  char buf[ 4096 ];
+  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_STREQ( buf, "(error already_connected)" );
+  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
+
+  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
+  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_STREQ( buf, "(sense_body 1)" );
+  ASSERT_TRUE( connection.sendMessage( "(dash 50)" ) );
+  std::string strData;
+  ASSERT_TRUE( serverPlayerPort.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(dash 50)" ) + '\0' );
+}
+
 TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
 {
   LoopbackSocket foreign( "127.0.0.2" );

@@ -200,7 +200,7 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
       readFile( strLogs + "/coach-" + std::string( 1, cSide ) + ".err" );
     const std::map<int, int> changes = coachChanges( strCoach );
     // ten field players, each a type of its own, some above 6
-    EXPECT_EQ( 10u, changes.size( ) ) << strCoach;
+    ASSERT_EQ( 10u, changes.size( ) ) << strCoach;
     std::set<int> types;
     for( const auto &change : changes )
       types.insert( change.second );
