@@ -452,7 +452,8 @@ const double CENTRE_MID_MID_MARGIN     = 400.0;
 const double CENTRE_MID_LOW_FACTOR     = 0.7;
 const double CENTRE_MID_MID_FACTOR     = 0.9;
 
-bool isKnownPosition( VecPosition pos )
+// Known, and finite in both coordinates.
+bool isKnownFinitePosition( VecPosition pos )
 {
   return pos.getX( ) != UnknownDoubleValue &&
          pos.getY( ) != UnknownDoubleValue &&
@@ -549,7 +550,7 @@ bool Player::putPrimaryCommand( SoccerCommand &soc )
 void Player::putNeckToObject( ObjectT o, SoccerCommand soc )
 {
   if( o == OBJECT_ILLEGAL ||
-      !isKnownPosition( WM->getGlobalPosition( o ) ) )
+      !isKnownFinitePosition( WM->getGlobalPosition( o ) ) )
   {
     Log.log( LOG_UNKNOWN_TARGET,
              "(Player::brevo5) neck to an object of unknown position" );
@@ -593,14 +594,14 @@ void Player::applyNarrowViewRule( )
 VecPosition Player::getKickOffPlace( )
 {
   const VecPosition pos = WM->getStrategicPosition( -1, FT_ILLEGAL );
-  return isKnownPosition( pos ) ? clipIntoOwnHalf( pos ) : pos;
+  return isKnownFinitePosition( pos ) ? clipIntoOwnHalf( pos ) : pos;
 }
 
 SoccerCommand Player::beforeKickOffAction( const FieldPlayerSituation &sit )
 {
   const VecPosition posPlace = getKickOffPlace( );
   if( formations->getFormation( ) == FT_INITIAL &&
-      isKnownPosition( posPlace ) &&
+      isKnownFinitePosition( posPlace ) &&
       sit.posAgent.getDistanceTo( posPlace ) <= KICK_OFF_PLACE_DIST )
   {
     ACT->putCommandInQueue( scanFieldWithBody( ) );
@@ -611,7 +612,7 @@ SoccerCommand Player::beforeKickOffAction( const FieldPlayerSituation &sit )
 
   formations->setFormation( FT_INITIAL );
   const VecPosition posTo = getKickOffPlace( );
-  if( !isKnownPosition( posTo ) )
+  if( !isKnownFinitePosition( posTo ) )
   {
     Log.log( LOG_UNKNOWN_TARGET,
              "(Player::brevo5) no strategic position to move to" );
@@ -779,7 +780,7 @@ bool Player::shotPastNearGoalie( const FieldPlayerSituation &sit,
   if( objGoalie == OBJECT_ILLEGAL )
     return false;
   const VecPosition posGoalie = WM->getGlobalPosition( objGoalie );
-  if( !isKnownPosition( posGoalie ) ||
+  if( !isKnownFinitePosition( posGoalie ) ||
       sit.posAgent.getDistanceTo( posGoalie ) >= GOALIE_NEAR_DIST )
     return false;
   const AngDeg angGoalie = ( posGoalie - sit.posAgent ).getDirection( );
@@ -945,7 +946,7 @@ double Player::recoveryThreshold( ) const
 bool Player::isBallComingToAgent( const FieldPlayerSituation &sit )
 {
   const VecPosition velBall = WM->getGlobalVelocity( OBJECT_BALL );
-  if( !isKnownPosition( velBall ) )
+  if( !isKnownFinitePosition( velBall ) )
     return false;
   return std::fabs( velBall.getDirection( ) -
                     ( sit.posAgent - sit.posBall ).getDirection( ) ) <

@@ -100,12 +100,6 @@ const double WING_ATTACK_MAX_X = 37.5;
 
 const int LOG_DRIBBLE = 800;
 
-bool isKnownPosition( VecPosition pos )
-{
-  return pos.getX( ) != UnknownDoubleValue &&
-         pos.getY( ) != UnknownDoubleValue;
-}
-
 // A player that exists, with a confidence above 0 and a known position.
 bool isPlayerKnown( const WorldModel *wm, ObjectT o )
 {

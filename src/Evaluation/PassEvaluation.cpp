@@ -88,12 +88,6 @@ const double CONDITION_PER_OPP  = 0.1;
 const int LOG_PASS        = 690;
 const int LOG_PASS_TARGET = 820;
 
-bool isKnownPosition( VecPosition pos )
-{
-  return pos.getX( ) != UnknownDoubleValue &&
-         pos.getY( ) != UnknownDoubleValue;
-}
-
 // A player that exists, with a confidence above 0 and a known position.
 bool isPlayerKnown( const WorldModel *wm, ObjectT o )
 {

@@ -107,12 +107,6 @@ double getShootStartScore( int iNum )
   return SHOOT_SCORE;
 }
 
-bool isUnknownPosition( VecPosition pos )
-{
-  return pos.getX( ) == UnknownDoubleValue ||
-         pos.getY( ) == UnknownDoubleValue;
-}
-
 // A goalkeeper threatens the shots when it is known and not seen well
 // outside its penalty area; one without a position does not count.
 bool isThreateningGoalie( const WorldModel *WM, ObjectT objGoalie )
@@ -121,7 +115,7 @@ bool isThreateningGoalie( const WorldModel *WM, ObjectT objGoalie )
     return false;
   const double dConf = WM->getConfidence( objGoalie );
   const VecPosition pos = WM->getGlobalPosition( objGoalie );
-  if( !( dConf > 0.0 ) || isUnknownPosition( pos ) )
+  if( !( dConf > 0.0 ) || !isKnownPosition( pos ) )
     return false;
   return !( dConf > SHOOT_GOALIE_CONF_THR && !WM->isInTheirPenaltyArea( pos ) );
 }
@@ -134,7 +128,7 @@ double BasicPlayer::getShootEvaluateValue( int iNum, PlayerRoleT /*role*/,
                                            SoccerCommand &soc ) const
 {
   const VecPosition posBall = WM->getBallPos( );
-  if( iNum < 1 || iNum > HAVE_BALL_SHOTS || isUnknownPosition( posBall ) )
+  if( iNum < 1 || iNum > HAVE_BALL_SHOTS || !isKnownPosition( posBall ) )
     return 0.0;
 
   const double dGoalWidth = SS->getGoalWidth( );

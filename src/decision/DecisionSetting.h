@@ -5,6 +5,17 @@
 // player, the kinds of the ball holder's candidate actions with their scored
 // slots, and the running strategies of a player without the ball.
 
+#include "Geometry.h"
+#include "UnknownValues.h"
+
+// Whether a position from the world model is known: neither coordinate is
+// the unknown marker.
+inline bool isKnownPosition( VecPosition pos )
+{
+  return pos.getX( ) != UnknownDoubleValue &&
+         pos.getY( ) != UnknownDoubleValue;
+}
+
 // The decision role, mapped from the formation player type.
 enum PlayerRoleT
 {

@@ -84,11 +84,6 @@ const double AV_ZONE_MID      = 37.5;
 const double AV_ZONE_FAR      = 42.5;
 const VecPosition AV_POINT_FAR( 42.5, 0.0 );
 
-bool isKnown( VecPosition pos )
-{
-  return pos.getX( ) != UnknownDoubleValue && pos.getY( ) != UnknownDoubleValue;
-}
-
 bool isDefenderType( PlayerT pt )
 {
   return pt == PT_DEFENDER_CENTRAL || pt == PT_DEFENDER_SWEEPER ||
@@ -167,7 +162,7 @@ RunStrategyT Player::getPlayerRunStrategyType( PlayerRoleT role )
   const VecPosition posHome  = WM->getStrategicPosition( -1, FT_ILLEGAL );
   const double dStill = STILL_DIST +
     std::fabs( posAgent.getX( ) - posBall.getX( ) ) / STILL_DIV;
-  if( isKnown( posHome ) && posAgent.getDistanceTo( posHome ) <= dStill )
+  if( isKnownPosition( posHome ) && posAgent.getDistanceTo( posHome ) <= dStill )
     return RUNNOTHING;
   return RUNDEFAULT;
 }
@@ -175,7 +170,7 @@ RunStrategyT Player::getPlayerRunStrategyType( PlayerRoleT role )
 SoccerCommand Player::getRunDefaultCommand( )
 {
   const VecPosition posHome = WM->getStrategicPosition( -1, FT_ILLEGAL );
-  if( !isKnown( posHome ) )
+  if( !isKnownPosition( posHome ) )
   {
     Log.log( 101, "(Player::getRunDefaultCommand) no home position" );
     return SoccerCommand( CMD_ILLEGAL );
@@ -261,7 +256,7 @@ bool Player::wingAttackerRun( SoccerCommand &soc )
   const VecPosition a = WM->getAgentGlobalPosition( );
   const VecPosition b = WM->getBallPos( );
   const VecPosition h = WM->getStrategicPosition( -1, FT_ILLEGAL );
-  if( !isKnown( h ) )
+  if( !isKnownPosition( h ) )
     return false;
 
   VecPosition posTarget = h;
@@ -326,7 +321,7 @@ bool Player::wingMidfielderRun( SoccerCommand &soc )
   const VecPosition h = WM->getStrategicPosition( -1, FT_ILLEGAL );
   if( !WM->isBallInOurPossesion( ) || a.getX( ) >= b.getX( ) - WM_BEHIND_BALL )
     return false;
-  if( !isKnown( h ) )
+  if( !isKnownPosition( h ) )
     return false;
   const VecPosition posTarget( b.getX( ) - WM_BEHIND_BALL, h.getY( ) );
   if( a.getDistanceTo( posTarget ) <= WM_MIN_MOVE )
