@@ -8,7 +8,8 @@
 // "(think)" is answered with "(done)". With --passive it only takes its
 // kick-off place and stands there (number 10 still plays its side's
 // kick-offs). It ends on the referee's time_over or
-// when the server has been silent for a few seconds.
+// when the server has been silent for a few seconds; with --leave-at it
+// leaves in the middle of the game, as a crashed client would.
 //
 // It is test tooling for the match runner: small on purpose.
 
@@ -37,6 +38,7 @@ struct Options {
   bool sync = false;
   bool passive = false;  // stands at its kick-off place: no chasing, no kicks
   int quietSeconds = 3;  // end after this long without a datagram
+  int leaveAt = -1;      // cycle at which it leaves without a goodbye (-1: never)
 };
 
 // What the script remembers from the server's messages.
@@ -56,7 +58,9 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: standin-client --host H --port P --team NAME [--num N] [--goalie]\n"
                "                      [--coach] [--sync] [--passive] [--quiet SECONDS]\n"
-               "  --port is the player port, or the online coach's port with --coach.\n");
+               "                      [--leave-at CYCLE]\n"
+               "  --port is the player port, or the online coach's port with --coach.\n"
+               "  --leave-at ends the client, without a goodbye, at that cycle's sense_body.\n");
 }
 
 bool toInt(const char* s, int lo, int hi, int& out) {
@@ -105,6 +109,11 @@ bool parseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--quiet" && hasValue) {
       if (!toInt(argv[++i], 1, 600, o.quietSeconds)) {
         std::fprintf(stderr, "standin-client: bad time '%s'\n", argv[i]);
+        return false;
+      }
+    } else if (a == "--leave-at" && hasValue) {
+      if (!toInt(argv[++i], 0, 1000000, o.leaveAt)) {
+        std::fprintf(stderr, "standin-client: bad cycle '%s'\n", argv[i]);
         return false;
       }
     } else {
@@ -308,6 +317,10 @@ class Client {
     if (msg.compare(0, 12, "(sense_body ") == 0) {
       double t = 0;
       if (numberAt(msg, 12, t) && t >= 0 && t < 1e9) st_.lastSense = static_cast<int>(t);
+      if (opt_.leaveAt >= 0 && st_.lastSense >= opt_.leaveAt) {
+        std::printf("standin-client: leaving at cycle %d\n", st_.lastSense);
+        std::exit(0);  // no goodbye: the server only notices the silence
+      }
       act();
     }
     return true;
