@@ -111,7 +111,7 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
   bool      bRefused     = false;
   for( ;; )
   {
-    if( WM->getSide( ) != SIDE_ILLEGAL )
+    if( WM->isInitAnswered( ) )
       return true;
     if( WM->isInitRefused( ) && !bRefused )
     {

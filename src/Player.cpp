@@ -117,11 +117,11 @@ bool Player::waitForInitReply( )
   {
     for( int iWaitedMs = 0; iWaitedMs < INIT_RESEND_MS; iWaitedMs += iPollMs )
     {
-      if( WM->getSide( ) != SIDE_ILLEGAL )
+      if( WM->isInitAnswered( ) )
         return true;
       poll( nullptr, 0, iPollMs );
     }
-    if( WM->getSide( ) != SIDE_ILLEGAL )
+    if( WM->isInitAnswered( ) )
       return true;
     if( m_strInit.empty( ) || iResends >= INIT_RESENDS )
       return false;

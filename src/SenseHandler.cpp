@@ -753,6 +753,7 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
     WM->setPlayerNumber( 0 );
     std::cerr << strRest << std::endl;
   }
+  WM->setInitAnswered( );
   return true;
 }
 
@@ -780,6 +781,7 @@ bool SenseHandler::analyzeReconnectMessage( char *strMsg )
 
   char *strMode = nextWord( afterHead( strMsg, 11 ) );
   WM->setPlayMode( SoccerTypes::getPlayModeFromStr( strMode ) );
+  WM->setInitAnswered( );
   return true;
 }
 

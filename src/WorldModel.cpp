@@ -61,6 +61,7 @@ WorldModel::WorldModel( ServerSettings *ss, PlayerSettings *ps,
   bsCheckBall( BS_ILLEGAL ),
   m_bRecvThink( false ),
   m_bInitRefused( false ),
+  m_bInitAnswered( false ),
   m_strPlayerMsg( ),
 #ifndef KVO_COACH
   m_iCycleInMsg( UnknownTime ),
@@ -468,6 +469,16 @@ bool WorldModel::isInitRefused( ) const
 void WorldModel::setInitRefused( bool b )
 {
   m_bInitRefused = b;
+}
+
+bool WorldModel::isInitAnswered( ) const
+{
+  return m_bInitAnswered.load( std::memory_order_acquire );
+}
+
+void WorldModel::setInitAnswered( )
+{
+  m_bInitAnswered.store( true, std::memory_order_release );
 }
 
 SideT WorldModel::getSidePenalty( ) const

@@ -106,6 +106,7 @@ protected:
   std::atomic<bool>       m_bRecvThink;       // "think" arrived
   std::atomic<bool>       m_bInitRefused;     // the server refused the init
                                               // until the team has players
+  std::atomic<bool>       m_bInitAnswered;    // side (and number) are set
 #ifndef KVO_COACH
   char                    m_strPlayerMsg[MAX_MSG];  // last teammate message
   int                     m_iCycleInMsg;      // its cycle
@@ -233,6 +234,11 @@ public:
   // no_such_team)"; the one who resends the init clears it.
   bool          isInitRefused( ) const;
   void          setInitRefused( bool b );
+  // Set by the listener once the reply to the init or reconnect has set
+  // the side and the number; whoever waits for the reply reads these only
+  // after this says so.
+  bool          isInitAnswered( ) const;
+  void          setInitAnswered( );
   SideT         getSidePenalty( ) const;
   bool          setSidePenalty( SideT side );
 

@@ -85,7 +85,10 @@ TEST_F( PlayerConsoleTest, AnInitWithoutReplyIsSentAgainUntilTheReplyComes )
   std::thread server_side( [this, &strInit] {
     // the first init was lost; the second one is answered
     if( server.receive( ) == strInit )
+    {
       wm( ).setSide( SIDE_LEFT );
+      wm( ).setInitAnswered( );
+    }
   } );
   testing::internal::CaptureStderr( );
   EXPECT_TRUE( player->waitForInitReply( ) );

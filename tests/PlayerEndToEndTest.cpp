@@ -58,11 +58,13 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
   const std::string strLogs = strDir;
   // Every wait is on events, bounded far above what a loaded machine needs:
   // the kick-off waits for all 22 players, each cycle for every client's
-  // "(done)" (below the players' 9 s server time-out), and the run and the
+  // "(done)" (a client that misses the 3 s is waited for again in the next
+  // cycle; far enough below the players' 9 s server time-out that a slow
+  // cycle never leaves the others silent that long), and the run and the
   // players' end after time over have minutes.
   const std::string strCommand =
     "cd '" + strLogs + "' && KVO_PLAYER_ARGS='-loglevel 3' "
-    "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 8000' '" +
+    "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 3000' '" +
     std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
     strBuild + "' --sync --half-time 40 --step 20 --timeout 900 --grace 120"
     " --logs '" + strLogs + "' > run-match.out 2>&1";
@@ -181,10 +183,11 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
   ASSERT_NE( nullptr, mkdtemp( strDir ) );
   const std::string strLogs = strDir;
   const std::string strCommand =
-    "cd '" + strLogs + "' && KVO_PLAYER_ARGS='-loglevel 605' '" +
+    "cd '" + strLogs + "' && KVO_PLAYER_ARGS='-loglevel 605' "
+    "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 3000' '" +
     std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
-    strBuild + "' --sync --half-time 40 --step 20 --current-server --logs '" +
-    strLogs + "' > run-match.out 2>&1";
+    strBuild + "' --sync --half-time 40 --step 20 --timeout 900 --grace 120"
+    " --current-server --logs '" + strLogs + "' > run-match.out 2>&1";
   const int iStatus = std::system( strCommand.c_str( ) );
   const std::string strRun = readFile( strLogs + "/run-match.out" );
   EXPECT_EQ( 0, iStatus ) << strRun;

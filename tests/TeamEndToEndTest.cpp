@@ -185,10 +185,13 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
   ASSERT_NE( nullptr, mkdtemp( strDir ) );
   const std::string strLogs = strDir;
   const std::string strCommand =
-    "cd '" + strLogs + "' && '" + std::string( KVO_SOURCE_DIR ) +
-    "/scripts/run-match' --build '" + strBuild + "' --sync --seed " +
-    std::to_string( SEED ) + " --half-time " + std::to_string( HALF_CYCLES ) +
-    " --halves 2 --step 20 --logs '" + strLogs + "' > run-match.out 2>&1";
+    "cd '" + strLogs + "' && "
+    "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 3000' '" +
+    std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
+    strBuild + "' --sync --seed " + std::to_string( SEED ) +
+    " --half-time " + std::to_string( HALF_CYCLES ) +
+    " --halves 2 --step 20 --timeout 900 --grace 120 --logs '" + strLogs +
+    "' > run-match.out 2>&1";
   const int iStatus = std::system( strCommand.c_str( ) );
 
   // No process crashed, hung or reported a sanitizer error.
