@@ -63,6 +63,11 @@ protected:
   SoccerCommand searchBall( ) const;
   // A dash that brings the agent along its body towards pos in iCycles.
   SoccerCommand dashToPoint( VecPosition pos, int iCycles = 1 ) const;
+  // Keeps the body parallel to the line through pos with direction ang and
+  // dashes along it when the agent is far enough from pos.
+  SoccerCommand moveToPosAlongLine( VecPosition pos, AngDeg ang,
+                                    double dDistThr, int iSign,
+                                    AngDeg angThr, AngDeg angCorr ) const;
 
   // ---------------------------------------------------------- kick skills
   // Stops the ball, or moves it to a spot in reach when it cannot.
@@ -72,6 +77,13 @@ protected:
   SoccerCommand kickBallCloseToBody( AngDeg ang, double dKickRatio ) const;
   // Gives the ball the velocity velDes, or the best full-power kick along it.
   SoccerCommand accelerateBallToVelocity( VecPosition velDes ) const;
+  // Kicks the ball to posTarget so that it arrives with dEndSpeed, or
+  // prepares such a kick.
+  SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed ) const;
+  // Turns the body to the global direction ang while keeping the ball; the
+  // two thresholds are accepted for the callers and not used.
+  SoccerCommand turnWithBallTo( AngDeg ang, AngDeg angKickThr,
+                                double dFreezeThr ) const;
 
   // ------------------------------------------------------ command makers
   SoccerCommand catchBall( ) const;
@@ -97,24 +109,6 @@ protected:
   SoccerCommand collideWithBall( ) const;
   SoccerCommand interceptClose( ) const;
   SoccerCommand interceptCloseGoalie( ) const;
-
-  // ---------------------------------------------------------- kick skills
-  // Kicks the ball to posTarget so that it arrives with dEndSpeed, or
-  // prepares such a kick.
-  SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed ) const;
-  // Turns the body to the global direction ang while keeping the ball; the
-  // two thresholds are accepted for the callers and not used.
-  SoccerCommand turnWithBallTo( AngDeg ang, AngDeg angKickThr,
-                                double dFreezeThr ) const;
-
-  // ------------------------------------------------------ low-level skills
-  // Keeps the body parallel to the line through pos with direction ang and
-  // dashes along it when the agent is far enough from pos.
-  SoccerCommand moveToPosAlongLine( VecPosition pos, AngDeg ang,
-                                    double dDistThr, int iSign,
-                                    AngDeg angThr, AngDeg angCorr ) const;
-
-  // -------------------------------------------------- interception skills
   SoccerCommand intercept( bool isGoalie ) const;
   // The ball position where the agent first reaches the ball by at most 5
   // turns and full dashes; the cycles are written to *iCyclesBall.
