@@ -390,6 +390,26 @@ public:
   // The normal density with mean 0 and deviation sigma at y; 0 for a
   // deviation that is not a positive finite number.
   static double gaussian( double y, double sigma );
+
+private:
+  // ------------------------------------------- the steps of interceptClose
+  struct CloseInterception;
+  // Fills in the wished body direction, the closest opponent, and the agent
+  // (without a command) and the ball one to three cycles ahead.
+  void          predictCloseInterception( CloseInterception &ci ) const;
+  // The one-dash candidate: a dash along the body to where the ball after
+  // one cycle lies next to it, else a dash straight at that position;
+  // CMD_ILLEGAL when neither brings the ball well within the kick range.
+  SoccerCommand dashOntoBallPath( const CloseInterception &ci ) const;
+  // The turn candidate: a turn towards the wished direction that keeps the
+  // ball within reach after one or, with a second turn, two cycles; it is
+  // chosen when the body then faces the wished direction.
+  void          considerCloseTurn( CloseInterception &ci ) const;
+  // The choice between the candidates (the turn, the collision with the
+  // ball, a stopping dash, the dash) with the ball within about three
+  // cycles of the kick range, and beyond it.
+  void          chooseCloseCommandBallNear( CloseInterception &ci ) const;
+  void          chooseCloseCommandBallFar( CloseInterception &ci ) const;
 };
 
 // The cycle at which KVODribble began holding the ball against a close
