@@ -1350,22 +1350,38 @@ bool WorldModel::takeInterceptFeature( FeatureT type, ObjectT obj,
                               VecPosition( 0, 0 ) ) );
 }
 
+namespace
+{
+  // Counts the searches of the intercept features within the cycle of the
+  // sense timeSense and reports more than four on the error stream.
+  void countInterceptSearch( const Time &timeSense, int iPlayerNumber )
+  {
+    static Time timeLastCalled( 0, 0 );
+    static int  iTimesCalled = 0;
+
+    if( timeSense == timeLastCalled )
+      iTimesCalled++;
+    else
+    {
+      iTimesCalled   = 0;
+      timeLastCalled = timeSense;
+    }
+    if( iTimesCalled > 4 )
+      std::cerr << iPlayerNumber << " called createIntercept too often: "
+                << iTimesCalled << std::endl;
+  }
+}
+
 void WorldModel::createInterceptFeatures( )
 {
-  static Time timeLastCalled( 0, 0 );
-  static int  iTimesCalled = 0;
+  countInterceptSearch( timeLastSenseMessage, getPlayerNumber( ) );
 
-  if( timeLastSenseMessage == timeLastCalled )
-    iTimesCalled++;
-  else
-  {
-    iTimesCalled   = 0;
-    timeLastCalled = timeLastSenseMessage;
-  }
-  if( iTimesCalled > 4 )
-    std::cerr << getPlayerNumber( ) << " called createIntercept too often: "
-              << iTimesCalled << std::endl;
-
+  // The search goes on cycle by cycle until every feature is stored: the
+  // fastest player, teammate, teammate other than the goalkeeper, the
+  // agent's own cycles and the fastest opponent. Once the teammates are
+  // known only the agent and the opponents are looked at, and once the
+  // agent is known only the opponents.
+  //
   // A negative setting is refused when read; 0 still searches one step and
   // so stores every feature.
   const int    iWhen      = std::max( 0, PS->getPlayerWhenToIntercept( ) );
@@ -1384,6 +1400,8 @@ void WorldModel::createInterceptFeatures( )
   while( i <= iWhen && !bFinished )
   {
     i++;
+    // the fastest teammate (tc cycles) and opponent (oc cycles) to the
+    // ball after i cycles, of those that can get there in time
     int tc = CYCLES_UNKNOWN;
     int oc = CYCLES_UNKNOWN;
     Log.log( 460, "fastest loop: %d", i );
@@ -1412,6 +1430,9 @@ void WorldModel::createInterceptFeatures( )
     }
     iterateObjectDone( iIndex );
 
+    // the features decided by now, each stored once; at the last step
+    // every feature still open is stored. Once the fastest opponent is
+    // stored, a teammate feature still open may need a search of its own.
     // i only grows here or jumps up below, so the last step is always met.
     const bool bLast = i >= iWhen;
     bool bTaken = true;
@@ -1464,6 +1485,7 @@ void WorldModel::createInterceptFeatures( )
       }
     }
 
+    // what is left to search for
     if( bTeammate && bNoGoalie )
     {
       bOnlyMe = true;
