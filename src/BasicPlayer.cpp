@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -46,6 +47,39 @@ double perpendicularPart( VecPosition vel, AngDeg ang )
 bool isLegal( const SoccerCommand &soc )
 {
   return soc.commandType != CMD_ILLEGAL;
+}
+
+// The largest difference (degrees) between the body and the wished body
+// direction that the close interception takes as facing it.
+constexpr AngDeg CLOSE_FACING_TOLERANCE = 25;
+
+// Whether a body at angBody faces the global direction angWished.
+bool isFacing( AngDeg angWished, AngDeg angBody )
+{
+  return std::fabs( VecPosition::normalizeAngle( angWished - angBody ) ) <
+         CLOSE_FACING_TOLERANCE;
+}
+
+// Whether the turn ang (degrees) to the wished body direction is more than
+// the close interception takes as facing it.
+bool needsTurn( AngDeg ang )
+{
+  return std::fabs( ang ) > CLOSE_FACING_TOLERANCE;
+}
+
+// A dash along the body that moves the agent by posRel in one cycle, when
+// the agent then lies within dDist of posBall; CMD_ILLEGAL otherwise.
+SoccerCommand dashAlongBodyWithin( const WorldModel *WM, VecPosition posRel,
+                                   VecPosition posBall, double dDist )
+{
+  const double dPower = WM->getPowerForDash( posRel,
+                                             WM->getAgentGlobalBodyAngle( ),
+                                             WM->getAgentGlobalVelocity( ),
+                                             WM->getAgentEffort( ), 1 );
+  if( WM->predictAgentPos( 1, static_cast<int>( dPower ) )
+        .getDistanceTo( posBall ) < dDist )
+    return SoccerCommand( CMD_DASH, dPower );
+  return SoccerCommand( CMD_ILLEGAL );
 }
 
 }  // namespace
@@ -409,212 +443,269 @@ SoccerCommand BasicPlayer::collideWithBall( ) const
   return SoccerCommand( CMD_ILLEGAL );
 }
 
+// What interceptClose decides on: the agent and the ball one to three
+// cycles ahead (the agent drifting without a command), the wished body
+// direction, the closest opponent, the candidate commands, and the choice
+// with the ball position it brings within reach (marked in the draw log).
+struct BasicPlayer::CloseInterception
+{
+  double        dMaxKickDist = 0.0;
+  VecPosition   posAgent;
+  AngDeg        angBody  = 0.0;
+  ObjectT       objAgent = OBJECT_ILLEGAL;
+  AngDeg        dDesBody = 0.0;      // the wished global body direction
+  AngDeg        angDes   = 0.0;      // the turn from the body to it
+  double        dDistOpp = 1000.0;   // the closest opponent's distance
+  bool          bOppClose = false;
+  VecPosition   posAgentAfter[ 4 ], posBallAfter[ 4 ];
+  double        dDistAfter[ 4 ] = { 0, 0, 0, 0 };
+
+  SoccerCommand socCollide = SoccerCommand( CMD_ILLEGAL );
+  SoccerCommand socDash1   = SoccerCommand( CMD_ILLEGAL );
+  SoccerCommand socTurn    = SoccerCommand( CMD_ILLEGAL );
+  VecPosition   posTurnAim;          // the ball position socTurn reaches
+
+  SoccerCommand socFinal   = SoccerCommand( CMD_ILLEGAL );
+  VecPosition   posAim;
+
+  // The point a turn faces to look in the wished direction from where the
+  // agent drifts to in n cycles.
+  VecPosition facingPoint( int n ) const
+  {
+    return posAgentAfter[ n ] + VecPosition( 1.0, dDesBody, POLAR );
+  }
+};
+
 SoccerCommand BasicPlayer::interceptClose( ) const
 {
   if( WM->isFeatureRelevant( FEATURE_INTERCEPT_CLOSE ) )
     return WM->getFeature( FEATURE_INTERCEPT_CLOSE ).getCommand( );
 
-  const double dMaxKickDist = SS->getMaximalKickDist( );
-  const double dSizes       = SS->getPlayerSize( ) + SS->getBallSize( );
-  const double dReach       = dMaxKickDist +
+  CloseInterception ci;
+  ci.dMaxKickDist     = SS->getMaximalKickDist( );
+  const double dReach = ci.dMaxKickDist +
     ( SS->getBallDecay( ) + 1 ) * SS->getBallSpeedMax( ) +
     3 * SS->getPlayerSpeedMax( );
-
-  SoccerCommand socDash1( CMD_ILLEGAL ), socTurn( CMD_ILLEGAL ),
-                socCollide( CMD_ILLEGAL ), socFinal( CMD_ILLEGAL ), soc;
   const bool bBallFar = WM->getRelativeDistance( OBJECT_BALL ) > dReach;
 
-  socCollide = collideWithBall( );
+  ci.socCollide = collideWithBall( );
+  predictCloseInterception( ci );
+  ci.posAim = ci.posTurnAim = ci.posBallAfter[ 1 ];
+  ci.socDash1 = dashOntoBallPath( ci );
 
-  const VecPosition posAgent = WM->getAgentGlobalPosition( );
-  const AngDeg      angBody  = WM->getAgentGlobalBodyAngle( );
-  const ObjectT     objAgent = WM->getAgentObjectType( );
-  AngDeg dDesBody = 0.0;
-  if( posAgent.getX( ) > 31 )
-    dDesBody = ( WM->getPosOpponentGoal( ) - posAgent ).getDirection( );
-  const AngDeg angDes = VecPosition::normalizeAngle( dDesBody - angBody );
-
-  double  dDistOpp = 1000.0;
-  ObjectT objOpp   = WM->getClosestInSetTo( OBJECT_SET_OPPONENTS, objAgent,
-                                            &dDistOpp, PS->getPlayerConfThr( ) );
-  const bool bOppClose = objOpp != OBJECT_ILLEGAL && dDistOpp < 3.0;
-
-  VecPosition posAgentAfter[ 4 ], posBallAfter[ 4 ];
-  double      dDistAfter[ 4 ] = { 0, 0, 0, 0 };
-  for( int n = 1; n <= 3; n++ )
-  {
-    posAgentAfter[ n ] = WM->predictAgentPos( n, 0 );
-    posBallAfter[ n ]  = WM->predictPosAfterNrCycles( OBJECT_BALL, n, 100,
-                                                      nullptr, nullptr, true );
-    dDistAfter[ n ]    = posAgentAfter[ n ].getDistanceTo( posBallAfter[ n ] );
-  }
-  Log.log( 508, "dist 1: %f, 2: %f 3: %f, 0.6: %f", dDistAfter[ 1 ],
-           dDistAfter[ 2 ], dDistAfter[ 3 ], 0.7 * dMaxKickDist );
-  // the ball position that the chosen option (and the turn candidate)
-  // brings within reach, marked in the draw log
-  VecPosition posAim = posBallAfter[ 1 ], posTurnAim = posBallAfter[ 1 ];
-
-  // One dash onto the ball's path: the points of the body line where the
-  // ball after one cycle lies just next to the body.
-  const VecPosition posBall = posBallAfter[ 1 ];
-  Line   lineBody = Line::makeLineFromPositionAndAngle( posAgentAfter[ 1 ],
-                                                        angBody );
-  Circle circBall( posBall, dSizes + SS->getKickableMargin( ) / 6 );
-  VecPosition s1, s2;
-  int iSol = lineBody.getCircleIntersectionPoints( circBall, &s1, &s2 );
-  if( iSol == 2 && s2.getX( ) > s1.getX( ) )
-  {
-    VecPosition posTmp = s1;
-    s1 = s2;
-    s2 = posTmp;
-  }
-  for( int i = 0; i < iSol && !isLegal( socDash1 ); i++ )
-  {
-    const VecPosition posSol = ( i == 0 ) ? s1 : s2;
-    double dPower = WM->getPowerForDash( posSol - posAgent, angBody,
-                                         WM->getAgentGlobalVelocity( ),
-                                         WM->getAgentEffort( ), 1 );
-    if( WM->predictAgentPos( 1, static_cast<int>( dPower ) )
-          .getDistanceTo( posBall ) < 0.95 * dMaxKickDist )
-    {
-      socDash1 = SoccerCommand( CMD_DASH, dPower );
-      if( i == 0 )
-        Log.log( 508, "dash 1x possible at s1" );
-      else
-        Log.log( 508, "dash 1x possible at s2" );
-    }
-  }
-  if( !isLegal( socDash1 ) )
-  {
-    soc = dashToPoint( posBall, 1 );
-    if( WM->predictAgentPosAfterCommand( soc ).getDistanceTo( posBall ) <
-        0.95 * dMaxKickDist )
-    {
-      socDash1 = soc;
-      Log.log( 508, "dash 1x possible (special)" );
-    }
-  }
-
-  const VecPosition posTurnTarget1 = posAgentAfter[ 1 ] +
-                                     VecPosition( 1.0, dDesBody, POLAR );
   if( !bBallFar )
-  {
-    if( bOppClose && isLegal( socDash1 ) )
-    {
-      Log.log( 508, "do dash 1x, opponent close" );
-      socFinal = socDash1;
-    }
-    VecPosition pos, vel;
-    AngDeg      angBodyPred = 0, angNeck = 0;
-    Stamina     sta;
-    SoccerCommand socTurn1 = turnBodyToPoint( posTurnTarget1, 1 );
-    if( !isLegal( socFinal ) )
-    {
-      WM->predictAgentStateAfterCommand( socTurn1, &pos, &vel, &angBodyPred,
-                                         &angNeck, &sta );
-      if( pos.getDistanceTo( posBallAfter[ 1 ] ) < 0.8 * dMaxKickDist )
-      {
-        socTurn = socTurn1;
-        if( std::fabs( VecPosition::normalizeAngle( dDesBody - angBodyPred ) )
-            < 25 )
-        {
-          socFinal = socTurn1;
-          Log.log( 508, "turn 1x, dist %f, angle %f, opp %f", dDistAfter[ 1 ],
-                   angDes, dDistOpp );
-        }
-      }
-    }
-    if( !isLegal( socFinal ) )
-    {
-      AngDeg ang2 = VecPosition::normalizeAngle( dDesBody - angBodyPred );
-      WM->predictStateAfterTurn(
-        WM->getAngleForTurn( ang2, vel.getMagnitude( ), objAgent ),
-        &pos, &vel, &angBodyPred, &angNeck, objAgent, &sta );
-      if( pos.getDistanceTo( posBallAfter[ 2 ] ) < 0.8 * dMaxKickDist )
-      {
-        socTurn    = socTurn1;
-        posTurnAim = posBallAfter[ 2 ];
-        if( std::fabs( VecPosition::normalizeAngle( dDesBody - angBodyPred ) )
-            < 25 )
-        {
-          socFinal = socTurn1;
-          posAim   = posBallAfter[ 2 ];
-          Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", dDistAfter[ 2 ],
-                   angDes, dDistOpp );
-        }
-      }
-    }
-    if( !isLegal( socFinal ) && isLegal( socCollide ) &&
-        std::fabs( angDes ) > 25 )
-    {
-      Log.log( 508, "collide with ball on purpose" );
-      socFinal = socCollide;
-    }
-    if( !isLegal( socFinal ) && std::fabs( angDes ) > 25 )
-    {
-      soc = dashToPoint( posAgent, 1 );
-      if( WM->predictAgentPosAfterCommand( soc )
-            .getDistanceTo( posBallAfter[ 2 ] ) < 0.8 * dMaxKickDist )
-      {
-        socFinal = soc;
-        posAim   = posBallAfter[ 2 ];
-        Log.log( 508, "dash 1x (stop), turn 1x, dist %f, angle %f, opp %f",
-                 dDistAfter[ 2 ], angDes, dDistOpp );
-      }
-    }
-    if( !isLegal( socFinal ) && isLegal( socTurn ) )
-    {
-      Log.log( 508, "can do turn" );
-      socFinal = socTurn;
-      posAim   = posTurnAim;
-    }
-    if( !isLegal( socFinal ) && isLegal( socDash1 ) )
-    {
-      Log.log( 508, "do dash 1x" );
-      socFinal = socDash1;
-    }
-  }
-  else if( std::fabs( angDes ) > 25 && !bOppClose &&
-           dDistAfter[ 1 ] < 0.7 * dMaxKickDist )
-  {
-    socFinal = turnBodyToPoint( posTurnTarget1, 1 );
-    Log.log( 508, "turn 1x, dist %f, angle %f, opp %f", dDistAfter[ 1 ],
-             angDes, dDistOpp );
-  }
-  else if( !bOppClose && dDistAfter[ 2 ] < 0.7 * dMaxKickDist )
-  {
-    socFinal = turnBodyToPoint( posAgentAfter[ 2 ] +
-                                VecPosition( 1.0, dDesBody, POLAR ), 2 );
-    posAim   = posBallAfter[ 2 ];
-    Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", dDistAfter[ 2 ],
-             angDes, dDistOpp );
-  }
-  else if( isLegal( socCollide ) && std::fabs( angDes ) > 25 )
-  {
-    socFinal = socCollide;
-    Log.log( 508, "collide with ball on purpose" );
-  }
-  else if( isLegal( socDash1 ) )
-  {
-    socFinal = socDash1;
-    Log.log( 508, "do dash 1x" );
-  }
+    chooseCloseCommandBallNear( ci );
+  else
+    chooseCloseCommandBallFar( ci );
 
-  if( isLegal( socFinal ) )
-    WM->logCircle( 508, posAim, dMaxKickDist );
+  if( isLegal( ci.socFinal ) )
+    WM->logCircle( 508, ci.posAim, ci.dMaxKickDist );
   WM->setFeature( FEATURE_INTERCEPT_CLOSE,
                   Feature( WM->getTimeLastSeeMessage( ),
                            WM->getTimeLastSenseMessage( ),
                            WM->getTimeLastHearMessage( ), OBJECT_ILLEGAL,
-                           -1.0, socFinal, VecPosition( 0, 0 ) ) );
-  return socFinal;
+                           -1.0, ci.socFinal, VecPosition( 0, 0 ) ) );
+  return ci.socFinal;
+}
+
+void BasicPlayer::predictCloseInterception( CloseInterception &ci ) const
+{
+  // the wished body direction: along the field, at the opponents' goal
+  // from x = 31 on
+  ci.posAgent = WM->getAgentGlobalPosition( );
+  ci.angBody  = WM->getAgentGlobalBodyAngle( );
+  ci.objAgent = WM->getAgentObjectType( );
+  if( ci.posAgent.getX( ) > 31 )
+    ci.dDesBody = ( WM->getPosOpponentGoal( ) - ci.posAgent ).getDirection( );
+  ci.angDes = VecPosition::normalizeAngle( ci.dDesBody - ci.angBody );
+
+  // the closest opponent
+  const ObjectT objOpp = WM->getClosestInSetTo( OBJECT_SET_OPPONENTS,
+                                                ci.objAgent, &ci.dDistOpp,
+                                                PS->getPlayerConfThr( ) );
+  ci.bOppClose = objOpp != OBJECT_ILLEGAL && ci.dDistOpp < 3.0;
+
+  // the agent without a command and the ball, one to three cycles ahead
+  for( int n = 1; n <= 3; n++ )
+  {
+    ci.posAgentAfter[ n ] = WM->predictAgentPos( n, 0 );
+    ci.posBallAfter[ n ]  = WM->predictPosAfterNrCycles( OBJECT_BALL, n, 100,
+                                                         nullptr, nullptr,
+                                                         true );
+    ci.dDistAfter[ n ]    =
+      ci.posAgentAfter[ n ].getDistanceTo( ci.posBallAfter[ n ] );
+  }
+  Log.log( 508, "dist 1: %f, 2: %f 3: %f, 0.6: %f", ci.dDistAfter[ 1 ],
+           ci.dDistAfter[ 2 ], ci.dDistAfter[ 3 ], 0.7 * ci.dMaxKickDist );
+}
+
+SoccerCommand BasicPlayer::dashOntoBallPath( const CloseInterception &ci ) const
+{
+  const VecPosition posBall  = ci.posBallAfter[ 1 ];
+  const double      dDistMax = 0.95 * ci.dMaxKickDist;
+
+  // the points of the body line where the ball after one cycle lies just
+  // next to the body, the one with the larger x first
+  const double dSizes = SS->getPlayerSize( ) + SS->getBallSize( );
+  Line   lineBody = Line::makeLineFromPositionAndAngle( ci.posAgentAfter[ 1 ],
+                                                        ci.angBody );
+  Circle circBall( posBall, dSizes + SS->getKickableMargin( ) / 6 );
+  VecPosition s1, s2;
+  const int iSol = lineBody.getCircleIntersectionPoints( circBall, &s1, &s2 );
+  if( iSol == 2 && s2.getX( ) > s1.getX( ) )
+    std::swap( s1, s2 );
+  for( int i = 0; i < iSol; i++ )
+  {
+    const SoccerCommand soc = dashAlongBodyWithin(
+      WM, ( ( i == 0 ) ? s1 : s2 ) - ci.posAgent, posBall, dDistMax );
+    if( isLegal( soc ) )
+    {
+      if( i == 0 )
+        Log.log( 508, "dash 1x possible at s1" );
+      else
+        Log.log( 508, "dash 1x possible at s2" );
+      return soc;
+    }
+  }
+
+  // else the dash straight at the ball's position
+  const SoccerCommand soc = dashToPoint( posBall, 1 );
+  if( WM->predictAgentPosAfterCommand( soc ).getDistanceTo( posBall ) <
+      dDistMax )
+  {
+    Log.log( 508, "dash 1x possible (special)" );
+    return soc;
+  }
+  return SoccerCommand( CMD_ILLEGAL );
+}
+
+void BasicPlayer::considerCloseTurn( CloseInterception &ci ) const
+{
+  const double dDistMax = 0.8 * ci.dMaxKickDist;
+  VecPosition pos, vel;
+  AngDeg      angBodyPred = 0, angNeck = 0;
+  Stamina     sta;
+  const SoccerCommand socTurn1 = turnBodyToPoint( ci.facingPoint( 1 ), 1 );
+
+  // the ball in reach after the turn
+  WM->predictAgentStateAfterCommand( socTurn1, &pos, &vel, &angBodyPred,
+                                     &angNeck, &sta );
+  if( pos.getDistanceTo( ci.posBallAfter[ 1 ] ) < dDistMax )
+  {
+    ci.socTurn = socTurn1;
+    if( isFacing( ci.dDesBody, angBodyPred ) )
+    {
+      ci.socFinal = socTurn1;
+      Log.log( 508, "turn 1x, dist %f, angle %f, opp %f", ci.dDistAfter[ 1 ],
+               ci.angDes, ci.dDistOpp );
+      return;
+    }
+  }
+
+  // the ball in reach after a second turn
+  const AngDeg ang2 = VecPosition::normalizeAngle( ci.dDesBody - angBodyPred );
+  WM->predictStateAfterTurn(
+    WM->getAngleForTurn( ang2, vel.getMagnitude( ), ci.objAgent ),
+    &pos, &vel, &angBodyPred, &angNeck, ci.objAgent, &sta );
+  if( pos.getDistanceTo( ci.posBallAfter[ 2 ] ) < dDistMax )
+  {
+    ci.socTurn    = socTurn1;
+    ci.posTurnAim = ci.posBallAfter[ 2 ];
+    if( isFacing( ci.dDesBody, angBodyPred ) )
+    {
+      ci.socFinal = socTurn1;
+      ci.posAim   = ci.posBallAfter[ 2 ];
+      Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", ci.dDistAfter[ 2 ],
+               ci.angDes, ci.dDistOpp );
+    }
+  }
+}
+
+void BasicPlayer::chooseCloseCommandBallNear( CloseInterception &ci ) const
+{
+  // with an opponent close: the dash
+  if( ci.bOppClose && isLegal( ci.socDash1 ) )
+  {
+    Log.log( 508, "do dash 1x, opponent close" );
+    ci.socFinal = ci.socDash1;
+    return;
+  }
+
+  // a turn that faces the wished direction with the ball in reach
+  considerCloseTurn( ci );
+  if( isLegal( ci.socFinal ) )
+    return;
+
+  // facing far off the wished direction: collide with the ball on purpose,
+  // or stop with a dash so that the ball stays in reach for a turn
+  const bool bFacingOff = needsTurn( ci.angDes );
+  if( bFacingOff && isLegal( ci.socCollide ) )
+  {
+    Log.log( 508, "collide with ball on purpose" );
+    ci.socFinal = ci.socCollide;
+    return;
+  }
+  if( bFacingOff )
+  {
+    const SoccerCommand soc = dashToPoint( ci.posAgent, 1 );
+    if( WM->predictAgentPosAfterCommand( soc )
+          .getDistanceTo( ci.posBallAfter[ 2 ] ) < 0.8 * ci.dMaxKickDist )
+    {
+      ci.socFinal = soc;
+      ci.posAim   = ci.posBallAfter[ 2 ];
+      Log.log( 508, "dash 1x (stop), turn 1x, dist %f, angle %f, opp %f",
+               ci.dDistAfter[ 2 ], ci.angDes, ci.dDistOpp );
+      return;
+    }
+  }
+
+  // else the turn that keeps the ball in reach, else the dash
+  if( isLegal( ci.socTurn ) )
+  {
+    Log.log( 508, "can do turn" );
+    ci.socFinal = ci.socTurn;
+    ci.posAim   = ci.posTurnAim;
+  }
+  else if( isLegal( ci.socDash1 ) )
+  {
+    Log.log( 508, "do dash 1x" );
+    ci.socFinal = ci.socDash1;
+  }
+}
+
+void BasicPlayer::chooseCloseCommandBallFar( CloseInterception &ci ) const
+{
+  const double dDistMax = 0.7 * ci.dMaxKickDist;
+  if( needsTurn( ci.angDes ) && !ci.bOppClose &&
+      ci.dDistAfter[ 1 ] < dDistMax )
+  {
+    ci.socFinal = turnBodyToPoint( ci.facingPoint( 1 ), 1 );
+    Log.log( 508, "turn 1x, dist %f, angle %f, opp %f", ci.dDistAfter[ 1 ],
+             ci.angDes, ci.dDistOpp );
+  }
+  else if( !ci.bOppClose && ci.dDistAfter[ 2 ] < dDistMax )
+  {
+    ci.socFinal = turnBodyToPoint( ci.facingPoint( 2 ), 2 );
+    ci.posAim   = ci.posBallAfter[ 2 ];
+    Log.log( 508, "turn 2x, dist %f, angle %f, opp %f", ci.dDistAfter[ 2 ],
+             ci.angDes, ci.dDistOpp );
+  }
+  else if( isLegal( ci.socCollide ) && needsTurn( ci.angDes ) )
+  {
+    ci.socFinal = ci.socCollide;
+    Log.log( 508, "collide with ball on purpose" );
+  }
+  else if( isLegal( ci.socDash1 ) )
+  {
+    ci.socFinal = ci.socDash1;
+    Log.log( 508, "do dash 1x" );
+  }
 }
 
 SoccerCommand BasicPlayer::interceptCloseGoalie( ) const
 {
   const VecPosition posPred  = WM->predictAgentPos( 1, 0 );
   const AngDeg      angBody  = WM->getAgentGlobalBodyAngle( );
-  const VecPosition velAgent = WM->getAgentGlobalVelocity( );
   const double      dEffort  = WM->getAgentEffort( );
   const ObjectT     objAgent = WM->getAgentObjectType( );
   const double      dCatch   = SS->getCatchableAreaL( );
@@ -623,16 +714,17 @@ SoccerCommand BasicPlayer::interceptCloseGoalie( ) const
     WM->predictPosAfterNrCycles( OBJECT_BALL, 1, 100, nullptr, nullptr, true );
   Line lineGoalie = Line::makeLineFromPositionAndAngle( posPred, angBody );
 
+  // the ball catchable after one dash along the body
   if( dBallDist < SS->getBallSpeedMax( ) + SS->getPlayerSpeedMax( ) + dCatch )
   {
-    VecPosition posClosestToBall = lineGoalie.getPointOnLineClosestTo( posBall );
-    double dPower = WM->getPowerForDash( posClosestToBall - posPred, angBody,
-                                         velAgent, dEffort, 1 );
-    if( WM->predictAgentPos( 1, static_cast<int>( dPower ) )
-          .getDistanceTo( posBall ) < dCatch )
-      return SoccerCommand( CMD_DASH, dPower );
+    const SoccerCommand soc = dashAlongBodyWithin(
+      WM, lineGoalie.getPointOnLineClosestTo( posBall ) - posPred, posBall,
+      dCatch );
+    if( isLegal( soc ) )
+      return soc;
   }
 
+  // the ball catchable after a dash or a turn and then a dash at it
   if( dBallDist < ( SS->getBallDecay( ) + 1 ) * SS->getBallSpeedMax( ) +
                   2 * SS->getPlayerSpeedMax( ) + dCatch )
   {

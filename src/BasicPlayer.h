@@ -63,6 +63,11 @@ protected:
   SoccerCommand searchBall( ) const;
   // A dash that brings the agent along its body towards pos in iCycles.
   SoccerCommand dashToPoint( VecPosition pos, int iCycles = 1 ) const;
+  // Keeps the body parallel to the line through pos with direction ang and
+  // dashes along it when the agent is far enough from pos.
+  SoccerCommand moveToPosAlongLine( VecPosition pos, AngDeg ang,
+                                    double dDistThr, int iSign,
+                                    AngDeg angThr, AngDeg angCorr ) const;
 
   // ---------------------------------------------------------- kick skills
   // Stops the ball, or moves it to a spot in reach when it cannot.
@@ -72,6 +77,13 @@ protected:
   SoccerCommand kickBallCloseToBody( AngDeg ang, double dKickRatio ) const;
   // Gives the ball the velocity velDes, or the best full-power kick along it.
   SoccerCommand accelerateBallToVelocity( VecPosition velDes ) const;
+  // Kicks the ball to posTarget so that it arrives with dEndSpeed, or
+  // prepares such a kick.
+  SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed ) const;
+  // Turns the body to the global direction ang while keeping the ball; the
+  // two thresholds are accepted for the callers and not used.
+  SoccerCommand turnWithBallTo( AngDeg ang, AngDeg angKickThr,
+                                double dFreezeThr ) const;
 
   // ------------------------------------------------------ command makers
   SoccerCommand catchBall( ) const;
@@ -97,24 +109,6 @@ protected:
   SoccerCommand collideWithBall( ) const;
   SoccerCommand interceptClose( ) const;
   SoccerCommand interceptCloseGoalie( ) const;
-
-  // ---------------------------------------------------------- kick skills
-  // Kicks the ball to posTarget so that it arrives with dEndSpeed, or
-  // prepares such a kick.
-  SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed ) const;
-  // Turns the body to the global direction ang while keeping the ball; the
-  // two thresholds are accepted for the callers and not used.
-  SoccerCommand turnWithBallTo( AngDeg ang, AngDeg angKickThr,
-                                double dFreezeThr ) const;
-
-  // ------------------------------------------------------ low-level skills
-  // Keeps the body parallel to the line through pos with direction ang and
-  // dashes along it when the agent is far enough from pos.
-  SoccerCommand moveToPosAlongLine( VecPosition pos, AngDeg ang,
-                                    double dDistThr, int iSign,
-                                    AngDeg angThr, AngDeg angCorr ) const;
-
-  // -------------------------------------------------- interception skills
   SoccerCommand intercept( bool isGoalie ) const;
   // The ball position where the agent first reaches the ball by at most 5
   // turns and full dashes; the cycles are written to *iCyclesBall.
@@ -396,6 +390,26 @@ public:
   // The normal density with mean 0 and deviation sigma at y; 0 for a
   // deviation that is not a positive finite number.
   static double gaussian( double y, double sigma );
+
+private:
+  // ------------------------------------------- the steps of interceptClose
+  struct CloseInterception;
+  // Fills in the wished body direction, the closest opponent, and the agent
+  // (without a command) and the ball one to three cycles ahead.
+  void          predictCloseInterception( CloseInterception &ci ) const;
+  // The one-dash candidate: a dash along the body to where the ball after
+  // one cycle lies next to it, else a dash straight at that position;
+  // CMD_ILLEGAL when neither brings the ball well within the kick range.
+  SoccerCommand dashOntoBallPath( const CloseInterception &ci ) const;
+  // The turn candidate: a turn towards the wished direction that keeps the
+  // ball within reach after one or, with a second turn, two cycles; it is
+  // chosen when the body then faces the wished direction.
+  void          considerCloseTurn( CloseInterception &ci ) const;
+  // The choice between the candidates (the turn, the collision with the
+  // ball, a stopping dash, the dash) with the ball within about three
+  // cycles of the kick range, and beyond it.
+  void          chooseCloseCommandBallNear( CloseInterception &ci ) const;
+  void          chooseCloseCommandBallFar( CloseInterception &ci ) const;
 };
 
 // The cycle at which KVODribble began holding the ball against a close

@@ -386,12 +386,84 @@ void copyWord( const char *str, char *strWord, std::size_t iSize )
   }
   strWord[i] = '\0';
 }
+
+// The point "x y" at the cursor *strRest, which is moved past it.
+VecPosition readConsolePosition( char **strRest )
+{
+  const double dX = Parse::parseFirstDouble( strRest );
+  const double dY = Parse::parseFirstDouble( strRest );
+  return VecPosition( dX, dY );
+}
+
+// "d(ash) power [ times ]": the dash, sent times times (at least once).
+SoccerCommand makeConsoleDash( char **strRest )
+{
+  const double dPower = Parse::parseFirstDouble( strRest );
+  const int    iTimes = Parse::parseFirstInt( strRest );
+  SoccerCommand soc;
+  soc.makeCommand( CMD_DASH, dPower );
+  soc.iTimes = iTimes > 0 ? iTimes : 1;
+  return soc;
+}
+
+// "k(ick) power angle".
+SoccerCommand makeConsoleKick( char **strRest )
+{
+  const double dPower = Parse::parseFirstDouble( strRest );
+  const double dAngle = Parse::parseFirstDouble( strRest );
+  SoccerCommand soc;
+  soc.makeCommand( CMD_KICK, dPower, dAngle );
+  return soc;
+}
+
+// "v(iewmode) narrow | normal | wide low | high": the two words behind the
+// command's name in str.
+SoccerCommand makeConsoleChangeView( char *str )
+{
+  char strWidth[16];
+  char strQuality[16];
+  char *strAfterWidth = afterFirstBlank( str );
+  copyWord( strAfterWidth, strWidth, sizeof( strWidth ) );
+  copyWord( afterFirstBlank( strAfterWidth ), strQuality,
+            sizeof( strQuality ) );
+  SoccerCommand soc;
+  soc.makeCommand( CMD_CHANGEVIEW,
+                   SoccerTypes::getViewAngleFromStr( strWidth ),
+                   SoccerTypes::getViewQualityFromStr( strQuality ) );
+  return soc;
+}
+
+// "o(pponents in cone) width dist": the number of opponents in the cone
+// from the agent along its neck.
+void showOpponentsInCone( const WorldModel &wm, char **strRest,
+                          std::ostream &out )
+{
+  const double dWidth = Parse::parseFirstDouble( strRest );
+  const double dDist  = Parse::parseFirstDouble( strRest );
+  const VecPosition posAgent = wm.getAgentGlobalPosition( );
+  const VecPosition posEnd = posAgent +
+    VecPosition::getVecPositionFromPolar( dDist,
+                                          wm.getAgentGlobalNeckAngle( ) );
+  out << wm.getNrInSetInCone( OBJECT_SET_OPPONENTS, dWidth, posAgent, posEnd )
+      << " opponents\n";
+}
+
+// "p(redict cycles to) x y": the cycles the agent needs to get there.
+void showCyclesToPoint( const WorldModel &wm, char **strRest,
+                        std::ostream &out )
+{
+  const VecPosition pos = readConsolePosition( strRest );
+  out << wm.predictNrCyclesToPoint( wm.getAgentObjectType( ), pos )
+      << " cycles\n";
+}
 }
 
 bool Player::executeStringCommand( char *str, std::ostream &out )
 {
   if( str == nullptr )
     return true;
+  // the command's name is its first letter (two for "cs", "ka" and "ss");
+  // its values follow
   SoccerCommand soc;
   char *strRest = str + ( str[0] != '\0' ? 1 : 0 );
   switch( str[0] )
@@ -406,63 +478,36 @@ bool Player::executeStringCommand( char *str, std::ostream &out )
         soc.makeCommand( CMD_CATCH, Parse::parseFirstInt( &strRest ) );
       break;
     case 'd':
-    {
-      const double dPower = Parse::parseFirstDouble( &strRest );
-      const int    iTimes = Parse::parseFirstInt( &strRest );
-      soc.makeCommand( CMD_DASH, dPower );
-      soc.iTimes = iTimes > 0 ? iTimes : 1;
+      soc = makeConsoleDash( &strRest );
       break;
-    }
     case 'h':
       showStringCommands( out );
       break;
     case 'k':
       if( str[1] == 'a' )
       {
-        const double dX = Parse::parseFirstDouble( &strRest );
-        const double dY = Parse::parseFirstDouble( &strRest );
+        const VecPosition posTarget = readConsolePosition( &strRest );
         const double dEndSpeed = Parse::parseFirstDouble( &strRest );
-        soc = kickTo( VecPosition( dX, dY ), dEndSpeed );
+        soc = kickTo( posTarget, dEndSpeed );
       }
       else
-      {
-        const double dPower = Parse::parseFirstDouble( &strRest );
-        const double dAngle = Parse::parseFirstDouble( &strRest );
-        soc.makeCommand( CMD_KICK, dPower, dAngle );
-      }
+        soc = makeConsoleKick( &strRest );
       break;
     case 'm':
     {
-      const double dX = Parse::parseFirstDouble( &strRest );
-      const double dY = Parse::parseFirstDouble( &strRest );
-      soc.makeCommand( CMD_MOVE, dX, dY );
+      const VecPosition pos = readConsolePosition( &strRest );
+      soc.makeCommand( CMD_MOVE, pos.getX( ), pos.getY( ) );
       break;
     }
     case 'n':
       soc.makeCommand( CMD_TURNNECK, Parse::parseFirstDouble( &strRest ) );
       break;
     case 'o':
-    {
-      const double dWidth = Parse::parseFirstDouble( &strRest );
-      const double dDist  = Parse::parseFirstDouble( &strRest );
-      const VecPosition posAgent = WM->getAgentGlobalPosition( );
-      const VecPosition posEnd = posAgent +
-        VecPosition::getVecPositionFromPolar(
-          dDist, WM->getAgentGlobalNeckAngle( ) );
-      out << WM->getNrInSetInCone( OBJECT_SET_OPPONENTS, dWidth, posAgent,
-                                   posEnd )
-          << " opponents\n";
+      showOpponentsInCone( *WM, &strRest, out );
       break;
-    }
     case 'p':
-    {
-      const double dX = Parse::parseFirstDouble( &strRest );
-      const double dY = Parse::parseFirstDouble( &strRest );
-      out << WM->predictNrCyclesToPoint( WM->getAgentObjectType( ),
-                                         VecPosition( dX, dY ) )
-          << " cycles\n";
+      showCyclesToPoint( *WM, &strRest, out );
       break;
-    }
     case 'q':
       bContLoop = false;
       break;
@@ -476,22 +521,13 @@ bool Player::executeStringCommand( char *str, std::ostream &out )
       soc.makeCommand( CMD_TURN, Parse::parseFirstDouble( &strRest ) );
       break;
     case 'v':
-    {
-      char strWidth[16];
-      char strQuality[16];
-      char *strAfterWidth = afterFirstBlank( str );
-      copyWord( strAfterWidth, strWidth, sizeof( strWidth ) );
-      copyWord( afterFirstBlank( strAfterWidth ), strQuality,
-                sizeof( strQuality ) );
-      soc.makeCommand( CMD_CHANGEVIEW,
-                       SoccerTypes::getViewAngleFromStr( strWidth ),
-                       SoccerTypes::getViewQualityFromStr( strQuality ) );
+      soc = makeConsoleChangeView( str );
       break;
-    }
     case 'w':
       WM->show( out );
       break;
     default:
+      // anything else goes to the server as it stands
       ACT->sendMessage( str );
       return true;
   }

@@ -879,6 +879,15 @@ protected:
 
 private:
   bool        takeInterceptFeature( FeatureT type, ObjectT obj, int iCycles );
+  // One step of createInterceptFeatures: stores every feature that the
+  // fastest teammate (tc cycles) and opponent (oc cycles) to the ball at
+  // posBall after *i cycles decide, each once; at the last step every
+  // feature still open. Once the fastest opponent is stored, a teammate
+  // feature still open may need a search of its own, which may change *i.
+  struct InterceptFeatureSearch;
+  void        takeDecidedInterceptFeatures( InterceptFeatureSearch &s, int *i,
+                                            int tc, int oc,
+                                            VecPosition posBall, bool bLast );
   double      closestOrFurthestInSetTo( ObjectSetT set, VecPosition pos,
                                         ObjectT objSkip, double dConfThr,
                                         bool bClosest, ObjectT *objFound ) const;

@@ -1350,22 +1350,50 @@ bool WorldModel::takeInterceptFeature( FeatureT type, ObjectT obj,
                               VecPosition( 0, 0 ) ) );
 }
 
+namespace
+{
+  // Counts the searches of the intercept features within the cycle of the
+  // sense timeSense and reports more than four on the error stream.
+  void countInterceptSearch( const Time &timeSense, int iPlayerNumber )
+  {
+    static Time timeLastCalled( 0, 0 );
+    static int  iTimesCalled = 0;
+
+    if( timeSense == timeLastCalled )
+      iTimesCalled++;
+    else
+    {
+      iTimesCalled   = 0;
+      timeLastCalled = timeSense;
+    }
+    if( iTimesCalled > 4 )
+      std::cerr << iPlayerNumber << " called createIntercept too often: "
+                << iTimesCalled << std::endl;
+  }
+}
+
+// What the search of the intercept features has found so far: the fastest
+// teammate and opponent of the latest step, which features are stored, and
+// the cycles of three of them for the log (-1: not yet).
+struct WorldModel::InterceptFeatureSearch
+{
+  ObjectT objTeammate = OBJECT_ILLEGAL;
+  ObjectT objOpponent = OBJECT_ILLEGAL;
+  bool    bPlayer = false, bTeammate = false, bNoGoalie = false, bMe = false,
+          bOpponent = false;
+  int     iLogTeam = -1, iLogMe = -1, iLogOpp = -1;
+};
+
 void WorldModel::createInterceptFeatures( )
 {
-  static Time timeLastCalled( 0, 0 );
-  static int  iTimesCalled = 0;
+  countInterceptSearch( timeLastSenseMessage, getPlayerNumber( ) );
 
-  if( timeLastSenseMessage == timeLastCalled )
-    iTimesCalled++;
-  else
-  {
-    iTimesCalled   = 0;
-    timeLastCalled = timeLastSenseMessage;
-  }
-  if( iTimesCalled > 4 )
-    std::cerr << getPlayerNumber( ) << " called createIntercept too often: "
-              << iTimesCalled << std::endl;
-
+  // The search goes on cycle by cycle until every feature is stored: the
+  // fastest player, teammate, teammate other than the goalkeeper, the
+  // agent's own cycles and the fastest opponent. Once the teammates are
+  // known only the agent and the opponents are looked at, and once the
+  // agent is known only the opponents.
+  //
   // A negative setting is refused when read; 0 still searches one step and
   // so stores every feature.
   const int    iWhen      = std::max( 0, PS->getPlayerWhenToIntercept( ) );
@@ -1374,16 +1402,16 @@ void WorldModel::createInterceptFeatures( )
   ObjectSetT set          = OBJECT_SET_PLAYERS;
   int        i            = -1;
   bool       bOnlyMe      = false;
-  ObjectT    objTeammate  = OBJECT_ILLEGAL;
-  ObjectT    objOpponent  = OBJECT_ILLEGAL;
-  bool bPlayer = false, bTeammate = false, bNoGoalie = false, bMe = false,
-       bOpponent = false;
-  int iLogTeam = -1, iLogMe = -1, iLogOpp = -1;
+  InterceptFeatureSearch s;
+  ObjectT   &objTeammate = s.objTeammate;
+  ObjectT   &objOpponent = s.objOpponent;
   bool bFinished = false;
 
   while( i <= iWhen && !bFinished )
   {
     i++;
+    // the fastest teammate (tc cycles) and opponent (oc cycles) to the
+    // ball after i cycles, of those that can get there in time
     int tc = CYCLES_UNKNOWN;
     int oc = CYCLES_UNKNOWN;
     Log.log( 460, "fastest loop: %d", i );
@@ -1412,71 +1440,83 @@ void WorldModel::createInterceptFeatures( )
     }
     iterateObjectDone( iIndex );
 
-    // i only grows here or jumps up below, so the last step is always met.
-    const bool bLast = i >= iWhen;
-    bool bTaken = true;
-    while( bTaken )
-    {
-      bTaken = false;
-      if( bLast )
-        i = CYCLES_UNKNOWN;
-      if( !bPlayer && ( std::min( oc, tc ) <= i || bLast ) )
-      {
-        bPlayer = bTaken = true;
-        takeInterceptFeature( FEATURE_FASTEST_PLAYER_TO_BALL,
-                              tc <= oc ? objTeammate : objOpponent, i );
-      }
-      else if( !bTeammate && ( tc <= i || bOpponent || bLast ) )
-      {
-        if( bOpponent )
-          objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES, posBall,
-                                           VecPosition( 0, 0 ), 0, &i );
-        bTeammate = bTaken = true;
-        takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL, objTeammate, i );
-      }
-      else if( !bNoGoalie &&
-               ( ( tc <= i && objTeammate != getOwnGoalieType( ) ) ||
-                 bOpponent || bLast ) )
-      {
-        if( bOpponent && objTeammate == getOwnGoalieType( ) )
-          objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES_NO_GOALIE,
-                                           posBall, VecPosition( 0, 0 ), 0,
-                                           &i );
-        bNoGoalie = bTaken = true;
-        iLogTeam  = i;
-        takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE,
-                              objTeammate, i );
-      }
-      else if( !bMe && ( ( tc <= i && objTeammate == objAgent ) ||
-                         bOpponent || bLast ) )
-      {
-        if( bOpponent && objTeammate != objAgent )
-          i = predictNrCyclesToPoint( objAgent, posBall );
-        bMe = bTaken = true;
-        iLogMe = i;
-        takeInterceptFeature( FEATURE_INTERCEPT_CYCLES_ME, objAgent, i );
-      }
-      else if( !bOpponent && ( oc <= i || bLast ) )
-      {
-        bOpponent = bTaken = true;
-        iLogOpp   = i;
-        takeInterceptFeature( FEATURE_FASTEST_OPPONENT_TO_BALL, objOpponent, i );
-      }
-    }
+    // i only grows here or jumps up in the step, so the last step is
+    // always met.
+    takeDecidedInterceptFeatures( s, &i, tc, oc, posBall, i >= iWhen );
 
-    if( bTeammate && bNoGoalie )
+    // what is left to search for
+    if( s.bTeammate && s.bNoGoalie )
     {
       bOnlyMe = true;
-      if( bMe )
+      if( s.bMe )
       {
         set = OBJECT_SET_OPPONENTS;
-        if( bOpponent )
+        if( s.bOpponent )
           bFinished = true;
       }
     }
   }
-  Log.log( 460, "creatIntercept: team %d me %d opp %d", iLogTeam, iLogMe,
-           iLogOpp );
+  Log.log( 460, "creatIntercept: team %d me %d opp %d", s.iLogTeam, s.iLogMe,
+           s.iLogOpp );
+}
+
+void WorldModel::takeDecidedInterceptFeatures( InterceptFeatureSearch &s,
+                                               int *i, int tc, int oc,
+                                               VecPosition posBall,
+                                               bool bLast )
+{
+  const ObjectT objAgent = getAgentObjectType( );
+  bool bTaken = true;
+  while( bTaken )
+  {
+    bTaken = false;
+    if( bLast )
+      *i = CYCLES_UNKNOWN;
+    if( !s.bPlayer && ( std::min( oc, tc ) <= *i || bLast ) )
+    {
+      s.bPlayer = bTaken = true;
+      takeInterceptFeature( FEATURE_FASTEST_PLAYER_TO_BALL,
+                            tc <= oc ? s.objTeammate : s.objOpponent, *i );
+    }
+    else if( !s.bTeammate && ( tc <= *i || s.bOpponent || bLast ) )
+    {
+      if( s.bOpponent )
+        s.objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES, posBall,
+                                           VecPosition( 0, 0 ), 0, i );
+      s.bTeammate = bTaken = true;
+      takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL, s.objTeammate,
+                            *i );
+    }
+    else if( !s.bNoGoalie &&
+             ( ( tc <= *i && s.objTeammate != getOwnGoalieType( ) ) ||
+               s.bOpponent || bLast ) )
+    {
+      if( s.bOpponent && s.objTeammate == getOwnGoalieType( ) )
+        s.objTeammate = getFastestInSetTo( OBJECT_SET_TEAMMATES_NO_GOALIE,
+                                           posBall, VecPosition( 0, 0 ), 0,
+                                           i );
+      s.bNoGoalie = bTaken = true;
+      s.iLogTeam  = *i;
+      takeInterceptFeature( FEATURE_FASTEST_TEAMMATE_TO_BALL_NO_GOALIE,
+                            s.objTeammate, *i );
+    }
+    else if( !s.bMe && ( ( tc <= *i && s.objTeammate == objAgent ) ||
+                         s.bOpponent || bLast ) )
+    {
+      if( s.bOpponent && s.objTeammate != objAgent )
+        *i = predictNrCyclesToPoint( objAgent, posBall );
+      s.bMe = bTaken = true;
+      s.iLogMe = *i;
+      takeInterceptFeature( FEATURE_INTERCEPT_CYCLES_ME, objAgent, *i );
+    }
+    else if( !s.bOpponent && ( oc <= *i || bLast ) )
+    {
+      s.bOpponent = bTaken = true;
+      s.iLogOpp   = *i;
+      takeInterceptFeature( FEATURE_FASTEST_OPPONENT_TO_BALL, s.objOpponent,
+                            *i );
+    }
+  }
 }
 
 bool WorldModel::isBallInOurPossesion( )

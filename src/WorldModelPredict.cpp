@@ -653,6 +653,110 @@ int WorldModel::chooseInterceptCycles( int iFirstBall, int iMinCyclesBall,
   return iOldIntercept;
 }
 
+namespace
+{
+  // The interception points found by the search over the cycles: the
+  // first, the safest (furthest inside the kick range within a few cycles
+  // of the first) and the old one (the point of the interception of the
+  // cycles before, while the ball still runs); -1000 for no old point.
+  struct InterceptPoints
+  {
+    int    iFirstBall           = INTERCEPT_CYCLES_UNKNOWN;
+    int    iMinCyclesBall       = INTERCEPT_CYCLES_UNKNOWN;
+    int    iOldIntercept        = (int) UnknownDoubleValue;
+    double dMinOldIntercept     = 100;
+    double dDistanceOfIntercept = 10;
+    bool   bFound               = false;
+
+    // Takes the ball at posBall (moving by velBall) that the player gets
+    // within its kick range dKick in n cycles, ending d from it; the ball
+    // is then dOld from the old point.
+    void take( int n, double d, double dOld, VecPosition posBall,
+               VecPosition velBall, double dKick )
+    {
+      if( !bFound )
+      {
+        bFound = true;
+        iFirstBall = iMinCyclesBall = n;
+      }
+      if( dOld < std::min( 1.0, dMinOldIntercept ) && d < 0.7 * dKick &&
+          velBall.getMagnitude( ) > 0.6 )
+      {
+        iOldIntercept        = n;
+        dDistanceOfIntercept = d;
+        dMinOldIntercept     = dOld;
+        Log.log( 468, "update old interception point %d", n );
+      }
+      else if( d < dDistanceOfIntercept &&
+               dDistanceOfIntercept > 0.5 * dKick &&
+               ( n <= iMinCyclesBall + 3 || n <= iOldIntercept + 3 ) &&
+               std::fabs( posBall.getY( ) ) < 32 &&
+               std::fabs( posBall.getX( ) ) < 50 )
+      {
+        iMinCyclesBall       = n;
+        dDistanceOfIntercept = d;
+        Log.log( 468, "safer interception at %d", n );
+        if( iOldIntercept == n - 1 )
+        {
+          Log.log( 468, "old interception point -> safer" );
+          iOldIntercept = n;
+        }
+      }
+    }
+  };
+
+  // Where player obj gets to from the state pos, vel, angBody by moving
+  // towards posTo for n cycles, so as to arrive there in the last one.
+  VecPosition posAfterMovingTo( const WorldModel &wm, ObjectT obj,
+                                VecPosition posTo, int n, VecPosition pos,
+                                VecPosition vel, AngDeg angBody )
+  {
+    AngDeg angNeck = wm.getGlobalNeckAngle( obj );
+    for( int i = 0; i < n; i++ )
+    {
+      const SoccerCommand soc = wm.predictCommandToMoveToPos( obj, posTo,
+                                                              n - i, 2.5,
+                                                              false, &pos,
+                                                              &vel, &angBody );
+      wm.predictStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck, obj,
+                                   nullptr );
+    }
+    return pos;
+  }
+
+  // The command of player obj for the interception point posPoint reached
+  // in iCycles: the close interception socClose (legal) when it is at most
+  // two cycles away, nothing when obj drifts close to it anyway, else the
+  // move to it. *iFeatureCycles gets the cycles the answer holds.
+  SoccerCommand commandToInterceptPoint( const WorldModel &wm, ObjectT obj,
+                                         SoccerCommand socClose, int iCycles,
+                                         VecPosition posPoint,
+                                         int *iFeatureCycles )
+  {
+    *iFeatureCycles = iCycles;
+    if( iCycles <= 2 && !socClose.isIllegal( ) )
+    {
+      Log.log( 463, "do close intercept" );
+      *iFeatureCycles = 1;
+      return socClose;
+    }
+    if( wm.predictPosAfterNrCycles( obj, std::min( iCycles, 4 ), 0 )
+          .getDistanceTo( posPoint ) < 0.5 )
+    {
+      Log.log( 463, "intercept: do not move already close" );
+      return SoccerCommand( CMD_ILLEGAL );
+    }
+    Log.log( 463, "intercept: move to (%f,%f)", posPoint.getX( ),
+             posPoint.getY( ) );
+    Log.log( 560, "intercept: move to (%f,%f) in %d cycles", posPoint.getX( ),
+             posPoint.getY( ), iCycles );
+    const double dDistBack = wm.isDeadBallUs( ) && !wm.isGoalKickUs( ) ? 0
+                                                                        : 2.5;
+    return wm.predictCommandToMoveToPos( obj, posPoint, iCycles, dDistBack,
+                                         false );
+  }
+}
+
 SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
                                                          SoccerCommand socClose,
                                                          int *iCyclesBall,
@@ -679,30 +783,23 @@ SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
     return f.getCommand( );
   }
 
+  // the old interception point is forgotten after two cycles without one
   if( getCurrentTime( ) - timeLastIntercepted > 2 )
     posOldIntercept = VecPosition( UnknownDoubleValue, UnknownDoubleValue );
   timeLastIntercepted = getCurrentTime( );
   Log.log( 468, "old interception point: (%f,%f)", posOldIntercept.getX( ),
            posOldIntercept.getY( ) );
 
+  // the search: each cycle n in which obj, moving to where the ball is
+  // then, gets it within its kick range
   const double dKick     = getMaximalKickDist( obj );
   const double dSpeedMax = getPlayerSpeedMax( obj );
   const int    iWhen     = PS->getPlayerWhenToIntercept( );
-  int    iFirstBall     = INTERCEPT_CYCLES_UNKNOWN;
-  int    iMinCyclesBall = INTERCEPT_CYCLES_UNKNOWN;
-  int    iOldIntercept = (int) UnknownDoubleValue;
-  double dMinOldIntercept = 100, dDistanceOfIntercept = 10;
-  bool   bFound = false;
+  InterceptPoints points;
   VecPosition posBallPrev( 0, 0 );
-
-  for( int n = 0; n <= iWhen && n <= iFirstBall + 20 &&
+  for( int n = 0; n <= iWhen && n <= points.iFirstBall + 20 &&
                   isInField( posBallPrev, 1 ); n++ )
   {
-    VecPosition pos     = posIn != nullptr ? *posIn : getGlobalPosition( obj );
-    VecPosition vel     = velIn != nullptr ? *velIn : getGlobalVelocity( obj );
-    AngDeg      angBody = angBodyIn != nullptr ? *angBodyIn
-                                               : getGlobalBodyAngle( obj );
-    AngDeg      angNeck = getGlobalNeckAngle( obj );
     const VecPosition posBall = predictPosAfterNrCycles( OBJECT_BALL, n, 100 );
     const VecPosition velBall = n == 0 ? getGlobalVelocity( OBJECT_BALL )
                                        : posBall - posBallPrev;
@@ -714,15 +811,11 @@ SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
         !isInField( posBall, 1 ) )
       continue;
 
-    for( int i = 0; i < n; i++ )
-    {
-      const SoccerCommand soc = predictCommandToMoveToPos( obj, posBall, n - i,
-                                                           2.5, false, &pos,
-                                                           &vel, &angBody );
-      predictStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck, obj,
-                                nullptr );
-    }
-
+    const VecPosition pos = posAfterMovingTo(
+      *this, obj, posBall, n,
+      posIn != nullptr ? *posIn : getGlobalPosition( obj ),
+      velIn != nullptr ? *velIn : getGlobalVelocity( obj ),
+      angBodyIn != nullptr ? *angBodyIn : getGlobalBodyAngle( obj ) );
     const double d    = pos.getDistanceTo( posBall );
     const double dOld = posBall.getDistanceTo( posOldIntercept );
     if( d >= dKick )
@@ -733,41 +826,19 @@ SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
     }
     Log.log( 468, "can intercept ball in %d cycles, dist %f, old %f obj %d",
              n, d, dOld, obj );
-    if( !bFound )
-    {
-      bFound = true;
-      iFirstBall = iMinCyclesBall = n;
-    }
-    if( dOld < std::min( 1.0, dMinOldIntercept ) && d < 0.7 * dKick &&
-        velBall.getMagnitude( ) > 0.6 )
-    {
-      iOldIntercept        = n;
-      dDistanceOfIntercept = d;
-      dMinOldIntercept     = dOld;
-      Log.log( 468, "update old interception point %d", n );
-    }
-    else if( d < dDistanceOfIntercept && dDistanceOfIntercept > 0.5 * dKick &&
-             ( n <= iMinCyclesBall + 3 || n <= iOldIntercept + 3 ) &&
-             std::fabs( posBall.getY( ) ) < 32 &&
-             std::fabs( posBall.getX( ) ) < 50 )
-    {
-      iMinCyclesBall       = n;
-      dDistanceOfIntercept = d;
-      Log.log( 468, "safer interception at %d", n );
-      if( iOldIntercept == n - 1 )
-      {
-        Log.log( 468, "old interception point -> safer" );
-        iOldIntercept = n;
-      }
-    }
+    points.take( n, d, dOld, posBall, velBall, dKick );
   }
 
-  Log.log( 463, "first interception point:        %d cycles", iFirstBall );
-  Log.log( 463, "best interception point:         %d cycles", iMinCyclesBall );
-  Log.log( 463, "old interception point           %d cycles", iOldIntercept );
-  const int iCycles = chooseInterceptCycles( iFirstBall, iMinCyclesBall,
-                                             iOldIntercept );
-
+  // the choice between the points; the chosen one is the next old point
+  Log.log( 463, "first interception point:        %d cycles",
+           points.iFirstBall );
+  Log.log( 463, "best interception point:         %d cycles",
+           points.iMinCyclesBall );
+  Log.log( 463, "old interception point           %d cycles",
+           points.iOldIntercept );
+  const int iCycles = chooseInterceptCycles( points.iFirstBall,
+                                             points.iMinCyclesBall,
+                                             points.iOldIntercept );
   const VecPosition posPoint = predictPosAfterNrCycles( OBJECT_BALL, iCycles,
                                                         100 );
   Log.log( 463, "choose %d cycles", iCycles );
@@ -778,27 +849,11 @@ SoccerCommand WorldModel::predictCommandToInterceptBall( ObjectT obj,
     *posIntercept = posPoint;
   posOldIntercept = posPoint;
 
-  SoccerCommand soc( CMD_ILLEGAL );
+  // the command, cached for the agent
   int iFeatureCycles = iCycles;
-  if( iCycles <= 2 && !socClose.isIllegal( ) )
-  {
-    Log.log( 463, "do close intercept" );
-    soc            = socClose;
-    iFeatureCycles = 1;
-  }
-  else if( predictPosAfterNrCycles( obj, std::min( iCycles, 4 ), 0 )
-             .getDistanceTo( posPoint ) < 0.5 )
-    Log.log( 463, "intercept: do not move already close" );
-  else
-  {
-    Log.log( 463, "intercept: move to (%f,%f)", posPoint.getX( ),
-             posPoint.getY( ) );
-    Log.log( 560, "intercept: move to (%f,%f) in %d cycles", posPoint.getX( ),
-             posPoint.getY( ), iCycles );
-    const double dDistBack = isDeadBallUs( ) && !isGoalKickUs( ) ? 0 : 2.5;
-    soc = predictCommandToMoveToPos( obj, posPoint, iCycles, dDistBack, false );
-  }
-
+  const SoccerCommand soc = commandToInterceptPoint( *this, obj, socClose,
+                                                     iCycles, posPoint,
+                                                     &iFeatureCycles );
   if( bAgent )
     setFeature( FEATURE_INTERCEPTION_POINT_BALL,
                 Feature( timeLastSeeMessage, timeLastSenseMessage,

@@ -328,6 +328,103 @@ void WorldModel::processLastSeeMessage( )
       break;                         // cut message: the rest is dropped
 }
 
+namespace
+{
+  // Gives the n numbers read behind the distance and direction of a see
+  // entry their meaning by their count: 1 the pointing direction; 2, 4 or 5
+  // the distance and direction changes, then the body and head facing
+  // directions, then the pointing direction. Another count is reported.
+  void assignSeeValues( int n, SeeEntry *entry )
+  {
+    switch( n )
+    {
+      case 0:
+        break;
+      case 1:
+        entry->dPointDir = entry->dValues[0];
+        break;
+      case 2:
+      case 4:
+      case 5:
+        entry->dDistChange = entry->dValues[0];
+        entry->dDirChange  = entry->dValues[1];
+        if( n >= 4 )
+        {
+          entry->angBodyFacingDir = entry->dValues[2];
+          entry->angHeadFacingDir = entry->dValues[3];
+        }
+        if( n == 5 )
+          entry->dPointDir = entry->dValues[4];
+        break;
+      default:
+        std::cerr << "(WorldModelUpdate::analyzeSee) wrong param nr " << n
+                  << std::endl;
+        break;
+    }
+  }
+
+  // Reads the values of a see entry from its first number on, at the
+  // cursor *strCursor, which is moved past them: a direction alone, or a
+  // distance and a direction with the numbers that follow them and the
+  // tackle mark "t".
+  void parseSeeValues( char **strCursor, SeeEntry *entry )
+  {
+    char *str = *strCursor;
+    const double d = Parse::parseFirstDouble( &str );
+    if( *str == ')' )
+      entry->iDir = static_cast<int>( d );      // a direction only
+    else if( *str != '\0' )
+    {
+      entry->dDist = d;
+      entry->iDir  = Parse::parseFirstInt( &str );
+      int n = 0;
+      if( str[0] == ' ' && charAt( str, 1 ) != 't' )
+      {
+        while( n < SeeEntry::MAX_VALUES && str[0] == ' ' &&
+               isNumberStart( charAt( str, 1 ) ) )
+          entry->dValues[n++] = Parse::parseFirstDouble( &str );
+      }
+      assignSeeValues( n, entry );
+      if( str[0] != '\0' && charAt( str, 1 ) == 't' )
+        entry->isTackling = true;
+    }
+    *strCursor = str;
+  }
+
+  // The identity of a player without a number o from the range objMin to
+  // objMax of the identities it can have: the one identity left, or the
+  // unknown teammate or opponent when the range holds one side only; o
+  // otherwise.
+  ObjectT getIdentityInRange( ObjectT o, ObjectT objMin, ObjectT objMax )
+  {
+    if( objMin == objMax )
+    {
+      Log.log( 459, "range, only %d left", objMin );
+      return objMin;
+    }
+    if( SoccerTypes::isTeammate( objMin ) && SoccerTypes::isTeammate( objMax ) )
+      return OBJECT_TEAMMATE_UNKNOWN;
+    if( SoccerTypes::isOpponent( objMin ) && SoccerTypes::isOpponent( objMax ) )
+      return OBJECT_OPPONENT_UNKNOWN;
+    return o;
+  }
+
+  // Whether no value of the entry is corrupt: the distance (when given)
+  // within 0 and SeeEntry::MAX_DISTANCE, the other values within that
+  // magnitude.
+  bool isSeeEntryInRange( const SeeEntry &entry )
+  {
+    bool bInRange = entry.dDist == UnknownDoubleValue ||
+                    ( entry.dDist >= 0 &&
+                      entry.dDist <= SeeEntry::MAX_DISTANCE );
+    for( double d : { entry.dDistChange, entry.dDirChange,
+                      entry.angBodyFacingDir, entry.angHeadFacingDir,
+                      entry.dPointDir } )
+      bInRange = bInRange && std::fabs( d ) <= SeeEntry::MAX_DISTANCE;
+    return bInRange;
+  }
+}
+
 // Reads one entry " ((name) values)" at the cursor and hands it on; false
 // when the text ends before the entry does.
 bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
@@ -336,6 +433,8 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   SeeEntry entry;
   char *str = *strMsg;
 
+  // the name, and the range of identities a player without a number can
+  // have after the players before it
   if( charAt( str, 1 ) == '\0' )
     return false;
   str += 2;                          // the blank and the entry's '('
@@ -359,53 +458,13 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   // them is dropped (its end is searched from the name on)
   const bool bHasValues = str[0] == ')' && charAt( str, 1 ) == ' ' &&
                           isNumberStart( charAt( str, 2 ) );
-  if( !bHasValues )
+  if( bHasValues )
+    parseSeeValues( &str, &entry );
+  else
   {
     o = OBJECT_ILLEGAL;
     if( str[0] == ')' )
       str++;                         // past the name
-  }
-  double d = bHasValues ? Parse::parseFirstDouble( &str ) : 0.0;
-  if( bHasValues && *str == ')' )
-    entry.iDir = static_cast<int>( d );      // a direction only
-  else if( bHasValues && *str != '\0' )
-  {
-    entry.dDist = d;
-    entry.iDir  = Parse::parseFirstInt( &str );
-    int n = 0;
-    if( str[0] == ' ' && charAt( str, 1 ) != 't' )
-    {
-      while( n < SeeEntry::MAX_VALUES && str[0] == ' ' &&
-             isNumberStart( charAt( str, 1 ) ) )
-        entry.dValues[n++] = Parse::parseFirstDouble( &str );
-    }
-    switch( n )
-    {
-      case 0:
-        break;
-      case 1:
-        entry.dPointDir = entry.dValues[0];
-        break;
-      case 2:
-      case 4:
-      case 5:
-        entry.dDistChange = entry.dValues[0];
-        entry.dDirChange  = entry.dValues[1];
-        if( n >= 4 )
-        {
-          entry.angBodyFacingDir = entry.dValues[2];
-          entry.angHeadFacingDir = entry.dValues[3];
-        }
-        if( n == 5 )
-          entry.dPointDir = entry.dValues[4];
-        break;
-      default:
-        std::cerr << "(WorldModelUpdate::analyzeSee) wrong param nr " << n
-                  << std::endl;
-        break;
-    }
-    if( str[0] != '\0' && charAt( str, 1 ) == 't' )
-      entry.isTackling = true;
   }
 
   // the end of the entry
@@ -418,27 +477,9 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   *strMsg = str;
 
   if( isPlayerWithoutNumber( o ) && *objMin != OBJECT_ILLEGAL )
-  {
-    if( *objMin == *objMax )
-    {
-      Log.log( 459, "range, only %d left", *objMin );
-      o = *objMin;
-    }
-    else if( SoccerTypes::isTeammate( *objMin ) &&
-             SoccerTypes::isTeammate( *objMax ) )
-      o = OBJECT_TEAMMATE_UNKNOWN;
-    else if( SoccerTypes::isOpponent( *objMin ) &&
-             SoccerTypes::isOpponent( *objMax ) )
-      o = OBJECT_OPPONENT_UNKNOWN;
-  }
+    o = getIdentityInRange( o, *objMin, *objMax );
 
-  bool bInRange = entry.dDist == UnknownDoubleValue ||
-                  ( entry.dDist >= 0 && entry.dDist <= SeeEntry::MAX_DISTANCE );
-  for( double d : { entry.dDistChange, entry.dDirChange,
-                    entry.angBodyFacingDir, entry.angHeadFacingDir,
-                    entry.dPointDir } )
-    bInRange = bInRange && std::fabs( d ) <= SeeEntry::MAX_DISTANCE;
-  if( !bInRange )
+  if( !isSeeEntryInRange( entry ) )
   {
     Log.log( 4, "value out of range in: %s", strMsgStart );
     return true;                     // the entry is dropped
