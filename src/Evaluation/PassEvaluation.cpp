@@ -88,18 +88,6 @@ const double CONDITION_PER_OPP  = 0.1;
 const int LOG_PASS        = 690;
 const int LOG_PASS_TARGET = 820;
 
-// A player that exists, with a confidence above 0 and a known position.
-bool isPlayerKnown( const WorldModel *wm, ObjectT o )
-{
-  return o != OBJECT_ILLEGAL && wm->getConfidence( o ) > 0.0 &&
-         isKnownPosition( wm->getGlobalPosition( o ) );
-}
-
-bool isForward( PlayerT pt )
-{
-  return pt == PT_ATTACKER || pt == PT_ATTACKER_WING;
-}
-
 // 1 / (1 + e^z) without overflow; a NaN counts as a lost pass.
 double logistic( double z )
 {
@@ -281,7 +269,8 @@ double BasicPlayer::getPassEvaluateValue( int iNum, PlayerRoleT /*role*/,
 
   if( dRate < SAFE_PASS_RATE && posBall.getX( ) > LEADING_MIN_BALL_X &&
       posBall.getX( ) < LEADING_MAX_BALL_X &&
-      isForward( WM->getPlayerType( objRcv ) ) )
+      SoccerTypes::isPlayerTypeInSet( WM->getPlayerType( objRcv ),
+                                      PS_ATTACKERS ) )
   {
     const AngDeg  angPass = ( pos - posBall ).getDirection( );
     double        dLeading[ NR_LEADING_PASSES ];
