@@ -149,6 +149,26 @@ int cyclesToBeat( const double *dCounts, int iNr, double dNone )
 
 const int NR_SEARCHES = 3;   // along the pass, around the target, fastest
 
+// The steps that the opponents' and the teammates' counts share for the
+// player of search i (dCycles[ i ] holds the count of none): an unknown
+// player is left out as OBJECT_ILLEGAL, and a player that an earlier search
+// found takes that search's count; true then. False when the player's own
+// count is still to be found.
+bool isCountSettled( const WorldModel *wm, ObjectT objFound[],
+                     double dCycles[], int i )
+{
+  if( !isPlayerKnown( wm, objFound[ i ] ) )
+  {
+    objFound[ i ] = OBJECT_ILLEGAL;
+    return true;
+  }
+  const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
+  if( objSame == objFound + i )
+    return false;
+  dCycles[ i ] = dCycles[ objSame - objFound ];
+  return true;
+}
+
 }  // namespace
 
 // ================================================= receivers
@@ -407,17 +427,8 @@ double BasicPlayer::getPassOppMinimumInterceptionCycles( VecPosition pos,
   for( int i = 0; i < NR_SEARCHES; i++ )
   {
     dCycles[ i ] = OPP_CYCLES_NONE;
-    if( !isPlayerKnown( WM, objFound[ i ] ) )
-    {
-      objFound[ i ] = OBJECT_ILLEGAL;
+    if( isCountSettled( WM, objFound, dCycles, i ) )
       continue;
-    }
-    const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
-    if( objSame != objFound + i )
-    {
-      dCycles[ i ] = dCycles[ objSame - objFound ];
-      continue;
-    }
     int iCycles = 0;
     getActiveInterceptionPointBall( objFound[ i ], &iCycles,
                                     objFound[ i ] == objGoalie, posBall,
@@ -463,17 +474,8 @@ double BasicPlayer::getPassOurMinimumInterceptionCycles( VecPosition pos,
   for( int i = 0; i < NR_SEARCHES; i++ )
   {
     dCycles[ i ] = OUR_CYCLES_NONE;
-    if( !isPlayerKnown( WM, objFound[ i ] ) )
-    {
-      objFound[ i ] = OBJECT_ILLEGAL;
+    if( isCountSettled( WM, objFound, dCycles, i ) )
       continue;
-    }
-    const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
-    if( objSame != objFound + i )
-    {
-      dCycles[ i ] = dCycles[ objSame - objFound ];
-      continue;
-    }
     if( WM->getConfidence( objFound[ i ] ) < OUR_CONF ||
         WM->isObjectOffSide( objFound[ i ] ) )
       continue;
