@@ -3,6 +3,8 @@
 
 #include "BasicPlayer.h"
 
+#include "Method.h"
+
 #include "Logger.h"
 #include "Objects.h"
 #include "PlayerSettings.h"
@@ -1009,25 +1011,22 @@ VecPosition BasicPlayer::getActiveInterceptionPointBall( int *iCyclesBall,
 
   const VecPosition posMe = getRollOutPoint( WM, SS );
   VecPosition posBall;
-  for( int i = 0; i <= PS->getPlayerWhenToIntercept( ); i++ )
-  {
-    posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, i + 1, 100, nullptr,
-                                           nullptr, true );
-    VecPosition pos;
-    int iTurns = simulateTurnsAndDashes( WM, SS, PS, posMe, posBall, i, &pos );
-    if( iTurns > 1 )
-      Log.log( 502, "nr of turns needed: %d", iTurns );
-    if( pos.getDistanceTo( posBall ) < dMaxDist ||
-        pos.getDistanceTo( posMe ) > posBall.getDistanceTo( posMe ) + dMaxDist )
+  iCycles = getFirstReachableCycle(
+    WM, PS->getPlayerWhenToIntercept( ), posMe, dMaxDist,
+    [ this ]( int i )
     {
-      WM->logCircle( 501, posBall, 2.0 );
-      WM->logCircle( 501, posBall, 1.0 );
-      iCycles = i;
-      Log.log( 501, "intercept ball in %d cycles", i );
-      return posBall;
-    }
-  }
-  iCycles = -1;
+      return WM->predictPosAfterNrCycles( OBJECT_BALL, i + 1, 100, nullptr,
+                                          nullptr, true );
+    },
+    [ this, &posMe ]( int i, VecPosition posBallNow, VecPosition &pos )
+    {
+      const int iTurns = simulateTurnsAndDashes( WM, SS, PS, posMe,
+                                                 posBallNow, i, &pos );
+      if( iTurns > 1 )
+        Log.log( 502, "nr of turns needed: %d", iTurns );
+      return true;
+    },
+    &posBall );
   return posBall;
 }
 

@@ -1,10 +1,10 @@
 #include "CoachOptions.h"
 
+#include "CommandLine.h"
 #include "Logger.h"
 #include "Parse.h"
 #include "StartUpChecks.h"
 
-#include <cstring>
 #include <ostream>
 
 namespace
@@ -14,15 +14,12 @@ namespace
   bool copyValue( char *strDest, int iSize, const char *strValue,
                   const char *strWhat, std::ostream &err )
   {
-    const std::size_t iLength = strnlen( strValue, iSize );
-    if( iLength >= static_cast<std::size_t>( iSize ) )
-    {
-      err << "(main) " << strWhat << " longer than " << iSize - 1
-          << " characters: " << strValue << std::endl;
-      return false;
-    }
-    std::memcpy( strDest, strValue, iLength + 1 );
-    return true;
+    if( CommandLine::copyValue( strDest, static_cast<std::size_t>( iSize ),
+                                strValue ) )
+      return true;
+    err << "(main) " << strWhat << " longer than " << iSize - 1
+        << " characters: " << strValue << std::endl;
+    return false;
   }
 
   // The integers of the value up to a 0 or the end; "a.b" (also "a..b")
@@ -84,28 +81,24 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
                                       std::ofstream &logFile,
                                       std::ostream &out, std::ostream &err )
 {
-  for( int i = 1; i < argc; i += 2 )
+  CommandLine::OptionPairs args( argc, argv );
+  while( args.next( ) )
   {
-    char *strOption = argv[i];
-    if( strOption == nullptr )
-      break;
-    const bool bHelp = std::strncmp( strOption, "-he", 3 ) == 0;
-    if( i + 1 >= argc && !bHelp )
+    const char *strOption = args.option( );
+    const bool  bHelp     = args.isHelp( );
+    if( !args.hasValue( ) && !bHelp )
     {
-      out << "Need argument for option: " << strOption << std::endl;
+      CommandLine::reportMissingValue( strOption, out );
       return COACH_OPTIONS_USAGE_ERROR;
     }
-    if( strOption[0] != '-' || strOption[1] == '\0' )
+    if( !args.isOption( ) )
       continue;  // not an option: it and the argument after it are skipped
-    char *strValue = ( i + 1 < argc && argv[i + 1] != nullptr ) ? argv[i + 1]
-                                                                  : nullptr;
-    char *str = strValue;
+    char *strValue = args.value( );
 
-    switch( strOption[1] )
+    switch( args.letter( ) )
     {
       case 'c':
-        if( !ps.readValues( strValue, ":" ) )
-          err << "Error in reading client file: " << strValue << std::endl;
+        CommandLine::readClientFile( ps, strValue, err );
         break;
       case 'f':
         if( !copyValue( opt.strFormations, CoachOptions::MAX_FILE_NAME,
@@ -124,7 +117,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'i':
-        opt.bInfo = Parse::parseFirstInt( &str ) == 1;
+        opt.bInfo = CommandLine::readInfo( strValue );
         break;
       case 'l':
         readLogLevels( strValue, opt );
@@ -134,10 +127,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'o':
-        if( logFile.is_open( ) )
-          logFile.close( );
-        logFile.clear( );
-        logFile.open( strValue, std::ios::out | std::ios::trunc );
+        CommandLine::openLogFile( logFile, strValue );
         opt.bSuppliedLogFile = true;
         break;
       case 'p':
@@ -145,8 +135,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 's':
-        if( !ss.readValues( strValue, ":" ) )
-          err << "Error in reading server file: " << strValue << std::endl;
+        CommandLine::readServerFile( ss, strValue, err );
         break;
       case 't':
         if( !copyValue( opt.strTeamName, CoachOptions::MAX_TEAM_NAME,
@@ -154,10 +143,10 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'v':
-        opt.dVersion = Parse::parseFirstDouble( &str );
+        opt.dVersion = CommandLine::readVersion( strValue );
         break;
       default:
-        err << "(main) Unknown command option: " << strOption << std::endl;
+        CommandLine::reportUnknownOption( strOption, err );
         break;
     }
   }

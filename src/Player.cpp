@@ -7,6 +7,7 @@
 #include "Player.h"
 
 #include "ActHandler.h"
+#include "CommandLine.h"
 #include "Logger.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
@@ -628,14 +629,116 @@ bool isDigitChar( char c )
 bool copyValue( char *strDest, std::size_t iSize, const char *strValue,
                 const char *strOption, std::ostream &err )
 {
-  if( std::strlen( strValue ) >= iSize )
+  if( CommandLine::copyValue( strDest, iSize, strValue ) )
+    return true;
+  err << "(main) value of option " << strOption << " is longer than "
+      << iSize - 1 << " characters" << std::endl;
+  return false;
+}
+
+// Options o and a: opens the log file into os; one error line that names
+// strWhat when it cannot be opened (the option counts as given).
+void openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
+                  std::ostream &err )
+{
+  if( !CommandLine::openLogFile( os, strFile ) )
+    err << "(main) cannot open the " << strWhat << " log file " << strFile
+        << std::endl;
+}
+
+// Where the options of the player's command line go.
+struct CommandLineTargets
+{
+  PlayerStartValues &values;
+  ServerSettings    &ss;
+  PlayerSettings    &ps;
+  Logger            &logAction;
+  Logger            &logDraw;
+  std::ofstream     &osAction;
+  std::ofstream     &osDraw;
+  std::ostream      &err;
+};
+
+// What reading one option leads to.
+enum OptionResultT
+{
+  OPTION_READ,     // go on with the next option
+  OPTION_HELP,     // the help is asked for
+  OPTION_REFUSED   // a usage error, reported on err
+};
+
+// Reads one option (a dash and its letter, strOption) and its value into
+// the targets.
+OptionResultT readOption( const char *strOption, char *strValue,
+                          CommandLineTargets &t )
+{
+  PlayerStartValues &values = t.values;
+  char *p = strValue;
+  switch( strOption[1] )
   {
-    err << "(main) value of option " << strOption << " is longer than "
-        << iSize - 1 << " characters" << std::endl;
-    return false;
+    case '?':
+      return OPTION_HELP;
+    case 'a':
+      openLogFile( t.osDraw, strValue, "draw", t.err );
+      values.bDrawLogFile = true;
+      break;
+    case 'c':
+      CommandLine::readClientFile( t.ps, strValue, t.err );
+      break;
+    case 'd':
+      addLogLevels( t.logDraw, strValue );
+      break;
+    case 'f':
+      if( !copyValue( values.strFormations, sizeof( values.strFormations ),
+                      strValue, strOption, t.err ) )
+        return OPTION_REFUSED;
+      values.bFormationsFile = true;
+      break;
+    case 'h':
+      if( !copyValue( values.strHost, sizeof( values.strHost ), strValue,
+                      strOption, t.err ) )
+        return OPTION_REFUSED;
+      break;
+    case 'i':
+      values.bInfo = CommandLine::readInfo( strValue );
+      break;
+    case 'l':
+      addLogLevels( t.logAction, strValue );
+      break;
+    case 'm':
+      if( !StartUpChecks::readMode( strValue, &values.iMode, t.err ) )
+        return OPTION_REFUSED;
+      break;
+    case 'n':
+      values.iNr = Parse::parseFirstInt( &p );
+      break;
+    case 'o':
+      openLogFile( t.osAction, strValue, "action", t.err );
+      values.bActionLogFile = true;
+      break;
+    case 'p':
+      if( !StartUpChecks::readPort( strValue, &values.iPort, t.err ) )
+        return OPTION_REFUSED;
+      break;
+    case 'r':
+      values.iReconnect = Parse::parseFirstInt( &p );
+      break;
+    case 's':
+      CommandLine::readServerFile( t.ss, strValue, t.err );
+      break;
+    case 't':
+      if( !copyValue( values.strTeamName, sizeof( values.strTeamName ),
+                      strValue, strOption, t.err ) )
+        return OPTION_REFUSED;
+      break;
+    case 'v':
+      values.dVersion = CommandLine::readVersion( strValue );
+      break;
+    default:
+      CommandLine::reportUnknownOption( strOption, t.err );
+      break;
   }
-  std::strcpy( strDest, strValue );
-  return true;
+  return OPTION_READ;
 }
 }
 
@@ -680,105 +783,34 @@ CommandLineResultT readCommandLine( int argc, char **argv,
                                     std::ofstream &osDraw,
                                     std::ostream &out, std::ostream &err )
 {
-  for( int i = 1; i < argc; i += 2 )
+  CommandLineTargets targets{ values,  ss,       ps,     logAction,
+                              logDraw, osAction, osDraw, err };
+  CommandLine::OptionPairs args( argc, argv );
+  while( args.next( ) )
   {
-    const char *strOption = argv[i];
-    if( strOption == nullptr )
-      break;
-    const bool bHelp = std::strncmp( strOption, "-he", 3 ) == 0;
-    if( bHelp )
+    // The help is given even as the last argument, without a value.
+    if( args.isHelp( ) )
     {
       printOptions( out );
       return CL_EXIT_OK;
     }
-    if( i + 1 >= argc )
+    if( !args.hasValue( ) )
     {
-      err << "Need argument for option: " << strOption << std::endl;
+      CommandLine::reportMissingValue( args.option( ), err );
       return CL_EXIT_ERROR;
     }
-    char *strValue = argv[i + 1];
-    if( strOption[0] != '-' || std::strlen( strOption ) < 2 )
-      continue;
+    if( !args.isOption( ) )
+      continue;   // it and the argument after it are skipped
 
-    char *p = strValue;
-    switch( strOption[1] )
+    switch( readOption( args.option( ), args.value( ), targets ) )
     {
-      case '?':
+      case OPTION_READ:
+        break;
+      case OPTION_HELP:
         printOptions( out );
         return CL_EXIT_OK;
-      case 'a':
-        if( osDraw.is_open( ) )
-          osDraw.close( );
-        osDraw.clear( );
-        osDraw.open( strValue, std::ios::out | std::ios::trunc );
-        if( !osDraw )
-          err << "(main) cannot open the draw log file " << strValue
-              << std::endl;
-        values.bDrawLogFile = true;
-        break;
-      case 'c':
-        if( !ps.readValues( strValue, ":" ) )
-          err << "Error in reading client file: " << strValue << std::endl;
-        break;
-      case 'd':
-        addLogLevels( logDraw, strValue );
-        break;
-      case 'f':
-        if( !copyValue( values.strFormations, sizeof( values.strFormations ),
-                        strValue, strOption, err ) )
-          return CL_EXIT_ERROR;
-        values.bFormationsFile = true;
-        break;
-      case 'h':
-        if( !copyValue( values.strHost, sizeof( values.strHost ), strValue,
-                        strOption, err ) )
-          return CL_EXIT_ERROR;
-        break;
-      case 'i':
-        values.bInfo = Parse::parseFirstInt( &p ) == 1;
-        break;
-      case 'l':
-        addLogLevels( logAction, strValue );
-        break;
-      case 'm':
-        if( !StartUpChecks::readMode( strValue, &values.iMode, err ) )
-          return CL_EXIT_ERROR;
-        break;
-      case 'n':
-        values.iNr = Parse::parseFirstInt( &p );
-        break;
-      case 'o':
-        if( osAction.is_open( ) )
-          osAction.close( );
-        osAction.clear( );
-        osAction.open( strValue, std::ios::out | std::ios::trunc );
-        if( !osAction )
-          err << "(main) cannot open the action log file " << strValue
-              << std::endl;
-        values.bActionLogFile = true;
-        break;
-      case 'p':
-        if( !StartUpChecks::readPort( strValue, &values.iPort, err ) )
-          return CL_EXIT_ERROR;
-        break;
-      case 'r':
-        values.iReconnect = Parse::parseFirstInt( &p );
-        break;
-      case 's':
-        if( !ss.readValues( strValue, ":" ) )
-          err << "Error in reading server file: " << strValue << std::endl;
-        break;
-      case 't':
-        if( !copyValue( values.strTeamName, sizeof( values.strTeamName ),
-                        strValue, strOption, err ) )
-          return CL_EXIT_ERROR;
-        break;
-      case 'v':
-        values.dVersion = Parse::parseFirstDouble( &p );
-        break;
-      default:
-        err << "(main) Unknown command option: " << strOption << std::endl;
-        break;
+      case OPTION_REFUSED:
+        return CL_EXIT_ERROR;
     }
   }
   return CL_START;

@@ -10,6 +10,7 @@ set(KVO_SHARED_SOURCES
   src/Logger.cpp
   src/Connection.cpp
   src/StartUpChecks.cpp
+  src/CommandLine.cpp
   src/ShutdownSignals.cpp
   src/ThreadRunner.cpp
   src/Objects.cpp

@@ -56,6 +56,11 @@ bool readMode( const char *strValue, int *iMode, std::ostream &err )
   return false;
 }
 
+bool isConsoleMode( int iMode )
+{
+  return iMode >= MIN_CONSOLE_MODE && iMode <= MAX_MODE;
+}
+
 bool checkReadableFile( const char *strFile, const char *strWhat,
                         std::ostream &err )
 {

@@ -12,7 +12,8 @@ namespace StartUpChecks
   const int MIN_PORT = 1;
   const int MAX_PORT = 65535;
   const int MIN_MODE = 0;   // the control loop
-  const int MAX_MODE = 8;   // modes 1 to 8: the console
+  const int MIN_CONSOLE_MODE = 1;   // modes 1 to MAX_MODE: the console
+  const int MAX_MODE = 8;
 
   // A whole decimal number from iMin to iMax (blanks around it allowed)
   // into *iValue; false (and *iValue unchanged) for anything else.
@@ -22,6 +23,9 @@ namespace StartUpChecks
   bool readPort( const char *strValue, int *iPort, std::ostream &err );
   // The value of the mode option; false with one line on err.
   bool readMode( const char *strValue, int *iMode, std::ostream &err );
+  // Whether a program started in iMode takes its commands from the console
+  // (standard input) instead of running its control loop.
+  bool isConsoleMode( int iMode );
 
   // True when strFile names a regular file that can be read; else false
   // with one line on err that names strWhat, the file and the reason.

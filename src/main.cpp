@@ -25,11 +25,6 @@
 namespace
 {
 const int MAX_MESSAGE_SIZE = 4096;
-
-bool isConsoleMode( int iMode )
-{
-  return iMode >= 1 && iMode <= 8;
-}
 }
 
 int main( int argc, char *argv[] )
@@ -110,7 +105,7 @@ int main( int argc, char *argv[] )
   // wakes a receive that waits for a server that has gone silent.
   listener.start( sense_callback, &sense, [&sense] { sense.stopListening( ); } );
 
-  if( isConsoleMode( values.iMode ) )
+  if( StartUpChecks::isConsoleMode( values.iMode ) )
   {
     if( console.start( stdin_callback, &player ) )
       console.join( );   // until "q" or the end of the input

@@ -30,11 +30,6 @@ HeteroPlayerSelection sel;
 namespace
 {
   const int MAX_MESSAGE_SIZE = 4096;
-
-  bool isConsoleMode( int iMode )
-  {
-    return iMode >= 1 && iMode <= 8;
-  }
 }
 
 int main( int argc, char *argv[] )
@@ -101,7 +96,7 @@ int main( int argc, char *argv[] )
   // wakes a receive that waits for a server that has gone silent.
   listener.start( sense_callback, &sense, [&sense] { sense.stopListening( ); } );
 
-  if( isConsoleMode( opt.iMode ) )
+  if( StartUpChecks::isConsoleMode( opt.iMode ) )
   {
     if( console.start( stdin_callback, &coach ) )
       console.join( );  // until "q" or the end of the input

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "SExpr.h"
 
@@ -29,6 +31,28 @@ bool readVersion(const SNode& cmd, std::size_t from, bool& goalie) {
 }
 
 void reply(const UdpSocket& port, const Address& to, const char* text) { port.send(to, text); }
+
+// An admission datagram holds exactly one command: read into cmds, or false
+// with the error sent from the port.
+bool readOneCommand(const UdpSocket& port, const Address& from, const std::string& text, std::vector<SNode>& cmds) {
+  std::string err;
+  if (!SExprReader::readSequence(text, cmds, err) || cmds.size() != 1) {
+    reply(port, from, "(error illegal_command_form)");
+    return false;
+  }
+  return true;
+}
+
+// The one command of a coach's or a trainer's datagram, which must be an
+// init: read into cmds, or false with the error sent from the port.
+bool readInitCommand(const UdpSocket& port, const Address& from, const std::string& text, std::vector<SNode>& cmds) {
+  if (!readOneCommand(port, from, text, cmds)) return false;
+  if (cmds[0].head() != "init") {
+    reply(port, from, "(error unknown_command)");
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -117,11 +141,7 @@ void Admission::reconnectPlayer(const UdpSocket& port, const Address& from, cons
 
 void Admission::player(const UdpSocket& port, const Address& from, const std::string& text) {
   std::vector<SNode> cmds;
-  std::string err;
-  if (!SExprReader::readSequence(text, cmds, err) || cmds.size() != 1) {
-    reply(port, from, "(error illegal_command_form)");
-    return;
-  }
+  if (!readOneCommand(port, from, text, cmds)) return;
   const SNode& cmd = cmds.front();
   if (m_clients.byAddress(from) != nullptr) {
     reply(port, from, "(error already_connected)");
@@ -150,17 +170,9 @@ void Admission::player(const UdpSocket& port, const Address& from, const std::st
 
 void Admission::coach(const UdpSocket& port, const Address& from, const std::string& text) {
   std::vector<SNode> cmds;
-  std::string err;
-  bool goalie = false;
-  if (!SExprReader::readSequence(text, cmds, err) || cmds.size() != 1) {
-    reply(port, from, "(error illegal_command_form)");
-    return;
-  }
-  if (cmds[0].head() != "init") {
-    reply(port, from, "(error unknown_command)");
-    return;
-  }
+  if (!readInitCommand(port, from, text, cmds)) return;
   const SNode& cmd = cmds.front();
+  bool goalie = false;
   if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, goalie) ||
       goalie) {
     reply(port, from, "(error illegal_command_form)");
@@ -180,6 +192,7 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
     reply(port, from, "(error no_such_team_or_already_have_coach)");
     return;
   }
+  std::string err;
   Client* c = m_clients.add(ClientKind::Coach, from, err);
   if (c == nullptr) {
     reply(port, from, "(error no_such_team_or_already_have_coach)");
@@ -192,17 +205,9 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
 
 void Admission::trainer(const UdpSocket& port, const Address& from, const std::string& text) {
   std::vector<SNode> cmds;
-  std::string err;
-  bool goalie = false;
-  if (!SExprReader::readSequence(text, cmds, err) || cmds.size() != 1) {
-    reply(port, from, "(error illegal_command_form)");
-    return;
-  }
-  if (cmds[0].head() != "init") {
-    reply(port, from, "(error unknown_command)");
-    return;
-  }
+  if (!readInitCommand(port, from, text, cmds)) return;
   const SNode& cmd = cmds.front();
+  bool goalie = false;
   if (cmd.size() < 2 || !readVersion(cmd, 1, goalie) || goalie) {
     reply(port, from, "(error illegal_command_form)");
     return;
@@ -211,6 +216,7 @@ void Admission::trainer(const UdpSocket& port, const Address& from, const std::s
     reply(port, from, "(error already_have_trainer)");
     return;
   }
+  std::string err;
   Client* c = m_clients.add(ClientKind::Trainer, from, err);
   if (c == nullptr) {
     reply(port, from, "(error already_have_trainer)");

@@ -1,8 +1,8 @@
 #include "CoachCommands.h"
 
 #include <cmath>
-#include <vector>
 
+#include "CommandSequence.h"
 #include "Reports.h"
 
 namespace standin {
@@ -12,16 +12,7 @@ bool wholeNumber(const SNode& cmd, std::size_t i, double& v) { return cmd.number
 }  // namespace
 
 void CoachCommands::receive(Client& c, const std::string& text) {
-  std::vector<SNode> cmds;
-  std::string err;
-  if (!SExprReader::readSequence(text, cmds, err)) {
-    c.send("(error illegal_command_form)");
-    return;
-  }
-  for (const SNode& cmd : cmds) {
-    if (!c.connected) return;
-    handle(c, cmd);
-  }
+  receiveCommands(c, text, [this, &c](const SNode& cmd) { handle(c, cmd); });
 }
 
 void CoachCommands::handle(Client& c, const SNode& cmd) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "CommandSequence.h"
 #include "Reports.h"
 
 namespace standin {
@@ -27,16 +28,7 @@ const PrimaryForm kPrimaries[] = {
 }  // namespace
 
 void PlayerCommands::receive(Client& c, const std::string& text) {
-  std::vector<SNode> cmds;
-  std::string err;
-  if (!SExprReader::readSequence(text, cmds, err)) {
-    c.send("(error illegal_command_form)");
-    return;
-  }
-  for (const SNode& cmd : cmds) {
-    if (!c.connected) return;
-    queue(c, cmd);
-  }
+  receiveCommands(c, text, [this, &c](const SNode& cmd) { queue(c, cmd); });
 }
 
 bool PlayerCommands::queuePrimary(Client& c, const SNode& cmd) {

@@ -100,13 +100,6 @@ const double WING_ATTACK_MAX_X = 37.5;
 
 const int LOG_DRIBBLE = 800;
 
-// A player that exists, with a confidence above 0 and a known position.
-bool isPlayerKnown( const WorldModel *wm, ObjectT o )
-{
-  return o != OBJECT_ILLEGAL && wm->getConfidence( o ) > 0.0 &&
-         isKnownPosition( wm->getGlobalPosition( o ) );
-}
-
 AngDeg directionTo( VecPosition posFrom, VecPosition posTo )
 {
   return ( posTo - posFrom ).getDirection( );
@@ -142,11 +135,6 @@ AngDeg zoneDirection( VecPosition posAgent, bool bDribbleFlag )
 bool isCentralPlayer( PlayerT pt )
 {
   return pt == PT_ATTACKER || pt == PT_MIDFIELDER_CENTER;
-}
-
-bool isForward( PlayerT pt )
-{
-  return pt == PT_ATTACKER || pt == PT_ATTACKER_WING;
 }
 
 // The centre attacker's and central midfielder's direction: the near goal
@@ -309,8 +297,9 @@ double BasicPlayer::getDribbleEvaluateValue( int /*iNum*/, PlayerRoleT role,
                                               &dClosest, -1.0 );
   if( !isPlayerKnown( WM, objClosest ) )
     objClosest = OBJECT_ILLEGAL;
-  const double dMainMaxX = isForward( pt ) ? MAIN_DRIBBLE_MAX_X_ATTACKER
-                                           : MAIN_DRIBBLE_MAX_X;
+  const double dMainMaxX = SoccerTypes::isPlayerTypeInSet( pt, PS_ATTACKERS )
+                             ? MAIN_DRIBBLE_MAX_X_ATTACKER
+                             : MAIN_DRIBBLE_MAX_X;
 
   // Behind: the main dribble, repeated when an opponent is close behind.
   if( x <= dMainMaxX )

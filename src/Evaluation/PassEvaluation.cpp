@@ -88,18 +88,6 @@ const double CONDITION_PER_OPP  = 0.1;
 const int LOG_PASS        = 690;
 const int LOG_PASS_TARGET = 820;
 
-// A player that exists, with a confidence above 0 and a known position.
-bool isPlayerKnown( const WorldModel *wm, ObjectT o )
-{
-  return o != OBJECT_ILLEGAL && wm->getConfidence( o ) > 0.0 &&
-         isKnownPosition( wm->getGlobalPosition( o ) );
-}
-
-bool isForward( PlayerT pt )
-{
-  return pt == PT_ATTACKER || pt == PT_ATTACKER_WING;
-}
-
 // 1 / (1 + e^z) without overflow; a NaN counts as a lost pass.
 double logistic( double z )
 {
@@ -160,6 +148,26 @@ int cyclesToBeat( const double *dCounts, int iNr, double dNone )
 }
 
 const int NR_SEARCHES = 3;   // along the pass, around the target, fastest
+
+// The steps that the opponents' and the teammates' counts share for the
+// player of search i (dCycles[ i ] holds the count of none): an unknown
+// player is left out as OBJECT_ILLEGAL, and a player that an earlier search
+// found takes that search's count; true then. False when the player's own
+// count is still to be found.
+bool isCountSettled( const WorldModel *wm, ObjectT objFound[],
+                     double dCycles[], int i )
+{
+  if( !isPlayerKnown( wm, objFound[ i ] ) )
+  {
+    objFound[ i ] = OBJECT_ILLEGAL;
+    return true;
+  }
+  const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
+  if( objSame == objFound + i )
+    return false;
+  dCycles[ i ] = dCycles[ objSame - objFound ];
+  return true;
+}
 
 }  // namespace
 
@@ -281,7 +289,8 @@ double BasicPlayer::getPassEvaluateValue( int iNum, PlayerRoleT /*role*/,
 
   if( dRate < SAFE_PASS_RATE && posBall.getX( ) > LEADING_MIN_BALL_X &&
       posBall.getX( ) < LEADING_MAX_BALL_X &&
-      isForward( WM->getPlayerType( objRcv ) ) )
+      SoccerTypes::isPlayerTypeInSet( WM->getPlayerType( objRcv ),
+                                      PS_ATTACKERS ) )
   {
     const AngDeg  angPass = ( pos - posBall ).getDirection( );
     double        dLeading[ NR_LEADING_PASSES ];
@@ -418,17 +427,8 @@ double BasicPlayer::getPassOppMinimumInterceptionCycles( VecPosition pos,
   for( int i = 0; i < NR_SEARCHES; i++ )
   {
     dCycles[ i ] = OPP_CYCLES_NONE;
-    if( !isPlayerKnown( WM, objFound[ i ] ) )
-    {
-      objFound[ i ] = OBJECT_ILLEGAL;
+    if( isCountSettled( WM, objFound, dCycles, i ) )
       continue;
-    }
-    const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
-    if( objSame != objFound + i )
-    {
-      dCycles[ i ] = dCycles[ objSame - objFound ];
-      continue;
-    }
     int iCycles = 0;
     getActiveInterceptionPointBall( objFound[ i ], &iCycles,
                                     objFound[ i ] == objGoalie, posBall,
@@ -474,17 +474,8 @@ double BasicPlayer::getPassOurMinimumInterceptionCycles( VecPosition pos,
   for( int i = 0; i < NR_SEARCHES; i++ )
   {
     dCycles[ i ] = OUR_CYCLES_NONE;
-    if( !isPlayerKnown( WM, objFound[ i ] ) )
-    {
-      objFound[ i ] = OBJECT_ILLEGAL;
+    if( isCountSettled( WM, objFound, dCycles, i ) )
       continue;
-    }
-    const ObjectT *objSame = std::find( objFound, objFound + i, objFound[ i ] );
-    if( objSame != objFound + i )
-    {
-      dCycles[ i ] = dCycles[ objSame - objFound ];
-      continue;
-    }
     if( WM->getConfidence( objFound[ i ] ) < OUR_CONF ||
         WM->isObjectOffSide( objFound[ i ] ) )
       continue;

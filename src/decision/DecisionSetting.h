@@ -3,10 +3,14 @@
 
 // The types that the decision layer shares: the decision role of a field
 // player, the kinds of the ball holder's candidate actions with their scored
-// slots, and the running strategies of a player without the ball.
+// slots, and the running strategies of a player without the ball; and the
+// tests of a known position and a known player.
 
 #include "Geometry.h"
+#include "SoccerTypes.h"
 #include "UnknownValues.h"
+
+class WorldModel;
 
 // Whether a position from the world model is known: neither coordinate is
 // the unknown marker.
@@ -15,6 +19,11 @@ inline bool isKnownPosition( VecPosition pos )
   return pos.getX( ) != UnknownDoubleValue &&
          pos.getY( ) != UnknownDoubleValue;
 }
+
+// Whether player o exists and the world model knows it: a confidence above
+// 0 and a known position (defined with the evaluations' queries in
+// WorldModelNewAdd.cpp).
+bool isPlayerKnown( const WorldModel *wm, ObjectT o );
 
 // The decision role, mapped from the formation player type.
 enum PlayerRoleT

@@ -341,6 +341,13 @@ double BasicPlayer::getMaximalValueInTable( double *table, int iMaxNum,
 
 // ======================================= getActiveInterceptionPointBall
 
+void logBallReached( const WorldModel *WM, VecPosition posBall, int iCycle )
+{
+  WM->logCircle( 501, posBall, 2.0 );
+  WM->logCircle( 501, posBall, 1.0 );
+  Log.log( 501, "intercept ball in %d cycles", iCycle );
+}
+
 VecPosition BasicPlayer::getActiveInterceptionPointBall( ObjectT o,
                                                          int *iCyclesBall,
                                                          bool isGoalie,
@@ -376,39 +383,36 @@ VecPosition BasicPlayer::getActiveInterceptionPointBall( ObjectT o,
   // The turns are simulated in every cycle while their log line is wanted.
   const bool bLogTurns = Log.isInLogLevel( LOG_TURNS );
 
-  VecPosition posBall( 0, 0 );
-  for( int i = 0; i <= iLastCycle; i++ )
-  {
-    posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, i + 1, 0, &posB,
-                                           &velB, false );
-    // Turns and dashes together take i steps, or more when the turns alone
-    // take more.
-    if( !bLogTurns &&
-        !bound.mayReach( start.pos, std::max( i, MAX_SIMULATED_TURNS ),
-                         posBall, posMe, dMaxDist ) )
-      continue;
-    // Every cycle is simulated afresh from the player's current state.
-    SimulatedPlayer sim = start;
-    const int iTurns = simulateTurnsTowards(
-      WM, ( posBall - posMe ).getDirection( ), angWhenToTurn, sim );
-    if( iTurns > 1 )
-      Log.log( LOG_TURNS, "nr of turns needed: %d", iTurns );
-    const int iDashes = i - iTurns;
-    if( !bound.mayReach( sim.pos, iDashes, posBall, posMe, dMaxDist ) )
-      continue;
-    simulateDashes( WM, dDashPower, iDashes, sim );
-    if( sim.pos.getDistanceTo( posBall ) < dMaxDist ||
-        sim.pos.getDistanceTo( posMe ) >
-          posBall.getDistanceTo( posMe ) + dMaxDist )
+  VecPosition posBall;
+  iCycles = getFirstReachableCycle(
+    WM, iLastCycle, posMe, dMaxDist,
+    [ this, &posB, &velB ]( int i )
     {
-      WM->logCircle( 501, posBall, 2.0 );
-      WM->logCircle( 501, posBall, 1.0 );
-      iCycles = i;
-      Log.log( 501, "intercept ball in %d cycles", i );
-      return posBall;
-    }
-  }
-  iCycles = -1;
+      return WM->predictPosAfterNrCycles( OBJECT_BALL, i + 1, 0, &posB,
+                                          &velB, false );
+    },
+    [ & ]( int i, VecPosition posBallNow, VecPosition &pos )
+    {
+      // Turns and dashes together take i steps, or more when the turns
+      // alone take more.
+      if( !bLogTurns &&
+          !bound.mayReach( start.pos, std::max( i, MAX_SIMULATED_TURNS ),
+                           posBallNow, posMe, dMaxDist ) )
+        return false;
+      // Every cycle is simulated afresh from the player's current state.
+      SimulatedPlayer sim = start;
+      const int iTurns = simulateTurnsTowards(
+        WM, ( posBallNow - posMe ).getDirection( ), angWhenToTurn, sim );
+      if( iTurns > 1 )
+        Log.log( LOG_TURNS, "nr of turns needed: %d", iTurns );
+      const int iDashes = i - iTurns;
+      if( !bound.mayReach( sim.pos, iDashes, posBallNow, posMe, dMaxDist ) )
+        return false;
+      simulateDashes( WM, dDashPower, iDashes, sim );
+      pos = sim.pos;
+      return true;
+    },
+    &posBall );
   return posBall;
 }
 

@@ -7,7 +7,55 @@
 // maximum of a table, the simulated interception of any player and a given
 // ball, and the cycles a player needs to reach a passed ball.
 //
-// This header holds the measured table behind the last of these.
+// This header holds the search for the first cycle at which a simulated
+// player reaches the ball, which the agent's own interception point shares,
+// and the measured table behind the cycles of a passed ball.
+
+#include "Geometry.h"
+
+class WorldModel;
+
+// Whether a player simulated to posPlayer has reached the ball at posBall:
+// it is within dMaxDist of the ball, or it has run past it, farther from
+// posRest (where it comes to rest if it does nothing) than the ball is plus
+// dMaxDist.
+inline bool hasReachedBall( VecPosition posPlayer, VecPosition posBall,
+                            VecPosition posRest, double dMaxDist )
+{
+  return posPlayer.getDistanceTo( posBall ) < dMaxDist ||
+         posPlayer.getDistanceTo( posRest ) >
+           posBall.getDistanceTo( posRest ) + dMaxDist;
+}
+
+// The log lines of a ball reached in iCycle cycles at posBall.
+void logBallReached( const WorldModel *WM, VecPosition posBall, int iCycle );
+
+// The first cycle i from 0 to iLastCycle at which a simulated player reaches
+// the ball (see hasReachedBall), or -1. ballAt( i ) gives the ball position
+// of cycle i; playerAt( i, posBall, pos ) simulates the player for cycle i
+// into pos, or returns false for a cycle in which the player cannot reach
+// the ball. *posBall receives the ball position of the cycle found, else of
+// the last cycle tried, (0, 0) when none is.
+template <class BallAt, class PlayerAt>
+int getFirstReachableCycle( const WorldModel *WM, int iLastCycle,
+                            VecPosition posRest, double dMaxDist,
+                            BallAt ballAt, PlayerAt playerAt,
+                            VecPosition *posBall )
+{
+  *posBall = VecPosition( 0, 0 );
+  for( int i = 0; i <= iLastCycle; i++ )
+  {
+    *posBall = ballAt( i );
+    VecPosition pos;
+    if( playerAt( i, *posBall, pos ) &&
+        hasReachedBall( pos, *posBall, posRest, dMaxDist ) )
+    {
+      logBallReached( WM, *posBall, i );
+      return i;
+    }
+  }
+  return -1;
+}
 
 // Number of rows of Speed18: 13 distances (6, 8, ..., 30 metres) times 21
 // angles (60, 57, ..., 0 degrees).

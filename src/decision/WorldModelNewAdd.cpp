@@ -5,8 +5,18 @@
 
 #include "WorldModel.h"
 
+#include "DecisionSetting.h"
+
 #include <algorithm>
 #include <cmath>
+
+// ------------------------------------------------------------ known player
+
+bool isPlayerKnown( const WorldModel *wm, ObjectT o )
+{
+  return o != OBJECT_ILLEGAL && wm->getConfidence( o ) > 0.0 &&
+         isKnownPosition( wm->getGlobalPosition( o ) );
+}
 
 // ------------------------------------------------------------------ offside
 

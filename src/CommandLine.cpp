@@ -1,0 +1,112 @@
+#include "CommandLine.h"
+
+#include "Parse.h"
+#include "PlayerSettings.h"
+#include "ServerSettings.h"
+
+#include <cstring>
+#include <ostream>
+
+namespace CommandLine
+{
+
+// ==================================================== the option pairs
+
+OptionPairs::OptionPairs( int argc, char **argv ) :
+  m_iArgc( argc ),
+  m_argv( argv ),
+  m_iArg( -1 )
+{
+}
+
+bool OptionPairs::next( )
+{
+  m_iArg = m_iArg < 0 ? 1 : m_iArg + 2;
+  return m_iArg < m_iArgc && m_argv[m_iArg] != nullptr;
+}
+
+const char *OptionPairs::option( ) const
+{
+  return m_argv[m_iArg];
+}
+
+char *OptionPairs::value( ) const
+{
+  return hasValue( ) ? m_argv[m_iArg + 1] : nullptr;
+}
+
+bool OptionPairs::hasValue( ) const
+{
+  return m_iArg + 1 < m_iArgc;
+}
+
+bool OptionPairs::isHelp( ) const
+{
+  return std::strncmp( option( ), "-he", 3 ) == 0;
+}
+
+bool OptionPairs::isOption( ) const
+{
+  return option( )[0] == '-' && option( )[1] != '\0';
+}
+
+char OptionPairs::letter( ) const
+{
+  return option( )[1];
+}
+
+// ==================================================== the values
+
+void reportMissingValue( const char *strOption, std::ostream &os )
+{
+  os << "Need argument for option: " << strOption << std::endl;
+}
+
+void reportUnknownOption( const char *strOption, std::ostream &err )
+{
+  err << "(main) Unknown command option: " << strOption << std::endl;
+}
+
+bool copyValue( char *strDest, std::size_t iSize, const char *strValue )
+{
+  const std::size_t iLength = strnlen( strValue, iSize );
+  if( iLength >= iSize )
+    return false;
+  std::memcpy( strDest, strValue, iLength + 1 );
+  return true;
+}
+
+void readServerFile( ServerSettings &ss, const char *strFile,
+                     std::ostream &err )
+{
+  if( !ss.readValues( strFile, ":" ) )
+    err << "Error in reading server file: " << strFile << std::endl;
+}
+
+void readClientFile( PlayerSettings &ps, const char *strFile,
+                     std::ostream &err )
+{
+  if( !ps.readValues( strFile, ":" ) )
+    err << "Error in reading client file: " << strFile << std::endl;
+}
+
+bool openLogFile( std::ofstream &os, const char *strFile )
+{
+  if( os.is_open( ) )
+    os.close( );
+  os.clear( );
+  os.open( strFile, std::ios::out | std::ios::trunc );
+  return static_cast<bool>( os );
+}
+
+bool readInfo( char *strValue )
+{
+  return Parse::parseFirstInt( &strValue ) == 1;
+}
+
+double readVersion( char *strValue )
+{
+  return Parse::parseFirstDouble( &strValue );
+}
+
+}  // namespace CommandLine
