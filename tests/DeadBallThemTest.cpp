@@ -6,12 +6,7 @@
 // The tests play in the kick-off formation, whose strategic positions are
 // the home positions of formations.conf whatever the ball does.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -19,14 +14,6 @@
 
 namespace
 {
-
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToObject;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -45,22 +32,13 @@ const VecPosition HOME[12] = {
   VecPosition( -4, 14 ),   VecPosition( -4, -14 ) };
 }
 
-class DeadBallThemTest : public WorldModelFixture
+class DeadBallThemTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  DeadBallThemTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  DeadBallThemTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
   }
 
   // The agent as shirt iNr of the left side at pos with body angle ang and
@@ -78,21 +56,6 @@ protected:
   void moveAgent( VecPosition pos, AngDeg ang )
   {
     placeAgent( wm( ).getAgentObjectType( ), SIDE_LEFT, pos, ang );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   VecPosition strategic( ) { return wm( ).getStrategicPosition( -1 ); }

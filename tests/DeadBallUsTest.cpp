@@ -6,12 +6,7 @@
 // the home positions of formations.conf whatever the ball does; the agent
 // plays on the left side.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -20,18 +15,6 @@
 
 namespace
 {
-
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::clearBall;
-  using BasicPlayer::intercept;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::scanFieldWithBody;
-  using BasicPlayer::turnBodyToPoint;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -70,22 +53,13 @@ VecPosition polar( double dMag, AngDeg ang )
 }
 }
 
-class DeadBallUsTest : public WorldModelFixture
+class DeadBallUsTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  DeadBallUsTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  DeadBallUsTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     Player::pmLastDeadBall    = PM_ILLEGAL;
     Player::pmCurrentDeadBall = PM_ILLEGAL;
   }
@@ -114,21 +88,6 @@ protected:
   void moveAgent( VecPosition pos, AngDeg ang )
   {
     placeAgent( wm( ).getAgentObjectType( ), SIDE_LEFT, pos, ang );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   SoccerCommand walkTo( VecPosition pos )

@@ -5,12 +5,7 @@
 // secondary commands (neck and view) are read from the datagram that the
 // queue sends to a loopback server.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cctype>
 #include <memory>
@@ -18,24 +13,6 @@
 
 namespace
 {
-
-class GoaliePlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::catchBall;
-  using BasicPlayer::clearBall;
-  using BasicPlayer::defendGoalLine;
-  using BasicPlayer::intercept;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::moveToPosAlongLine;
-  using BasicPlayer::searchBall;
-  using BasicPlayer::shakeBody;
-  using BasicPlayer::teleportToPos;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::turnBodyToPoint;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -67,24 +44,16 @@ const VecPosition POS_LEFT_TOP( -39.3, -16.128 );
 const VecPosition POS_RIGHT_TOP( -39.3, 16.128 );
 }
 
-class GoalieTest : public WorldModelFixture
+class GoalieTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer                server;
-  Connection                    connection;
-  std::unique_ptr<ActHandler>   act;
-  std::unique_ptr<GoaliePlayer> player;
-  int                           iCycle = 1000;
+  int iCycle = 1000;
 
-  GoalieTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  GoalieTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
     formations.setPlayerInFormation( 0 );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<GoaliePlayer>( act.get( ), &wm( ), &ss, &ps,
-                                             &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     server.drain( );   // the init message
   }
 
@@ -107,13 +76,6 @@ protected:
     VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
     posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
     wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   // The goalkeeper caught the ball iCycles ago.

@@ -1,12 +1,7 @@
 // The penalty shoot-out (kicker rotation, positions, the kicker's shot, the
 // goalkeeper) and the stamina-based dash power of positioning runs.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,17 +16,6 @@ namespace
 {
 
 // The player with the skills the expectations are made from.
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::catchBall;
-};
-
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual )
 {
@@ -41,21 +25,12 @@ void expectSameCommand( const SoccerCommand &expected,
 }
 }
 
-class PenaltyTest : public WorldModelFixture
+class PenaltyTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  PenaltyTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  PenaltyTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     // The shoot-out remembers the previous play mode across players: start
     // from play on.
     setUpAgent( 1, 2, VecPosition( 0, 0 ) );
@@ -72,21 +47,6 @@ protected:
                 ang );
     formations.setPlayerInFormation( iNr - 1 );
     wm( ).setSidePenalty( sPenalty );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   // Runs one penalty cycle in play mode pm and answers the primary command.
