@@ -2,12 +2,7 @@
 // their round trip through a teammate's decoder, the clamping of values
 // outside the encodable range, and who speaks in which cycle.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,22 +19,10 @@ namespace
 {
 }
 
-class SayMessagesTest : public WorldModelFixture
+class SayMessagesTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer              server;
-  Connection                  connection;
-  std::unique_ptr<ActHandler> act;
-  std::unique_ptr<Player>     player;
-
-  SayMessagesTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
-  {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<Player>( act.get( ), &wm( ), &ss, &ps,
-                                       &formations, "KVO", 9.3, -1 );
-  }
+  SayMessagesTest( ) { startPlayer( ); }
 
   // The agent as player iNr of the left side at pos in cycle iCycle.
   void setUpAgent( int iCycle, int iNr, VecPosition pos )
@@ -48,16 +31,6 @@ protected:
     placeAgent( SoccerTypes::getTeammateObjectFromIndex( iNr - 1 ),
                 SIDE_LEFT, pos );
     formations.setPlayerInFormation( iNr - 1 );
-  }
-
-  // The ball at pos as seen iAge cycles ago from where the agent stands.
-  void placeSeenBall( VecPosition pos, int iAge = 0,
-                      VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, iAge, vel );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
   }
 
   std::string ballInfo( VecPosition pos, VecPosition vel, int iDiff )
