@@ -1,6 +1,7 @@
 // The penalty shoot-out (kicker rotation, positions, the kicker's shot, the
 // goalkeeper) and the stamina-based dash power of positioning runs.
 
+#include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
@@ -191,6 +192,12 @@ struct PlaceCase
   SideT sidePenalty;
 };
 
+void PrintTo( const PlaceCase &c, std::ostream *os )
+{
+  *os << "player " << c.iNr << " goal "
+      << SoccerTypes::getSideStr( c.sidePenalty );
+}
+
 class PenaltyPlaceTest : public PenaltyTest,
                          public ::testing::WithParamInterface<PlaceCase>
 {
@@ -211,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P( Values, PenaltyPlaceTest,
                           ::testing::Values( PlaceCase{ 2, SIDE_RIGHT },
                                              PlaceCase{ 5, SIDE_RIGHT },
                                              PlaceCase{ 9, SIDE_LEFT },
-                                             PlaceCase{ 11, SIDE_LEFT } ) );
+                                             PlaceCase{ 11, SIDE_LEFT } ),
+                          PrintedCaseName( ) );
 
 TEST_F( PenaltyTest, PlayerAtItsPlaceFacesTheSpot )
 {

@@ -5,6 +5,7 @@
 
 #include "Player.h"
 
+#include "CaseNames.h"
 #include "Logger.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -246,6 +247,11 @@ struct LevelCase
   std::vector<int> disabled;
 };
 
+void PrintTo( const LevelCase &c, std::ostream *os )
+{
+  *os << "levels " << c.strList;
+}
+
 class LevelListTest : public ::testing::TestWithParam<LevelCase>
 {
 };
@@ -273,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
     LevelCase{ "5..x 9", { 5, 9 }, { 6 } },
     LevelCase{ "2,4;6", { 2, 4, 6 }, { 3, 5 } },
     LevelCase{ "99999999999999999999", { }, { 1 } },
-    LevelCase{ "", { }, { 1 } } ) );
+    LevelCase{ "", { }, { 1 } } ),
+  PrintedCaseName( ) );
 
 TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
 {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ActHandler.h"
+#include "CaseNames.h"
 #include "Connection.h"
 #include "WorldModelFixture.h"
 
@@ -148,6 +149,11 @@ struct QueuedCase
   const char *strDatagram;
 };
 
+void PrintTo( const QueuedCase &c, std::ostream *os )
+{
+  *os << c.strLine;
+}
+
 class ConsoleQueueTest : public PlayerConsoleTest,
                          public ::testing::WithParamInterface<QueuedCase>
 {
@@ -173,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
     QueuedCase{ "v wide low", "(change_view wide low)" },
     QueuedCase{ "v narrow high", "(change_view narrow high)" },
     QueuedCase{ "s   hello", "(say \"hello\")" },
-    QueuedCase{ "s abcdefghijkl", "(say \"abcdefghi\")" } ) );
+    QueuedCase{ "s abcdefghijkl", "(say \"abcdefghi\")" } ),
+  PrintedCaseName( ) );
 
 TEST_F( PlayerConsoleTest, DashWithCountIsSentInThatManyCycles )
 {
