@@ -20,32 +20,33 @@
 #include <ostream>
 #include <string>
 
-// strText as a test name: letters and digits stay, a minus sign becomes
-// the word "minus", and every other run of characters one underscore
-// ("2.5 m, -3" becomes "2_5_m_minus_3").
+// strText as a test name: letters and digits stay, the minus sign of a
+// number becomes the word "minus", and every other run of characters one
+// underscore ("2.5 m, -3" becomes "2_5_m_minus_3", "3-5" becomes "3_5").
 inline std::string testNameOf( const std::string &strText )
 {
-  std::string str;
-  bool        bGap = false;
-  auto        add  = [ &str, &bGap ]( const std::string &strWord ) {
-    if( bGap && !str.empty( ) )
-      str += '_';
-    bGap = false;
-    str += strWord;
+  auto isWordChar = []( char c ) {
+    return static_cast<unsigned char>( c ) < 0x80 &&
+           std::isalnum( static_cast<unsigned char>( c ) );
   };
-  for( const char c : strText )
+  std::string str;
+  bool        bGap = false;   // an underscore before the next word
+  for( size_t i = 0; i < strText.size( ); i++ )
   {
-    if( std::isalnum( static_cast<unsigned char>( c ) ) &&
-        static_cast<unsigned char>( c ) < 0x80 )
-      add( std::string( 1, c ) );
-    else if( c == '-' )
+    const char c     = strText[ i ];
+    const char cNext = i + 1 < strText.size( ) ? strText[ i + 1 ] : '\0';
+    const bool bSign = c == '-' && ( i == 0 || !isWordChar( strText[ i - 1 ] ) ) &&
+                       ( std::isdigit( static_cast<unsigned char>( cNext ) ) ||
+                         cNext == '.' );
+    if( !isWordChar( c ) && !bSign )
     {
       bGap = true;
-      add( "minus" );
-      bGap = true;
+      continue;
     }
-    else
-      bGap = true;
+    if( bGap && !str.empty( ) )
+      str += '_';
+    bGap = bSign;
+    str += bSign ? std::string( "minus" ) : std::string( 1, c );
   }
   return str.empty( ) ? std::string( "empty" ) : str;
 }

@@ -6,6 +6,7 @@
 // The tests play in the kick-off formation, whose strategic positions are
 // the home positions of formations.conf whatever the ball does.
 
+#include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <cmath>
@@ -115,6 +116,11 @@ struct DistanceCase
   bool        bMovedAway;        // the home lies within 9.5 m of the ball
 };
 
+void PrintTo( const DistanceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallThemDistanceTest
   : public DeadBallThemTest,
     public ::testing::WithParamInterface<DistanceCase>
@@ -181,9 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( -2, 0 ), true },
     DistanceCase{ "ball_on_the_position", PM_KICK_IN_RIGHT, 5,
                   VecPosition( 0, 0 ), true } ),
-  []( const ::testing::TestParamInfo<DistanceCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The distance to be in place is 1.5 m here, not 1.5 kick distances.
 TEST_F( DeadBallThemTest, StandsInPlaceOnlyWithinOneAndAHalfMetres )
@@ -205,6 +209,11 @@ struct OffsideCase
   int         iNr;
   double      dFromLine;   // the agent's x minus the offside line
 };
+
+void PrintTo( const OffsideCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallThemOffsideTest
   : public DeadBallThemTest,
@@ -238,9 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values( OffsideCase{ "attacker_on_the_line", 9, 0 },
                      OffsideCase{ "wing_attacker_beyond", 11, 2.5 },
                      OffsideCase{ "midfielder_beyond", 7, 0.5 } ),
-  []( const ::testing::TestParamInfo<OffsideCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // Behind the line the player goes to its strategic position and waits there
 // within 1.5 kick distances, facing the ball.
@@ -272,6 +279,11 @@ struct BlockCase
   VecPosition posBall;
   VecPosition posRun;   // worked out by hand from the home position
 };
+
+void PrintTo( const BlockCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallThemBlockTest
   : public DeadBallThemTest,
@@ -328,9 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                VecPosition( -45, 0 ), VecPosition( -37.5, -3.55 ) },
     BlockCase{ "back_pass_midfielder", PM_BACK_PASS_LEFT, 8,
                VecPosition( -45, 10 ), VecPosition( -24.5, 14 ) } ),
-  []( const ::testing::TestParamInfo<BlockCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // An attacker only walks to its strategic position, with the full dash
 // even when tired, while a midfielder's dash is scaled down.
@@ -393,6 +403,11 @@ struct GoalieCase
   bool        bAlwaysTurns;
 };
 
+void PrintTo( const GoalieCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallThemGoalieTest
   : public DeadBallThemTest,
     public ::testing::WithParamInterface<GoalieCase>
@@ -441,9 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true },
     GoalieCase{ "goalie_free_kick_defender", PM_FREE_KICK_RIGHT, 3, 2000,
                 false } ),
-  []( const ::testing::TestParamInfo<GoalieCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // A free kick in their area taken by a field player is the offside case.
 TEST_F( DeadBallThemTest, FreeKickOfAFieldPlayerInTheirAreaIsNoGoalieRestart )

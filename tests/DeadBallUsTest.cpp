@@ -6,6 +6,7 @@
 // the home positions of formations.conf whatever the ball does; the agent
 // plays on the left side.
 
+#include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <cmath>
@@ -143,6 +144,11 @@ struct ChoiceCase
   int         iReceiver;   // shirt; 0: OBJECT_ILLEGAL
 };
 
+void PrintTo( const ChoiceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsChoiceTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<ChoiceCase>
@@ -210,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     // equally near: the lower place wins.
     ChoiceCase{ "free_kick_front_on_axis", PM_FREE_KICK_LEFT,
                 VecPosition( 40, 0 ), 9, 7 } ),
-  []( const ::testing::TestParamInfo<ChoiceCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, CentralMidfielderPassesToTheWingOfShirtSeven )
 {
@@ -327,6 +331,11 @@ struct TimetableCase
   double      dSeenBadlyAge;  // and badly
 };
 
+void PrintTo( const TimetableCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsTimetableTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<TimetableCase>
@@ -432,9 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2, 3 },
     TimetableCase{ "corner_kick", PM_CORNER_KICK_LEFT, VecPosition( 52.5, 34 ),
                    10, 8, 7, 8 } ),
-  []( const ::testing::TestParamInfo<TimetableCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The free-kick and the kick-in passes.
 
@@ -449,6 +456,11 @@ struct KickCase
   double      dEndSpeed;
   bool        bOpponentInLane;
 };
+
+void PrintTo( const KickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallUsKickTest
   : public DeadBallUsTest,
@@ -510,9 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
     KickCase{ "kick_in_far_back", PM_KICK_IN_LEFT, VecPosition( 10, -34 ), 11,
               HOME[11], VecPosition( 10, -34 ) + polar( -20, 6.5 ), 1.4,
               false } ),
-  []( const ::testing::TestParamInfo<KickCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // Without any receiver the kicker faces the default target and clears.
 TEST_F( DeadBallUsTest, KickerWithoutReceiverNeverAimsAtTheMarker )
@@ -578,6 +588,11 @@ struct ObstacleCase
   VecPosition posWay;     // where the walk goes
 };
 
+void PrintTo( const ObstacleCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsObstacleTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<ObstacleCase>
@@ -611,9 +626,7 @@ INSTANTIATE_TEST_SUITE_P(
     // Touching it (y 2, one point): 1.5 r out through that point.
     ObstacleCase{ "tangent", VecPosition( -5, 2 ), VecPosition( 5, 2 ),
                   VecPosition( 0, 3 ) } ),
-  []( const ::testing::TestParamInfo<ObstacleCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- receiver positions
 
@@ -625,6 +638,11 @@ struct DefaultCase
   AngDeg      angDefault;
   AngDeg      angRun;
 };
+
+void PrintTo( const DefaultCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallUsDefaultTest
   : public DeadBallUsTest,
@@ -682,9 +700,7 @@ INSTANTIATE_TEST_SUITE_P(
     DefaultCase{ "front", PM_FREE_KICK_LEFT, VecPosition( 30, 10 ),
                  ( VecPosition( 36, 0 ) - VecPosition( 30, 10 ) ).getDirection( ),
                  ANG_NO_RUN } ),
-  []( const ::testing::TestParamInfo<DefaultCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, RunTargetIsClippedToTheOffsideLineAndTheField )
 {
@@ -824,6 +840,11 @@ struct GoalKickCase
   VecPosition posRun;
 };
 
+void PrintTo( const GoalKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsGoalKickTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<GoalKickCase>
@@ -865,9 +886,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( 0, 14 ), VecPosition( -21, 20.3 ) },
     GoalKickCase{ "attacker", 9, VecPosition( -47, -9.16 ),
                   VecPosition( 0, 0 ), VecPosition( -17, 0 ) } ),
-  []( const ::testing::TestParamInfo<GoalKickCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, DesignatedDefenderInterceptsOnceTheKickIsTaken )
 {

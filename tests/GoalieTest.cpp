@@ -5,9 +5,9 @@
 // secondary commands (neck and view) are read from the datagram that the
 // queue sends to a loopback server.
 
+#include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
-#include <cctype>
 #include <memory>
 #include <string>
 
@@ -27,17 +27,6 @@ void expectSameCommand( const SoccerCommand &expected,
 SoccerCommand moveCommand( VecPosition pos )
 {
   return SoccerCommand( CMD_MOVE, pos.getX( ), pos.getY( ) );
-}
-
-// A test name from a case's name: letters and digits, the rest '_'.
-template <class CaseT>
-std::string caseName( const ::testing::TestParamInfo<CaseT> &info )
-{
-  std::string str = info.param.strName;
-  for( char &c : str )
-    if( !std::isalnum( static_cast<unsigned char>( c ) ) )
-      c = '_';
-  return str;
 }
 
 const VecPosition POS_LEFT_TOP( -39.3, -16.128 );
@@ -109,6 +98,11 @@ struct KickOffPlaceCase
   bool        bTeleport;
 };
 
+void PrintTo( const KickOffPlaceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class GoalieKickOffPlaceTest
   : public GoalieTest,
     public ::testing::WithParamInterface<KickOffPlaceCase>
@@ -145,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     KickOffPlaceCase{ "2.0 m off", FT_INITIAL, 2.0, false },
     KickOffPlaceCase{ "2.01 m off", FT_INITIAL, 2.01, true },
     KickOffPlaceCase{ "other formation", FT_433_OFFENSIVE, 0.0, true } ),
-  caseName<KickOffPlaceCase> );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- ball not known well
 
@@ -156,6 +150,11 @@ struct UnknownBallCase
   int         iAge;       // cycles since the ball was seen
   VecPosition vel;
 };
+
+void PrintTo( const UnknownBallCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieUnknownBallTest
   : public GoalieTest,
@@ -188,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                      VecPosition( 0, 0 ) },
     UnknownBallCase{ "unknown velocity", PM_PLAY_ON, 0,
                      VecPosition( UnknownDoubleValue, UnknownDoubleValue ) } ),
-  caseName<UnknownBallCase> );
+  PrintedCaseName( ) );
 
 // A ball seen 10 cycles ago (confidence 0.9) is still played.
 TEST_F( GoalieTest, PlaysABallAtTheConfidenceThreshold )
@@ -208,6 +207,11 @@ struct CloseBallCase
   int         iCyclesSinceCatch;
   CommandT    cmd;        // CMD_CATCH or CMD_KICK (away)
 };
+
+void PrintTo( const CloseBallCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieCloseBallTest
   : public GoalieTest,
@@ -246,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( -44.5, -5 ), 5, CMD_KICK },
     CloseBallCase{ "after the catch ban", VecPosition( -45, -5 ),
                    VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
-  caseName<CloseBallCase> );
+  PrintedCaseName( ) );
 
 // --------------------------------------- guard line and interception
 
@@ -257,6 +261,11 @@ struct GuardCase
   double      dStamina;
   int         iExpected;   // 0 the guard dash, 1 at 0.65, 2 a turn to the ball
 };
+
+void PrintTo( const GuardCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieGuardLineTest
   : public GoalieTest,
@@ -291,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     GuardCase{ "midfield ball", 0.0, 3000, 1 },
     GuardCase{ "near ball, tired", -25, 1999, 2 },
     GuardCase{ "near ball, rested", -25, 2000, 0 } ),
-  caseName<GuardCase> );
+  PrintedCaseName( ) );
 
 // A ball the goalkeeper reaches first in its area is intercepted; near the
 // goal the dash slows to 30 x the recovery below the recovery threshold
@@ -371,6 +380,11 @@ struct ViewCase
   const char *strView;     // the change_view sent, or nullptr for none
 };
 
+void PrintTo( const ViewCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class GoalieViewTest
   : public GoalieTest,
     public ::testing::WithParamInterface<ViewCase>
@@ -400,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
     ViewCase{ "at -25", VecPosition( -25, 10 ), nullptr },
     ViewCase{ "in the area", VecPosition( -40, 10 ),
               "(change_view narrow high)" } ),
-  caseName<ViewCase> );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------------ own goal kick
 
@@ -490,6 +504,11 @@ struct TimetableCase
                             // 3 move left top, 4 pass, 5 clear
 };
 
+void PrintTo( const TimetableCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class GoalieFreeKickTimetableTest
   : public GoalieTest,
     public ::testing::WithParamInterface<TimetableCase>
@@ -541,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
     TimetableCase{ "no pass from the right half", 122, POS_RIGHT_TOP, false, 3 },
     TimetableCase{ "third move", 125, POS_LEFT_TOP, false, 2 },
     TimetableCase{ "pass later", 126, POS_LEFT_TOP, false, 4 } ),
-  caseName<TimetableCase> );
+  PrintedCaseName( ) );
 
 // A free-kick ball out of reach is walked to only inside the zone x < -36,
 // |y| < 20.16; in the next cycle, once kickable and at least 5 cycles after

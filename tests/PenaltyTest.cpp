@@ -148,6 +148,11 @@ struct ShotCase
   double      dAimY;
 };
 
+void PrintTo( const ShotCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class PenaltyShotTest : public PenaltyTest,
                         public ::testing::WithParamInterface<ShotCase>
 {
@@ -180,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ShotCase{ "goalie_at_y_minus_3", VecPosition( 51, -3 ), 0, 6 },
     ShotCase{ "centred_goalie_facing_down", VecPosition( 51, 1 ), -10, 6 },
     ShotCase{ "centred_goalie_facing_up", VecPosition( 51, -1 ), 10, -6 } ),
-  []( const ::testing::TestParamInfo<ShotCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- the other players
 
@@ -304,6 +307,11 @@ struct DashPowerCase
   double      dExpected;      // power; -1000: a turn to the ball
 };
 
+void PrintTo( const DashPowerCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DashPowerTest : public PenaltyTest,
                       public ::testing::WithParamInterface<DashPowerCase>
 {
@@ -359,9 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( 0, 0 ), 100, 10 },
     DashPowerCase{ "defender_fresh", 3, 0.76, 0, VecPosition( -30, 0 ),
                    VecPosition( 0, 0 ), 100, 100 } ),
-  []( const ::testing::TestParamInfo<DashPowerCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( PenaltyTest, DashPowerLeavesOtherCommandsAlone )
 {

@@ -118,6 +118,11 @@ struct ExitCase
   const char                *strErr;   // the error stream
 };
 
+void PrintTo( const ExitCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class CommandLineExitTest : public PlayerCommandLineTest,
                             public ::testing::WithParamInterface<ExitCase>
 {
@@ -163,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ExitCase{ "unreadable_client_file", { "-c", "/nonexistent/c.conf" },
               CL_START, "",
               "Error in reading client file: /nonexistent/c.conf\n" } ),
-  []( const ::testing::TestParamInfo<ExitCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( PlayerCommandLineTest, HostOptionNeedsNoE )
 {

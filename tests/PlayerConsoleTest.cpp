@@ -104,6 +104,11 @@ struct AdmissionCase
   const char *strExpected;
 };
 
+void PrintTo( const AdmissionCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class AdmissionTest : public PlayerConsoleTest,
                       public ::testing::WithParamInterface<AdmissionCase>
 {
@@ -124,9 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "(init KVO (version 9.300000) (goalie))" },
     AdmissionCase{ "field_player", 1, -1, "(init KVO (version 9.300000))" },
     AdmissionCase{ "reconnect", 0, 3, "(reconnect KVO 3)" } ),
-  []( const ::testing::TestParamInfo<AdmissionCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST( AdmissionMessageTest, RefusesABufferTooSmall )
 {

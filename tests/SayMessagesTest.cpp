@@ -2,6 +2,7 @@
 // their round trip through a teammate's decoder, the clamping of values
 // outside the encodable range, and who speaks in which cycle.
 
+#include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
@@ -86,6 +87,11 @@ struct BallFormCase
   const char *strExpected;
 };
 
+void PrintTo( const BallFormCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class BallFormTest : public SayMessagesTest,
                      public ::testing::WithParamInterface<BallFormCase>
 {
@@ -126,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( -3.5, -9 ), 0, 0, "aa48340000" },
     BallFormCase{ "velocity_above_the_range_is_99", 0, VecPosition( 0, 0 ),
                   VecPosition( 20, 2.7 ), 0, 0, "aa48349954" } ),
-  []( const ::testing::TestParamInfo<BallFormCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( SayMessagesTest, EveryBallFormCharacterIsALetterOrDigit )
 {
@@ -196,6 +200,11 @@ struct AttackerFormCase
   const char *strExpected;
 };
 
+void PrintTo( const AttackerFormCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class AttackerFormTest : public SayMessagesTest,
                          public ::testing::WithParamInterface<AttackerFormCase>
 {
@@ -219,9 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     AttackerFormCase{ "beyond_the_y_band", VecPosition( -41.5, 10.5 ), "fm" },
     AttackerFormCase{ "y_minus_10_gives_11_characters",
                       VecPosition( -41.5, -10 ), "fmk415 -100" } ),
-  []( const ::testing::TestParamInfo<AttackerFormCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( SayMessagesTest, AttackerFormWithoutOpponentHasTwoCharacters )
 {
@@ -313,6 +320,11 @@ struct SpeakerCase
   bool        bExpected;
 };
 
+void PrintTo( const SpeakerCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class SpeakerTest : public SayMessagesTest,
                     public ::testing::WithParamInterface<SpeakerCase>
 {
@@ -346,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                  VecPosition( 30, 0 ), 2, VecPosition( 100, 0 ), false },
     SpeakerCase{ "kickable_ball_stays_in_reach", 7, VecPosition( 0, 0 ),
                  VecPosition( 0.5, 0 ), 2, VecPosition( 100, 0 ), false } ),
-  []( const ::testing::TestParamInfo<SpeakerCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The teammate beyond visible distance of the ball does not silence the
 // agent, who then speaks because it sees the ball close.
