@@ -22,7 +22,7 @@ protected:
 
   void TearDown( ) override { quietLog( ); }
 
-  // The agent as obj standing still at pos.
+  // The agent as obj at pos with the given body angle, standing still.
   void setAgent( VecPosition pos, AngDeg angBody,
                  ObjectT obj = OBJECT_TEAMMATE_7 )
   {

@@ -12,8 +12,8 @@
 //   };
 //   TEST_F( MySkillTest, Something )
 //   {
-//     setAgent( VecPosition( 0, 0 ), 0 );            // teammate 7, left side
-//     putBallRel( 0.6, 0 );                          // 0.6 m ahead of the body
+//     setAgent( VecPosition( 0, 0 ), 0 );        // teammate 7, left side
+//     putBallRel( 0.6, 0, VecPosition( 0.5, 0 ) );  // ahead, rolling on
 //     EXPECT_EQ( "(kick 20 180)", text( player.freezeBall( ) ) );
 //   }
 //
