@@ -2,71 +2,21 @@
 // on one side, the dribble decided by the opponents ahead (with its holding
 // sequence) and the attacker's pass into the penalty area.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 
 namespace
 {
 
-class AdditionalPlayer : public BasicPlayer
-{
-public:
-  AdditionalPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::KVODribble;
-  using BasicPlayer::accelerateBallToVelocity;
-  using BasicPlayer::holdBall;
-  using BasicPlayer::isPenaltyPass;
-  using BasicPlayer::kickBallCloseToBody;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::scanFieldWithBody;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::turnWithBallTo;
-  using BasicPlayer::vorerDribble;
-};
-
-class AdditionalBallSkillsTest : public WorldModelFixture
+class AdditionalBallSkillsTest : public SkillTestFixture
 {
 protected:
-  AdditionalPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override
   {
     startHoldCycle = 0;
     cycleNow       = 0;
-    setCycle( 100 );
-  }
-
-  void setCycle( int iCycle )
-  {
-    setCurrentTime( iCycle );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
-  void setAgent( VecPosition pos, AngDeg angBody,
-                 VecPosition vel = VecPosition( 0, 0 ),
-                 ObjectT obj = OBJECT_TEAMMATE_7 )
-  {
-    placeAgent( obj, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  void putBallRel( double dDist, AngDeg ang,
-                   VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    VecPosition pos = wm( ).getAgentGlobalPosition( ) +
-      VecPosition( dDist, wm( ).getAgentGlobalBodyAngle( ) + ang, POLAR );
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
+    newCycle( 100 );
   }
 
   // An opponent at polar (dDist, ang) from the agent (global angle).
@@ -75,14 +25,6 @@ protected:
   {
     putOpponent( obj, wm( ).getAgentGlobalPosition( ) +
                       VecPosition( dDist, ang, POLAR ), bGoalie );
-  }
-
-  void putOpponent( ObjectT obj, VecPosition pos, bool bGoalie = false )
-  {
-    placePlayer( obj, pos, 0, bGoalie );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    playerRecord( obj ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
   }
 
   void setView( ViewAngleT va, ViewQualityT vq = VQ_HIGH )
@@ -125,7 +67,7 @@ TEST_F( AdditionalBallSkillsTest, ScanTurnsByOneViewWidthWhenNoSeeIsDue )
   for( const Case &c : cases )
   {
     SCOPED_TRACE( c.iCycle );
-    setCycle( c.iCycle );
+    newCycle( c.iCycle );
     setAgent( VecPosition( 0, 0 ), c.angBody );
     setView( c.va );
     wm( ).setProcessedSeeTime( timeAgo( c.iSeeAge ) );
@@ -143,7 +85,7 @@ TEST_F( AdditionalBallSkillsTest, ScanTurnsByOneViewWidthWhenNoSeeIsDue )
 
 TEST_F( AdditionalBallSkillsTest, ScanIsDecidedOncePerCycle )
 {
-  setCycle( 2000 );
+  newCycle( 2000 );
   setAgent( VecPosition( 0, 0 ), 0 );
   setView( VA_NORMAL );
   SoccerCommand soc1 = player.scanFieldWithBody( );
@@ -152,11 +94,11 @@ TEST_F( AdditionalBallSkillsTest, ScanIsDecidedOncePerCycle )
   setAgent( VecPosition( 0, 0 ), 60 );
   expectSame( soc1, player.scanFieldWithBody( ) );
   // a cycle with a see still due gives nothing and forgets nothing
-  setCycle( 2001 );
+  newCycle( 2001 );
   wm( ).setProcessedSeeTime( timeAgo( 1 ) );
   EXPECT_EQ( CMD_ILLEGAL, player.scanFieldWithBody( ).commandType );
   // the next scan turns from the new body direction
-  setCycle( 2003 );
+  newCycle( 2003 );
   wm( ).setProcessedSeeTime( timeAgo( 2 ) );
   setAgent( VecPosition( 0, 0 ), 60 );
   setView( VA_NORMAL );
@@ -276,7 +218,7 @@ TEST_F( AdditionalBallSkillsTest, KVODribbleHoldsEightCyclesThenPasses )
 {
   auto scene = [this]( int iCycle )
   {
-    setCycle( iCycle );
+    newCycle( iCycle );
     setAgent( VecPosition( 0, 0 ), 0 );
     putBallRel( 0.6, 90 );
     putOpponentAt( OBJECT_OPPONENT_5, K( ) + 0.5, 0 );
@@ -299,7 +241,7 @@ TEST_F( AdditionalBallSkillsTest, KVODribbleHoldingRestartsAfterAPause )
 {
   auto scene = [this]( int iCycle )
   {
-    setCycle( iCycle );
+    newCycle( iCycle );
     setAgent( VecPosition( 0, 0 ), 0 );
     putBallRel( 0.6, 90 );
     putOpponentAt( OBJECT_OPPONENT_5, K( ) + 0.5, 0 );
@@ -327,7 +269,7 @@ TEST_F( AdditionalBallSkillsTest, KVODribbleShootsAwayFromTheGoalkeeper )
   const Case cases[] = { { -2, 7 }, { 2, -7 } };
   for( const Case &c : cases )
   {
-    setCycle( 700 );
+    newCycle( 700 );
     setAgent( VecPosition( 40, 3 ), 0 );
     putBallRel( 0.6, 90 );
     putOpponentAt( OBJECT_OPPONENT_5, K( ) + 0.5, 0 );
@@ -346,7 +288,7 @@ TEST_F( AdditionalBallSkillsTest, KVODribbleAfterHoldingWithoutTeammateHolds )
 {
   // nobody to pass to: holding goes on rather than kicking at an unknown
   // position
-  setCycle( 800 );
+  newCycle( 800 );
   setAgent( VecPosition( 0, 0 ), 0 );
   putBallRel( 0.6, 90 );
   putOpponentAt( OBJECT_OPPONENT_5, K( ) + 0.5, 0 );
@@ -369,7 +311,7 @@ TEST_F( AdditionalBallSkillsTest, KVODribbleTwoOpponentsAhead )
     SCOPED_TRACE( c.a1 * 10 + c.d2 );
     makeWorldModel( );
     SetUp( );
-    AdditionalPlayer p( &wm( ), &ss, &ps );
+    SkillTestPlayer p( &wm( ), &ss, &ps );
     setAgent( VecPosition( 0, 0 ), 0 );
     putBallRel( 0.6, 90 );
     putOpponentAt( OBJECT_OPPONENT_5, c.d1, c.a1 );
@@ -448,7 +390,7 @@ TEST_F( AdditionalBallSkillsTest, IsPenaltyPassForAttackers )
     SCOPED_TRACE( c.iPlace * 1000 + c.dAgentX + c.posTm.getX( ) / 100 );
     makeWorldModel( );
     SetUp( );
-    AdditionalPlayer p( &wm( ), &ss, &ps );
+    SkillTestPlayer p( &wm( ), &ss, &ps );
     formations.setPlayerInFormation( c.iPlace );
     const ObjectT objAgent = SoccerTypes::getTeammateObjectFromIndex( c.iPlace );
     setAgent( VecPosition( c.dAgentX, 5 ), 0, VecPosition( 0, 0 ), objAgent );

@@ -4,8 +4,7 @@
 // check the returned command against that kick skill called with the
 // target and speed that the situation calls for.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <string>
@@ -13,77 +12,10 @@
 namespace
 {
 
-class BallPlayer : public BasicPlayer
-{
-public:
-  BallPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::clearBall;
-  using BasicPlayer::directPass;
-  using BasicPlayer::dribble;
-  using BasicPlayer::getDribblePoint;
-  using BasicPlayer::getEndSpeedForPass;
-  using BasicPlayer::getShootPositionOnLine;
-  using BasicPlayer::holdBall;
-  using BasicPlayer::intercept;
-  using BasicPlayer::kickBallCloseToBody;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::leadingPass;
-  using BasicPlayer::outplayOpponent;
-  using BasicPlayer::throughPass;
-  using BasicPlayer::turnWithBallTo;
-};
-
-class BallHandlingSkillsTest : public WorldModelFixture
+class BallHandlingSkillsTest : public SkillTestFixture
 {
 protected:
-  BallPlayer player{ &wm( ), &ss, &ps };
-
-  void SetUp( ) override
-  {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
-  void setAgent( VecPosition pos, AngDeg angBody,
-                 VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  // The ball at polar (dDist, ang relative to the body) from the agent.
-  void putBallRel( double dDist, AngDeg ang,
-                   VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    VecPosition pos = wm( ).getAgentGlobalPosition( ) +
-      VecPosition( dDist, wm( ).getAgentGlobalBodyAngle( ) + ang, POLAR );
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
-  }
-
-  // An opponent at pos, with its relative position as seen by the agent.
-  void putOpponent( ObjectT obj, VecPosition pos )
-  {
-    placePlayer( obj, pos );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    playerRecord( obj ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
-  }
-
-  std::string text( SoccerCommand soc )
-  {
-    char str[ MAX_COMMAND_STR ] = { };
-    soc.getCommandString( str, &ss );
-    return str;
-  }
+  void SetUp( ) override { newCycle( 100 ); }
 };
 
 void expectSame( const SoccerCommand &expected, const SoccerCommand &actual )
@@ -354,7 +286,7 @@ TEST_F( BallHandlingSkillsTest, OutplayOpponentRejections )
     SCOPED_TRACE( c.strWhat );
     makeWorldModel( );
     SetUp( );
-    BallPlayer p( &wm( ), &ss, &ps );
+    SkillTestPlayer p( &wm( ), &ss, &ps );
     setAgent( c.posAgent, 0 );
     putBallRel( 0.5, 0 );
     if( c.o != OBJECT_ILLEGAL )

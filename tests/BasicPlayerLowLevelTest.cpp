@@ -1,8 +1,7 @@
 // The low-level skills: body and neck turns, the ball search, dashes, the
 // command makers, turning towards a point and moving to a point.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <string>
@@ -10,39 +9,9 @@
 namespace
 {
 
-// A player whose skills the tests call directly.
-class SkillPlayer : public BasicPlayer
-{
-public:
-  SkillPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::alignNeckWithBody;
-  using BasicPlayer::catchBall;
-  using BasicPlayer::communicate;
-  using BasicPlayer::dashToPoint;
-  using BasicPlayer::directTowards;
-  using BasicPlayer::listenTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::moveToPosAlongLine;
-  using BasicPlayer::searchBall;
-  using BasicPlayer::tackle;
-  using BasicPlayer::teleportToPos;
-  using BasicPlayer::turnBackToPoint;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::turnNeckToObject;
-  using BasicPlayer::turnNeckToPoint;
-};
-
-class LowLevelSkillsTest : public WorldModelFixture
+class LowLevelSkillsTest : public SkillTestFixture
 {
 protected:
-  SkillPlayer player{ &wm( ), &ss, &ps };
-
   // The agent (teammate 7, left side) at pos with the given body angle and
   // velocity, now at cycle 100.
   void setAgent( VecPosition pos, AngDeg angBody,
@@ -50,25 +19,7 @@ protected:
   {
     if( wm( ).getCurrentCycle( ) < 0 )
       setCurrentTime( 100 );
-    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  // The ball at pos with vel, seen now, its relative position consistent
-  // with the agent's neck.
-  void putBall( VecPosition pos, VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
-  }
-
-  std::string text( SoccerCommand soc )
-  {
-    char str[ MAX_COMMAND_STR ] = { };
-    soc.getCommandString( str, &ss );
-    return str;
+    SkillTestFixture::setAgent( pos, angBody, vel );
   }
 
   // The turn argument that turns a player by ang at speed dSpeed.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaseNames.h"
 #include "Connection.h"
 #include "Logger.h"
 
@@ -240,6 +241,11 @@ struct SizeCase
   int iMaxSize;   // room given to receiveMessage
 };
 
+void PrintTo( const SizeCase &c, std::ostream *os )
+{
+  *os << c.iDatagram << " bytes into " << c.iMaxSize;
+}
+
 class ConnectionSizeTest : public ConnectionTest,
                            public ::testing::WithParamInterface<SizeCase>
 {
@@ -267,7 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
   Sizes, ConnectionSizeTest,
   ::testing::Values( SizeCase{ 10, 64 }, SizeCase{ 62, 64 }, SizeCase{ 63, 64 },
                      SizeCase{ 64, 64 }, SizeCase{ 200, 64 }, SizeCase{ 5000, 4096 },
-                     SizeCase{ 0, 64 }, SizeCase{ 5, 1 } ) );
+                     SizeCase{ 0, 64 }, SizeCase{ 5, 1 } ),
+  PrintedCaseName( ) );
 
 TEST_F( ConnectionTest, NoRoomIsAnError )
 {

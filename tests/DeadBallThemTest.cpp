@@ -6,12 +6,8 @@
 // The tests play in the kick-off formation, whose strategic positions are
 // the home positions of formations.conf whatever the ball does.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "CaseNames.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -19,14 +15,6 @@
 
 namespace
 {
-
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToObject;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -45,22 +33,13 @@ const VecPosition HOME[12] = {
   VecPosition( -4, 14 ),   VecPosition( -4, -14 ) };
 }
 
-class DeadBallThemTest : public WorldModelFixture
+class DeadBallThemTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  DeadBallThemTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  DeadBallThemTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
   }
 
   // The agent as shirt iNr of the left side at pos with body angle ang and
@@ -78,21 +57,6 @@ protected:
   void moveAgent( VecPosition pos, AngDeg ang )
   {
     placeAgent( wm( ).getAgentObjectType( ), SIDE_LEFT, pos, ang );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   VecPosition strategic( ) { return wm( ).getStrategicPosition( -1 ); }
@@ -151,6 +115,11 @@ struct DistanceCase
   VecPosition posBallFromHome;   // the ball relative to the home position
   bool        bMovedAway;        // the home lies within 9.5 m of the ball
 };
+
+void PrintTo( const DistanceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallThemDistanceTest
   : public DeadBallThemTest,
@@ -218,9 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( -2, 0 ), true },
     DistanceCase{ "ball_on_the_position", PM_KICK_IN_RIGHT, 5,
                   VecPosition( 0, 0 ), true } ),
-  []( const ::testing::TestParamInfo<DistanceCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The distance to be in place is 1.5 m here, not 1.5 kick distances.
 TEST_F( DeadBallThemTest, StandsInPlaceOnlyWithinOneAndAHalfMetres )
@@ -242,6 +209,11 @@ struct OffsideCase
   int         iNr;
   double      dFromLine;   // the agent's x minus the offside line
 };
+
+void PrintTo( const OffsideCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallThemOffsideTest
   : public DeadBallThemTest,
@@ -275,9 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
   ::testing::Values( OffsideCase{ "attacker_on_the_line", 9, 0 },
                      OffsideCase{ "wing_attacker_beyond", 11, 2.5 },
                      OffsideCase{ "midfielder_beyond", 7, 0.5 } ),
-  []( const ::testing::TestParamInfo<OffsideCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // Behind the line the player goes to its strategic position and waits there
 // within 1.5 kick distances, facing the ball.
@@ -309,6 +279,11 @@ struct BlockCase
   VecPosition posBall;
   VecPosition posRun;   // worked out by hand from the home position
 };
+
+void PrintTo( const BlockCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallThemBlockTest
   : public DeadBallThemTest,
@@ -365,9 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                VecPosition( -45, 0 ), VecPosition( -37.5, -3.55 ) },
     BlockCase{ "back_pass_midfielder", PM_BACK_PASS_LEFT, 8,
                VecPosition( -45, 10 ), VecPosition( -24.5, 14 ) } ),
-  []( const ::testing::TestParamInfo<BlockCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // An attacker only walks to its strategic position, with the full dash
 // even when tired, while a midfielder's dash is scaled down.
@@ -430,6 +403,11 @@ struct GoalieCase
   bool        bAlwaysTurns;
 };
 
+void PrintTo( const GoalieCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallThemGoalieTest
   : public DeadBallThemTest,
     public ::testing::WithParamInterface<GoalieCase>
@@ -478,9 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true },
     GoalieCase{ "goalie_free_kick_defender", PM_FREE_KICK_RIGHT, 3, 2000,
                 false } ),
-  []( const ::testing::TestParamInfo<GoalieCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // A free kick in their area taken by a field player is the offside case.
 TEST_F( DeadBallThemTest, FreeKickOfAFieldPlayerInTheirAreaIsNoGoalieRestart )

@@ -6,12 +6,8 @@
 // the home positions of formations.conf whatever the ball does; the agent
 // plays on the left side.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "CaseNames.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -20,18 +16,6 @@
 
 namespace
 {
-
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::clearBall;
-  using BasicPlayer::intercept;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::scanFieldWithBody;
-  using BasicPlayer::turnBodyToPoint;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -70,22 +54,13 @@ VecPosition polar( double dMag, AngDeg ang )
 }
 }
 
-class DeadBallUsTest : public WorldModelFixture
+class DeadBallUsTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  DeadBallUsTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  DeadBallUsTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     Player::pmLastDeadBall    = PM_ILLEGAL;
     Player::pmCurrentDeadBall = PM_ILLEGAL;
   }
@@ -114,21 +89,6 @@ protected:
   void moveAgent( VecPosition pos, AngDeg ang )
   {
     placeAgent( wm( ).getAgentObjectType( ), SIDE_LEFT, pos, ang );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   SoccerCommand walkTo( VecPosition pos )
@@ -183,6 +143,11 @@ struct ChoiceCase
   int         iKicker;     // shirt; 0: nobody
   int         iReceiver;   // shirt; 0: OBJECT_ILLEGAL
 };
+
+void PrintTo( const ChoiceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallUsChoiceTest
   : public DeadBallUsTest,
@@ -251,9 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
     // equally near: the lower place wins.
     ChoiceCase{ "free_kick_front_on_axis", PM_FREE_KICK_LEFT,
                 VecPosition( 40, 0 ), 9, 7 } ),
-  []( const ::testing::TestParamInfo<ChoiceCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, CentralMidfielderPassesToTheWingOfShirtSeven )
 {
@@ -368,6 +331,11 @@ struct TimetableCase
   double      dSeenBadlyAge;  // and badly
 };
 
+void PrintTo( const TimetableCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsTimetableTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<TimetableCase>
@@ -473,9 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                    2, 3 },
     TimetableCase{ "corner_kick", PM_CORNER_KICK_LEFT, VecPosition( 52.5, 34 ),
                    10, 8, 7, 8 } ),
-  []( const ::testing::TestParamInfo<TimetableCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The free-kick and the kick-in passes.
 
@@ -490,6 +456,11 @@ struct KickCase
   double      dEndSpeed;
   bool        bOpponentInLane;
 };
+
+void PrintTo( const KickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallUsKickTest
   : public DeadBallUsTest,
@@ -551,9 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
     KickCase{ "kick_in_far_back", PM_KICK_IN_LEFT, VecPosition( 10, -34 ), 11,
               HOME[11], VecPosition( 10, -34 ) + polar( -20, 6.5 ), 1.4,
               false } ),
-  []( const ::testing::TestParamInfo<KickCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // Without any receiver the kicker faces the default target and clears.
 TEST_F( DeadBallUsTest, KickerWithoutReceiverNeverAimsAtTheMarker )
@@ -619,6 +588,11 @@ struct ObstacleCase
   VecPosition posWay;     // where the walk goes
 };
 
+void PrintTo( const ObstacleCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsObstacleTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<ObstacleCase>
@@ -652,9 +626,7 @@ INSTANTIATE_TEST_SUITE_P(
     // Touching it (y 2, one point): 1.5 r out through that point.
     ObstacleCase{ "tangent", VecPosition( -5, 2 ), VecPosition( 5, 2 ),
                   VecPosition( 0, 3 ) } ),
-  []( const ::testing::TestParamInfo<ObstacleCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- receiver positions
 
@@ -666,6 +638,11 @@ struct DefaultCase
   AngDeg      angDefault;
   AngDeg      angRun;
 };
+
+void PrintTo( const DefaultCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class DeadBallUsDefaultTest
   : public DeadBallUsTest,
@@ -723,9 +700,7 @@ INSTANTIATE_TEST_SUITE_P(
     DefaultCase{ "front", PM_FREE_KICK_LEFT, VecPosition( 30, 10 ),
                  ( VecPosition( 36, 0 ) - VecPosition( 30, 10 ) ).getDirection( ),
                  ANG_NO_RUN } ),
-  []( const ::testing::TestParamInfo<DefaultCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, RunTargetIsClippedToTheOffsideLineAndTheField )
 {
@@ -865,6 +840,11 @@ struct GoalKickCase
   VecPosition posRun;
 };
 
+void PrintTo( const GoalKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DeadBallUsGoalKickTest
   : public DeadBallUsTest,
     public ::testing::WithParamInterface<GoalKickCase>
@@ -906,9 +886,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( 0, 14 ), VecPosition( -21, 20.3 ) },
     GoalKickCase{ "attacker", 9, VecPosition( -47, -9.16 ),
                   VecPosition( 0, 0 ), VecPosition( -17, 0 ) } ),
-  []( const ::testing::TestParamInfo<GoalKickCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, DesignatedDefenderInterceptsOnceTheKickIsTaken )
 {

@@ -3,10 +3,9 @@
 // interception of any player and a given ball, and the interception cycles
 // of a passed ball from the measured table.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
 #include "Method.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -16,58 +15,18 @@
 namespace
 {
 
-class MethodPlayer : public BasicPlayer
-{
-public:
-  MethodPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::getActiveInterceptionPointBall;
-  using BasicPlayer::getInterceptionCycles;
-  using BasicPlayer::getMaximalValueInTable;
-  using BasicPlayer::intercept;
-  using BasicPlayer::interceptCloseGoalie;
-  using BasicPlayer::interceptMidfielder;
-  using BasicPlayer::shakeBody;
-};
-
-class DecisionMethodsTest : public WorldModelFixture
+class DecisionMethodsTest : public SkillTestFixture
 {
 protected:
-  MethodPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override { newCycle( 300 ); }
 
-  void TearDown( ) override
-  {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-  }
+  void TearDown( ) override { quietLog( ); }
 
-  void newCycle( int iCycle )
-  {
-    setCurrentTime( iCycle );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
+  // The agent as obj at pos with the given body angle, standing still.
   void setAgent( VecPosition pos, AngDeg angBody,
                  ObjectT obj = OBJECT_TEAMMATE_7 )
   {
-    placeAgent( obj, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( VecPosition( 0, 0 ),
-                                            wm( ).getCurrentTime( ) );
-  }
-
-  void putBall( VecPosition pos, VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
+    SkillTestFixture::setAgent( pos, angBody, VecPosition( 0, 0 ), obj );
   }
 
   // Another player at pos with velocity vel, body and neck along angBody.
@@ -77,13 +36,6 @@ protected:
     PlayerObject &p = placePlayer( obj, pos, 0, false, vel );
     p.setGlobalBodyAngle( angBody, wm( ).getCurrentTime( ) );
     p.setGlobalNeckAngle( angBody, wm( ).getCurrentTime( ) );
-  }
-
-  std::string text( SoccerCommand soc )
-  {
-    char str[ MAX_COMMAND_STR ] = { };
-    soc.getCommandString( str, &ss );
-    return str;
   }
 
   // The ball's position after n cycles from pos with velocity vel.

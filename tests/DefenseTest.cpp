@@ -2,12 +2,7 @@
 // pass, goal-side marking point, shepherding turn) and the decision whether
 // a defender who is not the fastest teammate joins the defence.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,18 +14,6 @@
 
 namespace
 {
-
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::intercept;
-  using BasicPlayer::tackle;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::getMarkingPosition;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual )
@@ -77,23 +60,15 @@ std::string writeSweeperFormations( )
 }
 }
 
-class DefenseTest : public WorldModelFixture
+class DefenseTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-  int                          iCycle = 10;
+  int iCycle = 10;
 
-  DefenseTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  DefenseTest( )
   {
     formations.readFormations( writeSweeperFormations( ).c_str( ) );
-    ss.setSimulatorStep( 1 );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
   }
 
   // A new cycle with a see message processed in it (unless bSeeOld): the
@@ -114,26 +89,6 @@ protected:
     formations.setPlayerInFormation( iNr - 1 );
     wm( ).agentRecord( ).setTackleExpires( 0 );
     setStamina( ss.getStaminaMax( ) );
-  }
-
-  void placeSeenBall( VecPosition pos, int iAge = 0 )
-  {
-    placeBall( pos, iAge );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
-  }
-
-  double recoveryThreshold( ) const
-  {
-    return ss.getRecoverDecThr( ) * ss.getStaminaMax( );
   }
 };
 

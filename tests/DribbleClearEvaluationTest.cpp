@@ -3,10 +3,9 @@
 // dribble candidate: who dribbles at what value, and how the direction is
 // chosen and kept steady from cycle to cycle.
 
-#include "BasicPlayer.h"
 #include "DribbleEvaluation.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 #include "vaskelDribble.h"
 
 #include <cmath>
@@ -17,26 +16,9 @@
 namespace
 {
 
-class EvaluationPlayer : public BasicPlayer
-{
-public:
-  EvaluationPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::getClearBallEvaluateValue;
-  using BasicPlayer::getDribbleEvaluateValue;
-  using BasicPlayer::isAgentBreakOutOppDefense;
-  using BasicPlayer::isAgentOnsideField;
-};
-
-class DribbleClearEvaluationTest : public WorldModelFixture
+class DribbleClearEvaluationTest : public SkillTestFixture
 {
 protected:
-  EvaluationPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override
   {
     newCycle( 300 );
@@ -45,18 +27,7 @@ protected:
     LastHoldAngle    = 0;
   }
 
-  void TearDown( ) override
-  {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-  }
-
-  void newCycle( int iCycle )
-  {
-    setCurrentTime( iCycle );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
+  void TearDown( ) override { quietLog( ); }
 
   // The agent obj (by default the top wing midfielder) at pos facing along
   // the x axis, standing still, with the ball kickable at posBall - pos

@@ -2,37 +2,20 @@
 // a global direction, and on which side of the body it should hold the ball
 // when an opponent is ahead.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
 #include "vaskelDribble.h"
+#include "SkillTestFixture.h"
 
 #include <vector>
 
 namespace
 {
 
-class DirectionPlayer : public BasicPlayer
-{
-public:
-  DirectionPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::canDribbleTo;
-};
-
-class DribbleDirectionTest : public WorldModelFixture
+class DribbleDirectionTest : public SkillTestFixture
 {
 protected:
-  DirectionPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override
   {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    newCycle( 100 );
     LastHoldAngle = 0;
   }
 

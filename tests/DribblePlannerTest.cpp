@@ -3,9 +3,8 @@
 // opponents. Commands are compared with the skills they are built from and
 // checked by what they do to the ball in the world model's kick model.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 #include "vaskelDribble.h"
 
 #include <cmath>
@@ -16,30 +15,6 @@
 namespace
 {
 
-class PlannerPlayer : public BasicPlayer
-{
-public:
-  PlannerPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::accelerateBallToVelocity;
-  using BasicPlayer::avoidEnemyAngle;
-  using BasicPlayer::ballInTrajectory;
-  using BasicPlayer::canKeepWithBall;
-  using BasicPlayer::covered;
-  using BasicPlayer::dribble;
-  using BasicPlayer::dribbleAvoidEnemy;
-  using BasicPlayer::freezeBall;
-  using BasicPlayer::getDribbleRadius;
-  using BasicPlayer::kickBallCloseToBody;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::vaskelDribble;
-  using BasicPlayer::vaskelSmartDribble;
-};
-
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const char *strWhat )
 {
@@ -48,17 +23,14 @@ void expectSameCommand( const SoccerCommand &expected,
   EXPECT_NEAR( expected.dAngle, actual.dAngle, 1e-9 ) << strWhat;
 }
 
-class DribblePlannerTest : public WorldModelFixture
+class DribblePlannerTest : public SkillTestFixture
 {
 protected:
-  PlannerPlayer      player{ &wm( ), &ss, &ps };
   std::ostringstream log;
 
   void SetUp( ) override
   {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    newCycle( 100 );
     Log.setOutputStream( log );
     Log.addLogRange( 710, 730 );
   }
@@ -68,25 +40,6 @@ protected:
   bool logged( const std::string &str ) const
   {
     return log.str( ).find( str ) != std::string::npos;
-  }
-
-  void setAgent( VecPosition pos, AngDeg angBody,
-                 VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  // The ball dDist from the agent at ang relative to the body, with vel.
-  void putBallRel( double dDist, AngDeg ang,
-                   VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    const VecPosition pos = wm( ).getAgentGlobalPosition( ) +
-      VecPosition( dDist, wm( ).getAgentGlobalBodyAngle( ) + ang, POLAR );
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
   }
 
   // An opponent dDist from the agent at ang relative to the body.

@@ -2,8 +2,8 @@
 // kicking and interception skills driven cycle by cycle as the player's
 // loop does (update, skill, queue, send), judged by the truth log.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
+#include "SkillTestPlayer.h"
 #include "StandinHarness.h"
 
 #include <gtest/gtest.h>
@@ -18,23 +18,6 @@ namespace
   using kvo_e2e::Truth;
   using kvo_e2e::TruthCycle;
   using kvo_e2e::TruthPlayer;
-
-  // The skills of a player bound to the match's world model and queue.
-  class SkillPlayer : public BasicPlayer
-  {
-  public:
-    SkillPlayer( ActHandler *act, WorldModel *wm, ServerSettings *ss,
-                 PlayerSettings *ps )
-    {
-      ACT = act;
-      WM  = wm;
-      SS  = ss;
-      PS  = ps;
-    }
-    using BasicPlayer::interceptClose;
-    using BasicPlayer::intercept;
-    using BasicPlayer::kickTo;
-  };
 
   const std::vector<std::string> NO_NOISE = {
     "--player_rand", "0", "--ball_rand", "0", "--kick_rand", "0" };
@@ -168,7 +151,8 @@ TEST_P( EndToEndSkillsKickTo, GetsTheBallToTheTarget )
   ASSERT_TRUE( run.idle( 8 ) ) << "localising, seeing the ball";
 
   WorldModel &wm = run.match.wm( );
-  SkillPlayer player( &run.match.act( ), &wm, &run.match.ss, &run.match.ps );
+  SkillTestPlayer player( &wm, &run.match.ss, &run.match.ps,
+                          &run.match.act( ) );
   const VecPosition posTarget = GetParam( ).posTarget;
   int iKicks = 0, iCycles = 0, iTimeLastKick = -1;
   for( ; iCycles < 10; iCycles++ )
@@ -264,7 +248,8 @@ TEST_P( EndToEndSkillsIntercept, ReachesARollingBallInThePredictedCycles )
   ASSERT_TRUE( run.idle( 3 ) ) << "seeing the ball roll";
 
   WorldModel &wm = run.match.wm( );
-  SkillPlayer player( &run.match.act( ), &wm, &run.match.ss, &run.match.ps );
+  SkillTestPlayer player( &wm, &run.match.ss, &run.match.ps,
+                          &run.match.act( ) );
   ASSERT_TRUE( run.match.nextCycle( ) );
   ASSERT_TRUE( wm.isConfidenceGood( OBJECT_BALL ) )
     << "ball " << wm.getBallPos( ).getX( ) << " " << wm.getBallPos( ).getY( )

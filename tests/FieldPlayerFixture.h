@@ -14,43 +14,11 @@
 //     const Queued q = sendQueue( );               // what went out
 //   }
 
-#include "ActHandler.h"
-#include "Connection.h"
-#include "LoopbackServer.h"
-#include "Player.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
-#include <memory>
 #include <string>
 
-// The player with the skills the expectations are made from.
-class DecisionTestPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::alignNeckWithBody;
-  using BasicPlayer::defendGoalLine;
-  using BasicPlayer::getMarkingPosition;
-  using BasicPlayer::holdBall;
-  using BasicPlayer::intercept;
-  using BasicPlayer::interceptMidfielder;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::mark;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::scanFieldWithBody;
-  using BasicPlayer::searchBall;
-  using BasicPlayer::teleportToPos;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::turnNeckToObject;
-  using BasicPlayer::turnNeckToPoint;
-
-  void linkVisualSystem( WorldModel *wm, ActHandler *act, Formations *fs )
-  {
-    m_visualSystem.init( wm, act, this, fs );
-  }
-};
-
-class FieldPlayerFixture : public WorldModelFixture
+class FieldPlayerFixture : public LoopbackPlayerFixture
 {
 protected:
   // What one send of the queue carried.
@@ -62,19 +30,11 @@ protected:
     SoccerCommand socView;
   };
 
-  LoopbackServer                      server;
-  Connection                          connection;
-  std::unique_ptr<ActHandler>         act;
-  std::unique_ptr<DecisionTestPlayer> player;
-  int                                 iCycle = 100;
+  int iCycle = 100;
 
-  FieldPlayerFixture( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  FieldPlayerFixture( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<DecisionTestPlayer>(
-      act.get( ), &wm( ), &ss, &ps, &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     server.receive( );          // the init message
     player->linkVisualSystem( &wm( ), act.get( ), &formations );
     Player::pmLastDeadBall         = PM_ILLEGAL;
@@ -107,40 +67,6 @@ protected:
     iCycle = iNewCycle;
     setCurrentTime( iCycle );
     setSeeAtCurrentTime( );
-  }
-
-  // The ball at pos, seen iAge cycles ago, its relative position
-  // consistent with the agent's.
-  void placeSeenBall( VecPosition pos, int iAge = 0,
-                      VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, iAge, vel );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
-  }
-
-  // A player at pos seen iAge cycles ago, its relative position consistent
-  // with the agent's.
-  void placeSeenPlayer( ObjectT obj, VecPosition pos, int iAge = 0,
-                        bool bGoalie = false )
-  {
-    placePlayer( obj, pos, iAge, bGoalie );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    playerRecord( obj ).setRelativePosition( posRel, timeAgo( iAge ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
-  }
-
-  double recoveryThreshold( ) const
-  {
-    return ss.getRecoverDecThr( ) * ss.getStaminaMax( );
   }
 
   // Sends the queue and returns what went out (primary, neck turn and view

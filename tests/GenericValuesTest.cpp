@@ -1,6 +1,7 @@
 // The settings registry: values by name as text, registration failures and
 // the settings files.
 
+#include "CaseNames.h"
 #include "GenericValues.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,11 @@ struct TextCase
   const char *strExpected;  // the value read back as text
 };
 
+void PrintTo( const TextCase &c, std::ostream *os )
+{
+  *os << c.strName << " " << c.strText;
+}
+
 class GenericValuesText : public ::testing::TestWithParam<TextCase>
 {
 };
@@ -111,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{ "synch", "+1", "0" },
         TextCase{ "synch", "", "0" },
         TextCase{ "file", "match.log", "match.log" },
-        TextCase{ "file", "", "" } ) );
+        TextCase{ "file", "", "" } ),
+    PrintedCaseName( ) );
 
 TEST( GenericValuesByName, KindsAndNames )
 {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "CaseNames.h"
 #include "Geometry.h"
 
 namespace
@@ -65,6 +66,11 @@ struct NormalizeCase
   double dOut;
 };
 
+void PrintTo(const NormalizeCase &tc, std::ostream *os)
+{
+  *os << "angle " << tc.dIn;
+}
+
 class NormalizeAngleTest : public ::testing::TestWithParam<NormalizeCase>
 {
 };
@@ -83,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalizeCase{360, 0}, NormalizeCase{-360, 0}, NormalizeCase{720.5, 0.5},
                       NormalizeCase{-725, -5}, NormalizeCase{179.5, 179.5},
                       NormalizeCase{1e10, -80},      // 1e10 = 27777777 * 360 + 280
-                      NormalizeCase{-1e10, 80}));
+                      NormalizeCase{-1e10, 80}),
+    PrintedCaseName());
 
 TEST(NormalizeAngle, EndsForHugeValues)
 {
@@ -159,6 +166,11 @@ struct IntervalCase
   bool   bInside;
 };
 
+void PrintTo(const IntervalCase &tc, std::ostream *os)
+{
+  *os << tc.dAng << " in " << tc.dMin << " to " << tc.dMax;
+}
+
 class AngleIntervalTest : public ::testing::TestWithParam<IntervalCase>
 {
 };
@@ -182,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{90, -30, 30, false},
                       IntervalCase{-123, 45, 45, true},    // equal ends: everything
                       IntervalCase{45, 45, 45, true},
-                      IntervalCase{0, 45, 45, true}));
+                      IntervalCase{0, 45, 45, true}),
+    PrintedCaseName());
 
 TEST(AngleHelpers, Bisector)
 {
@@ -351,6 +364,11 @@ struct SeriesLengthCase
   double dFirst, dRatio, dSum, dLength;
 };
 
+void PrintTo(const SeriesLengthCase &tc, std::ostream *os)
+{
+  *os << "first " << tc.dFirst << " ratio " << tc.dRatio << " sum " << tc.dSum;
+}
+
 class GeomSeriesLengthTest : public ::testing::TestWithParam<SeriesLengthCase>
 {
 };
@@ -370,7 +388,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SeriesLengthCase{2, 1, 10, 5},         // ratio 1: 2 + 2 + 2 + 2 + 2
                       SeriesLengthCase{2, 1, -4, -1},
                       SeriesLengthCase{0, 0.5, 3, -1},       // a first term 0 never sums to 3
-                      SeriesLengthCase{0, 0.5, 0, 0}));
+                      SeriesLengthCase{0, 0.5, 0, 0}),
+    PrintedCaseName());
 
 TEST(Geometry, LengthGeomSeriesIsInverseOfSum)
 {
@@ -427,6 +446,11 @@ struct AbcCase
   double s1, s2;
 };
 
+void PrintTo(const AbcCase &tc, std::ostream *os)
+{
+  *os << "a " << tc.a << " b " << tc.b << " c " << tc.c;
+}
+
 class AbcFormulaTest : public ::testing::TestWithParam<AbcCase>
 {
 };
@@ -455,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AbcCase{-1, 0, 4, 2, -2, 2},       // negative a reverses the order
                       AbcCase{2, 0, -8, 2, 2, -2},
                       AbcCase{0, 2, -6, 1, 3, 0},        // linear: 2x - 6 = 0
-                      AbcCase{0, 0, 5, 0, 0, 0}));       // no unknown left
+                      AbcCase{0, 0, 5, 0, 0, 0}),      // no unknown left
+    PrintedCaseName());
 
 // ================================================================ Line
 
@@ -557,7 +582,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Line::makeLineFromTwoPoints(VecPosition(5, 3), VecPosition(0, 3))},
         ParallelCase{"general coefficients", Line(2, 4, 1), Line(1, 2, 5)},
         ParallelCase{"same line", Line(1, -1, 0), Line(1, -1, 0)},
-        ParallelCase{"no direction", Line(0, 0, 1), Line(1, 2, 3)}));
+        ParallelCase{"no direction", Line(0, 0, 1), Line(1, 2, 3)}),
+    PrintedCaseName());
 
 TEST(Line, OppositeHorizontalLinesCarrySignedZeros)
 {
@@ -604,7 +630,8 @@ INSTANTIATE_TEST_SUITE_P(
         CrossingCase{Line::makeLineFromTwoPoints(VecPosition(-5, 2), VecPosition(5, 2)),   // horizontal
                      Line::makeLineFromTwoPoints(VecPosition(-1, -10), VecPosition(-1, 10)),
                      VecPosition(-1, 2)},
-        CrossingCase{Line(2, -1, 3), Line(-1, 3, 1), VecPosition(-1, -2)}));
+        CrossingCase{Line(2, -1, 3), Line(-1, 3, 1), VecPosition(-1, -2)}),
+    PrintedCaseName());
 
 TEST(Line, ClosestPointAndDistance)
 {
@@ -680,7 +707,8 @@ INSTANTIATE_TEST_SUITE_P(
                        Circle(VecPosition(0, 1), 5), 0, VecPosition(6, 0), VecPosition(6, 0)},
         LineCircleCase{"diagonal", Line::makeLineFromTwoPoints(VecPosition(0, 0), VecPosition(1, 1)),
                        Circle(VecPosition(1, 1), std::sqrt(2.0)), 2, VecPosition(2, 2),
-                       VecPosition(0, 0)}));
+                       VecPosition(0, 0)}),
+    PrintedCaseName());
 
 // ============================================================== Circle
 
@@ -784,7 +812,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{Circle(VecPosition(0, 0), 1), Circle(VecPosition(1.5, 1), 1.2)},
                       // the centre of the small circle lies beyond the common chord
                       AreaCase{Circle(VecPosition(0, 0), 1), Circle(VecPosition(1, 0), 1.5)},
-                      AreaCase{Circle(VecPosition(2, -1), 0.6), Circle(VecPosition(2, 0), 1.3)}));
+                      AreaCase{Circle(VecPosition(2, -1), 0.6), Circle(VecPosition(2, 0), 1.3)}),
+    PrintedCaseName());
 
 // ================================================================ Rect
 

@@ -5,37 +5,14 @@
 // secondary commands (neck and view) are read from the datagram that the
 // queue sends to a loopback server.
 
-#include "Player.h"
-#include "LoopbackServer.h"
+#include "CaseNames.h"
+#include "LoopbackPlayerFixture.h"
 
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
-
-#include <cctype>
 #include <memory>
 #include <string>
 
 namespace
 {
-
-class GoaliePlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::catchBall;
-  using BasicPlayer::clearBall;
-  using BasicPlayer::defendGoalLine;
-  using BasicPlayer::intercept;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::moveToPosAlongLine;
-  using BasicPlayer::searchBall;
-  using BasicPlayer::shakeBody;
-  using BasicPlayer::teleportToPos;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::turnBodyToPoint;
-};
 
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &what )
@@ -52,39 +29,20 @@ SoccerCommand moveCommand( VecPosition pos )
   return SoccerCommand( CMD_MOVE, pos.getX( ), pos.getY( ) );
 }
 
-// A test name from a case's name: letters and digits, the rest '_'.
-template <class CaseT>
-std::string caseName( const ::testing::TestParamInfo<CaseT> &info )
-{
-  std::string str = info.param.strName;
-  for( char &c : str )
-    if( !std::isalnum( static_cast<unsigned char>( c ) ) )
-      c = '_';
-  return str;
-}
-
 const VecPosition POS_LEFT_TOP( -39.3, -16.128 );
 const VecPosition POS_RIGHT_TOP( -39.3, 16.128 );
 }
 
-class GoalieTest : public WorldModelFixture
+class GoalieTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer                server;
-  Connection                    connection;
-  std::unique_ptr<ActHandler>   act;
-  std::unique_ptr<GoaliePlayer> player;
-  int                           iCycle = 1000;
+  int iCycle = 1000;
 
-  GoalieTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  GoalieTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     formations.setFormation( FT_INITIAL );
     formations.setPlayerInFormation( 0 );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<GoaliePlayer>( act.get( ), &wm( ), &ss, &ps,
-                                             &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     server.drain( );   // the init message
   }
 
@@ -107,13 +65,6 @@ protected:
     VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
     posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
     wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   // The goalkeeper caught the ball iCycles ago.
@@ -146,6 +97,11 @@ struct KickOffPlaceCase
   double      dOffset;     // metres from the strategic position
   bool        bTeleport;
 };
+
+void PrintTo( const KickOffPlaceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieKickOffPlaceTest
   : public GoalieTest,
@@ -183,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     KickOffPlaceCase{ "2.0 m off", FT_INITIAL, 2.0, false },
     KickOffPlaceCase{ "2.01 m off", FT_INITIAL, 2.01, true },
     KickOffPlaceCase{ "other formation", FT_433_OFFENSIVE, 0.0, true } ),
-  caseName<KickOffPlaceCase> );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- ball not known well
 
@@ -194,6 +150,11 @@ struct UnknownBallCase
   int         iAge;       // cycles since the ball was seen
   VecPosition vel;
 };
+
+void PrintTo( const UnknownBallCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieUnknownBallTest
   : public GoalieTest,
@@ -226,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                      VecPosition( 0, 0 ) },
     UnknownBallCase{ "unknown velocity", PM_PLAY_ON, 0,
                      VecPosition( UnknownDoubleValue, UnknownDoubleValue ) } ),
-  caseName<UnknownBallCase> );
+  PrintedCaseName( ) );
 
 // A ball seen 10 cycles ago (confidence 0.9) is still played.
 TEST_F( GoalieTest, PlaysABallAtTheConfidenceThreshold )
@@ -246,6 +207,11 @@ struct CloseBallCase
   int         iCyclesSinceCatch;
   CommandT    cmd;        // CMD_CATCH or CMD_KICK (away)
 };
+
+void PrintTo( const CloseBallCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieCloseBallTest
   : public GoalieTest,
@@ -284,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( -44.5, -5 ), 5, CMD_KICK },
     CloseBallCase{ "after the catch ban", VecPosition( -45, -5 ),
                    VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
-  caseName<CloseBallCase> );
+  PrintedCaseName( ) );
 
 // --------------------------------------- guard line and interception
 
@@ -295,6 +261,11 @@ struct GuardCase
   double      dStamina;
   int         iExpected;   // 0 the guard dash, 1 at 0.65, 2 a turn to the ball
 };
+
+void PrintTo( const GuardCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class GoalieGuardLineTest
   : public GoalieTest,
@@ -329,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
     GuardCase{ "midfield ball", 0.0, 3000, 1 },
     GuardCase{ "near ball, tired", -25, 1999, 2 },
     GuardCase{ "near ball, rested", -25, 2000, 0 } ),
-  caseName<GuardCase> );
+  PrintedCaseName( ) );
 
 // A ball the goalkeeper reaches first in its area is intercepted; near the
 // goal the dash slows to 30 x the recovery below the recovery threshold
@@ -409,6 +380,11 @@ struct ViewCase
   const char *strView;     // the change_view sent, or nullptr for none
 };
 
+void PrintTo( const ViewCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class GoalieViewTest
   : public GoalieTest,
     public ::testing::WithParamInterface<ViewCase>
@@ -438,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
     ViewCase{ "at -25", VecPosition( -25, 10 ), nullptr },
     ViewCase{ "in the area", VecPosition( -40, 10 ),
               "(change_view narrow high)" } ),
-  caseName<ViewCase> );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------------ own goal kick
 
@@ -528,6 +504,11 @@ struct TimetableCase
                             // 3 move left top, 4 pass, 5 clear
 };
 
+void PrintTo( const TimetableCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class GoalieFreeKickTimetableTest
   : public GoalieTest,
     public ::testing::WithParamInterface<TimetableCase>
@@ -579,7 +560,7 @@ INSTANTIATE_TEST_SUITE_P(
     TimetableCase{ "no pass from the right half", 122, POS_RIGHT_TOP, false, 3 },
     TimetableCase{ "third move", 125, POS_LEFT_TOP, false, 2 },
     TimetableCase{ "pass later", 126, POS_LEFT_TOP, false, 4 } ),
-  caseName<TimetableCase> );
+  PrintedCaseName( ) );
 
 // A free-kick ball out of reach is walked to only inside the zone x < -36,
 // |y| < 20.16; in the next cycle, once kickable and at least 5 cycles after

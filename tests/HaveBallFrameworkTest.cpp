@@ -2,11 +2,10 @@
 // framework: the slot writers, the choice of the best slot, the commands of
 // the slots and the whole decision of the ball holder.
 
-#include "BasicPlayer.h"
 #include "FrameWork.h"
 #include "GroundFeature.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <limits>
 #include <sstream>
@@ -17,48 +16,13 @@
 namespace
 {
 
-class HaveBallPlayer : public BasicPlayer
-{
-public:
-  HaveBallPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::calcClearBallValue;
-  using BasicPlayer::calcDribbleValue;
-  using BasicPlayer::calcHaveBallValue;
-  using BasicPlayer::calcPassValue;
-  using BasicPlayer::calcShootValue;
-  using BasicPlayer::clearBall;
-  using BasicPlayer::getAgentPosDribbleProbability;
-  using BasicPlayer::getAgentPosPassProbability;
-  using BasicPlayer::getAgentPosShootProbability;
-  using BasicPlayer::getClearBallCommand;
-  using BasicPlayer::getFinalExecuteHaveBallCommand;
-  using BasicPlayer::getFinalSuccessPassCommand;
-  using BasicPlayer::getMaxHaveballValue;
-  using BasicPlayer::getObjectPosSusc;
-  using BasicPlayer::getPlayerHaveBallCommand;
-  using BasicPlayer::getPosAttackSusceptibility;
-  using BasicPlayer::getPosDribbleFeature;
-  using BasicPlayer::holdBall;
-  using BasicPlayer::playerInit;
-};
-
-class HaveBallFrameworkTest : public WorldModelFixture
+class HaveBallFrameworkTest : public SkillTestFixture
 {
 protected:
-  HaveBallPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override
   {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-    setCurrentTime( 300 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    quietLog( );
+    newCycle( 300 );
     player.playerInit( );
   }
 

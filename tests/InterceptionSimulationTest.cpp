@@ -5,10 +5,9 @@
 // lines, checked here against the simulation with every cycle simulated in
 // full over a spread of players and balls.
 
-#include "BasicPlayer.h"
 #include "Geometry.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,18 +18,6 @@
 
 namespace
 {
-
-class SimulationPlayer : public BasicPlayer
-{
-public:
-  SimulationPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::getActiveInterceptionPointBall;
-};
 
 struct Reach
 {
@@ -124,25 +111,19 @@ std::vector<Scene> makeScenes( int iNr )
   return scenes;
 }
 
-class InterceptionSimulationTest : public WorldModelFixture
+class InterceptionSimulationTest : public SkillTestFixture
 {
 protected:
   const ObjectT OPP = OBJECT_OPPONENT_6;
 
   void SetUp( ) override { newWorld( ); }
 
-  void TearDown( ) override
-  {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-  }
+  void TearDown( ) override { quietLog( ); }
 
   void newWorld( )
   {
     makeWorldModel( );
-    setCurrentTime( 200 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    newCycle( 200 );
     placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( -30, -30 ) );
   }
 
@@ -158,7 +139,6 @@ protected:
   void expectAsReference( const std::vector<Scene> &scenes,
                           const std::vector<int> &iBounds, const char *what )
   {
-    SimulationPlayer player( &wm( ), &ss, &ps );
     const int iHorizon = ps.getPlayerWhenToIntercept( );
     int iReached = 0;
     for( size_t k = 0; k < scenes.size( ); k++ )
@@ -238,7 +218,6 @@ TEST_F( InterceptionSimulationTest, TurnLinesAreWrittenAsBefore )
   std::ostringstream os;
   Log.setOutputStream( os );
   Log.addLogLevel( 502 );
-  SimulationPlayer player( &wm( ), &ss, &ps );
   int iExpected = 0;
   for( const Scene &s : makeScenes( 100 ) )
   {

@@ -2,9 +2,8 @@
 // interception of field players and of the goalkeeper, the interception
 // skill and the searches for the interception point.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <sstream>
@@ -13,60 +12,10 @@
 namespace
 {
 
-class InterceptPlayer : public BasicPlayer
-{
-public:
-  InterceptPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::collideWithBall;
-  using BasicPlayer::getActiveInterceptionPointBall;
-  using BasicPlayer::getInterceptionPointBall;
-  using BasicPlayer::intercept;
-  using BasicPlayer::interceptClose;
-  using BasicPlayer::interceptCloseGoalie;
-};
-
-class InterceptionSkillsTest : public WorldModelFixture
+class InterceptionSkillsTest : public SkillTestFixture
 {
 protected:
-  InterceptPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override { newCycle( 200 ); }
-
-  // A new cycle with a see: cached answers of earlier cycles are stale.
-  void newCycle( int iCycle )
-  {
-    setCurrentTime( iCycle );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
-  void setAgent( VecPosition pos, AngDeg angBody,
-                 VecPosition vel = VecPosition( 0, 0 ),
-                 ObjectT obj = OBJECT_TEAMMATE_7 )
-  {
-    placeAgent( obj, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  void putBall( VecPosition pos, VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
-  }
-
-  std::string text( SoccerCommand soc )
-  {
-    char str[ MAX_COMMAND_STR ] = { };
-    soc.getCommandString( str, &ss );
-    return str;
-  }
 
   double maxKickDist( ) { return ss.getMaximalKickDist( ); }
 

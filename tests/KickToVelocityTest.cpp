@@ -2,9 +2,8 @@
 // the body: which command each situation gives and what it does to the ball
 // in the world model's kick model.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 #include "vaskelTypes.h"
 
 #include <cmath>
@@ -15,23 +14,6 @@
 namespace
 {
 
-class KickVelPlayer : public BasicPlayer
-{
-public:
-  KickVelPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::accelerateBallToVelocity;
-  using BasicPlayer::freezeBall;
-  using BasicPlayer::isInvalidStopPoint;
-  using BasicPlayer::kickBallCloseToBody;
-  using BasicPlayer::kickToV;
-  using BasicPlayer::smartFreezeBall;
-};
-
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual, const std::string &str )
 {
@@ -40,17 +22,14 @@ void expectSameCommand( const SoccerCommand &expected,
   EXPECT_NEAR( expected.dAngle, actual.dAngle, 1e-9 ) << str;
 }
 
-class KickToVelocityTest : public WorldModelFixture
+class KickToVelocityTest : public SkillTestFixture
 {
 protected:
-  KickVelPlayer      player{ &wm( ), &ss, &ps };
   std::ostringstream log;
 
   void SetUp( ) override
   {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    newCycle( 100 );
     Log.setOutputStream( log );
     Log.addLogLevel( 730 );
     placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ), 0 );
@@ -61,18 +40,6 @@ protected:
   bool logged( const std::string &str ) const
   {
     return log.str( ).find( str ) != std::string::npos;
-  }
-
-  // The ball dDist from the agent at ang relative to the body, with vel.
-  void putBallRel( double dDist, AngDeg ang,
-                   VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    const VecPosition pos = wm( ).getAgentGlobalPosition( ) +
-      VecPosition( dDist, wm( ).getAgentGlobalBodyAngle( ) + ang, POLAR );
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
   }
 };
 
@@ -143,7 +110,7 @@ TEST_F( KickToVelocityTest, NeededPowerAndOpponentDecideRepositioning )
   for( const Case &c : cases )
   {
     makeWorldModel( );
-    KickVelPlayer p( &wm( ), &ss, &ps );
+    SkillTestPlayer p( &wm( ), &ss, &ps );
     SetUp( );
     putBallRel( 1.0, 90 );
     if( c.dOppDistToBall > 0 )

@@ -2,8 +2,7 @@
 // a velocity, kicking it to a point and turning with it. Each result is
 // checked by what the kick does to the ball in the world model's kick model.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <string>
@@ -11,53 +10,10 @@
 namespace
 {
 
-class KickPlayer : public BasicPlayer
-{
-public:
-  KickPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::accelerateBallToVelocity;
-  using BasicPlayer::freezeBall;
-  using BasicPlayer::kickBallCloseToBody;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::turnWithBallTo;
-};
-
-class KickingSkillsTest : public WorldModelFixture
+class KickingSkillsTest : public SkillTestFixture
 {
 protected:
-  KickPlayer player{ &wm( ), &ss, &ps };
-
-  void SetUp( ) override
-  {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
-  void setAgent( VecPosition pos, AngDeg angBody,
-                 VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos, angBody );
-    wm( ).agentRecord( ).setGlobalVelocity( vel, wm( ).getCurrentTime( ) );
-  }
-
-  // The ball at the agent's position plus polar (dDist, ang relative to the
-  // body), moving with vel; its relative position as seen from the neck.
-  void putBallRel( double dDist, AngDeg ang,
-                   VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    VecPosition pos = wm( ).getAgentGlobalPosition( ) +
-      VecPosition( dDist, wm( ).getAgentGlobalBodyAngle( ) + ang, POLAR );
-    placeBall( pos, 0, vel );
-    VecPosition rel = pos - wm( ).getAgentGlobalPosition( );
-    rel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( rel, wm( ).getCurrentTime( ) );
-  }
+  void SetUp( ) override { newCycle( 100 ); }
 
   // The kick power rate for a ball at dDist and ang from the body.
   double kickRate( double dDist, AngDeg ang )
@@ -72,13 +28,6 @@ protected:
   void ballAfter( SoccerCommand soc, VecPosition *pos, VecPosition *vel )
   {
     wm( ).predictBallInfoAfterCommand( soc, pos, vel );
-  }
-
-  std::string text( SoccerCommand soc )
-  {
-    char str[ MAX_COMMAND_STR ] = { };
-    soc.getCommandString( str, &ss );
-    return str;
   }
 
   double maxKickDist( ) { return ss.getMaximalKickDist( ); }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "CaseNames.h"
 #include "KvoLogger.h"
 #include "Logger.h"
 
@@ -65,6 +66,11 @@ struct IndentCase
   int iDashes;
 };
 
+void PrintTo( const IndentCase &c, std::ostream *os )
+{
+  *os << "level " << c.iLevel;
+}
+
 class LoggerIndentTest : public LoggerTest,
                          public ::testing::WithParamInterface<IndentCase>
 {
@@ -86,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                      IndentCase{ 689, 68 }, IndentCase{ LOG_ACTHANDLER, 0 },
                      IndentCase{ LOG_VISUALSYSTEM, 1 }, IndentCase{ LOG_POSITION, 3 },
                      IndentCase{ 1500, 81 }, IndentCase{ 1690, 100 },
-                     IndentCase{ 5000, 100 } ) );
+                     IndentCase{ 5000, 100 } ),
+  PrintedCaseName( ) );
 
 TEST_F( LoggerTest, HeaderForms )
 {

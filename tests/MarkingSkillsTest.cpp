@@ -2,46 +2,17 @@
 // goal and its reaction to a shot. The skills choose between a turn and a
 // move; the cases check which, and the point or direction it is aimed at.
 
-#include "BasicPlayer.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 
 namespace
 {
 
-class MarkPlayer : public BasicPlayer
-{
-public:
-  MarkPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::defendGoalLine;
-  using BasicPlayer::getMarkingPosition;
-  using BasicPlayer::intercept;
-  using BasicPlayer::interceptCloseGoalie;
-  using BasicPlayer::interceptScoringAttempt;
-  using BasicPlayer::mark;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::moveToPosAlongLine;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::turnBodyToPoint;
-};
-
-class MarkingSkillsTest : public WorldModelFixture
+class MarkingSkillsTest : public SkillTestFixture
 {
 protected:
-  MarkPlayer player{ &wm( ), &ss, &ps };
-
-  void SetUp( ) override
-  {
-    setCurrentTime( 100 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
+  void SetUp( ) override { newCycle( 100 ); }
 
   void setAgent( VecPosition pos, AngDeg angBody,
                  ObjectT obj = OBJECT_TEAMMATE_4 )

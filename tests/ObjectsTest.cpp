@@ -1,5 +1,6 @@
 // Tests of the field object records and the stamina record.
 
+#include "CaseNames.h"
 #include "Objects.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,11 @@ struct ConfidenceCase
   double dExpected;
 };
 
+void PrintTo( const ConfidenceCase &c, std::ostream *os )
+{
+  *os << "seen " << c.timeSeen << " asked " << c.timeAsked;
+}
+
 class ConfidenceTest : public ::testing::TestWithParam<ConfidenceCase> { };
 
 TEST_P( ConfidenceTest, FallsByOneHundredthPerCycle )
@@ -50,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P( Ages, ConfidenceTest, ::testing::Values(
   ConfidenceCase{ Time( 50, 3 ), Time( 50, 5 ),  0.98 },
   ConfidenceCase{ Time( 50, 5 ), Time( 50, 3 ),  0.0 },
   // seen at cycle 0 is seen, not never
-  ConfidenceCase{ Time( 0, 0 ),  Time( 10, 0 ),  0.9 } ) );
+  ConfidenceCase{ Time( 0, 0 ),  Time( 10, 0 ),  0.9 } ),
+  PrintedCaseName( ) );
 
 TEST( ObjectConfidence, NeverSeenIsZeroAtAnyTime )
 {
@@ -70,6 +77,11 @@ struct ClipCase
   double dStored;
   bool   bResult;
 };
+
+void PrintTo( const ClipCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
 
 class StaminaClipTest : public ::testing::TestWithParam<ClipCase> { };
 
@@ -101,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P( Setters, StaminaClipTest, ::testing::Values(
   ClipCase{ "recovery -2", &Stamina::setRecovery, &Stamina::getRecovery,
             -2.0, 0.0, false },
   ClipCase{ "recovery 0", &Stamina::setRecovery, &Stamina::getRecovery,
-            0.0, 0.0, true } ) );
+            0.0, 0.0, true } ),
+  PrintedCaseName( ) );
 
 TEST( StaminaRecord, ConstructorClipsEachValue )
 {
@@ -116,6 +129,11 @@ struct TiredNessCase
   double     dStamina;
   TiredNessT expected;
 };
+
+void PrintTo( const TiredNessCase &c, std::ostream *os )
+{
+  *os << "stamina " << c.dStamina;
+}
 
 class TiredNessTest : public ::testing::TestWithParam<TiredNessCase> { };
 
@@ -138,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P( Bounds, TiredNessTest, ::testing::Values(
   TiredNessCase{ 3000.0, TIREDNESS_AVERAGE },
   TiredNessCase{ 3449.0, TIREDNESS_AVERAGE },
   TiredNessCase{ 3450.0, TIREDNESS_GOOD },
-  TiredNessCase{ 4000.0, TIREDNESS_GOOD } ) );
+  TiredNessCase{ 4000.0, TIREDNESS_GOOD } ),
+  PrintedCaseName( ) );
 
 // ------------------------------------------------------ object records
 
@@ -294,6 +313,20 @@ struct RangeCase
   bool    bExpected;
 };
 
+// "t9" for teammate 9, "o2" for opponent 2.
+std::string playerName( ObjectT obj )
+{
+  return ( SoccerTypes::isTeammate( obj ) ? "t" : "o" ) +
+         std::to_string( SoccerTypes::getIndex( obj ) + 1 );
+}
+
+void PrintTo( const RangeCase &c, std::ostream *os )
+{
+  *os << playerName( c.obj ) << " in " << playerName( c.objMin ) << " to "
+      << playerName( c.objMax )
+      << ( c.bTeammatesFirst ? " teammates first" : " opponents first" );
+}
+
 class RangeTest : public ::testing::TestWithParam<RangeCase> { };
 
 TEST_P( RangeTest, IdentityWithinRange )
@@ -329,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P( Scales, RangeTest, ::testing::Values(
   RangeCase{ OBJECT_OPPONENT_10, OBJECT_TEAMMATE_2, OBJECT_TEAMMATE_3,
              false, false },
   RangeCase{ OBJECT_OPPONENT_1, OBJECT_OPPONENT_11, OBJECT_OPPONENT_5,
-             false, true } ) );
+             false, true } ),
+  PrintedCaseName( ) );
 
 // ------------------------------------------------------------ text dumps
 

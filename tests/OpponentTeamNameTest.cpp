@@ -4,6 +4,7 @@
 // Taking it for our own team made every "KVO" player see the opponents as
 // teammates, and the team named like a longer copy of the other won.
 
+#include "CaseNames.h"
 #include "WorldModelFixture.h"
 
 #include <cstring>
@@ -71,4 +72,5 @@ TEST_P( OpponentTeamNameTest, SightingGoesToTheTeamOfTheWholeName )
 }
 
 INSTANTIATE_TEST_SUITE_P( Names, OpponentTeamNameTest,
-                          ::testing::ValuesIn( TEAM_NAME_CASES ) );
+                          ::testing::ValuesIn( TEAM_NAME_CASES ),
+                          IndexedCaseName( ) );

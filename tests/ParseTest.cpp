@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "Parse.h"
 #include "UnknownValues.h"
 
@@ -96,6 +97,11 @@ struct IntCase
   const char *strRest;   // text left after the cursor
 };
 
+void PrintTo(const IntCase &tc, std::ostream *os)
+{
+  *os << tc.strText;
+}
+
 class ParseFirstIntTest : public ::testing::TestWithParam<IntCase>
 {
 };
@@ -122,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntCase{"99999999999999999999 1", INT_MAX, " 1"},
                       IntCase{"-99999999999999999999", -INT_MAX, ""},
                       IntCase{"2147483647", INT_MAX, ""},
-                      IntCase{"12.75", 12, ".75"}));
+                      IntCase{"12.75", 12, ".75"}),
+    IndexedCaseName());
 
 TEST(ParseFirstInt, NullCursor)
 {
@@ -139,6 +146,11 @@ struct DoubleCase
   double      dValue;
   const char *strRest;
 };
+
+void PrintTo(const DoubleCase &tc, std::ostream *os)
+{
+  *os << tc.strText;
+}
 
 class ParseFirstDoubleTest : public ::testing::TestWithParam<DoubleCase>
 {
@@ -182,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DoubleCase{"1.5e-) (b 3", 1.5, ") (b 3"},
                       DoubleCase{"0e+999", 0.0, ""},
                       DoubleCase{"2e+999", HUGE_VAL, ""},
-                      DoubleCase{"2e-999", 0.0, ""}));
+                      DoubleCase{"2e-999", 0.0, ""}),
+    IndexedCaseName());
 
 TEST(ParseFirstDouble, NullCursor)
 {

@@ -2,9 +2,8 @@
 // success rate, the interception counts of both sides and the three pass
 // candidates with their kicks.
 
-#include "BasicPlayer.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <cmath>
 #include <limits>
@@ -14,42 +13,12 @@
 namespace
 {
 
-class PassPlayer : public BasicPlayer
-{
-public:
-  PassPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::canDirectPassSuccess;
-  using BasicPlayer::getEvaluationOfCondition;
-  using BasicPlayer::getPassEvaluateValue;
-  using BasicPlayer::getPassObject;
-  using BasicPlayer::getPassOppMinimumInterceptionCycles;
-  using BasicPlayer::getPassOurMinimumInterceptionCycles;
-  using BasicPlayer::getPassSuccessRate;
-  using BasicPlayer::getPosAttackSusceptibility;
-};
-
-class PassEvaluationTest : public WorldModelFixture
+class PassEvaluationTest : public SkillTestFixture
 {
 protected:
-  PassPlayer player{ &wm( ), &ss, &ps };
+  void SetUp( ) override { newCycle( 300 ); }
 
-  void SetUp( ) override
-  {
-    setCurrentTime( 300 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
-  }
-
-  void TearDown( ) override
-  {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-  }
+  void TearDown( ) override { quietLog( ); }
 
   // The agent (by default the central midfielder) at pos facing along the
   // x axis, standing still, with the ball kickable in front of it.

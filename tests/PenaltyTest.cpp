@@ -1,12 +1,8 @@
 // The penalty shoot-out (kicker rotation, positions, the kicker's shot, the
 // goalkeeper) and the stamina-based dash power of positioning runs.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "CaseNames.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,17 +17,6 @@ namespace
 {
 
 // The player with the skills the expectations are made from.
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::kickTo;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToPoint;
-  using BasicPlayer::turnBodyToObject;
-  using BasicPlayer::catchBall;
-};
-
 void expectSameCommand( const SoccerCommand &expected,
                         const SoccerCommand &actual )
 {
@@ -41,21 +26,12 @@ void expectSameCommand( const SoccerCommand &expected,
 }
 }
 
-class PenaltyTest : public WorldModelFixture
+class PenaltyTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  PenaltyTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  PenaltyTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     // The shoot-out remembers the previous play mode across players: start
     // from play on.
     setUpAgent( 1, 2, VecPosition( 0, 0 ) );
@@ -72,21 +48,6 @@ protected:
                 ang );
     formations.setPlayerInFormation( iNr - 1 );
     wm( ).setSidePenalty( sPenalty );
-  }
-
-  void placeSeenBall( VecPosition pos )
-  {
-    placeBall( pos );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( 0 ) );
-  }
-
-  void setStamina( double dStamina )
-  {
-    Stamina sta = wm( ).getAgentStamina( );
-    sta.setStamina( dStamina );
-    wm( ).agentRecord( ).setStamina( sta );
   }
 
   // Runs one penalty cycle in play mode pm and answers the primary command.
@@ -187,6 +148,11 @@ struct ShotCase
   double      dAimY;
 };
 
+void PrintTo( const ShotCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class PenaltyShotTest : public PenaltyTest,
                         public ::testing::WithParamInterface<ShotCase>
 {
@@ -219,9 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     ShotCase{ "goalie_at_y_minus_3", VecPosition( 51, -3 ), 0, 6 },
     ShotCase{ "centred_goalie_facing_down", VecPosition( 51, 1 ), -10, 6 },
     ShotCase{ "centred_goalie_facing_up", VecPosition( 51, -1 ), 10, -6 } ),
-  []( const ::testing::TestParamInfo<ShotCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // ------------------------------------------------- the other players
 
@@ -230,6 +194,12 @@ struct PlaceCase
   int   iNr;
   SideT sidePenalty;
 };
+
+void PrintTo( const PlaceCase &c, std::ostream *os )
+{
+  *os << "player " << c.iNr << " goal "
+      << SoccerTypes::getSideStr( c.sidePenalty );
+}
 
 class PenaltyPlaceTest : public PenaltyTest,
                          public ::testing::WithParamInterface<PlaceCase>
@@ -251,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P( Values, PenaltyPlaceTest,
                           ::testing::Values( PlaceCase{ 2, SIDE_RIGHT },
                                              PlaceCase{ 5, SIDE_RIGHT },
                                              PlaceCase{ 9, SIDE_LEFT },
-                                             PlaceCase{ 11, SIDE_LEFT } ) );
+                                             PlaceCase{ 11, SIDE_LEFT } ),
+                          PrintedCaseName( ) );
 
 TEST_F( PenaltyTest, PlayerAtItsPlaceFacesTheSpot )
 {
@@ -336,6 +307,11 @@ struct DashPowerCase
   double      dExpected;      // power; -1000: a turn to the ball
 };
 
+void PrintTo( const DashPowerCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class DashPowerTest : public PenaltyTest,
                       public ::testing::WithParamInterface<DashPowerCase>
 {
@@ -391,9 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( 0, 0 ), 100, 10 },
     DashPowerCase{ "defender_fresh", 3, 0.76, 0, VecPosition( -30, 0 ),
                    VecPosition( 0, 0 ), 100, 100 } ),
-  []( const ::testing::TestParamInfo<DashPowerCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( PenaltyTest, DashPowerLeavesOtherCommandsAlone )
 {

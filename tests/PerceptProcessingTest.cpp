@@ -1,6 +1,7 @@
 // The see and sense_body parsers, the exact records of a full state and
 // the stored teammate message.
 
+#include "CaseNames.h"
 #include "WorldModelFixture.h"
 
 #include <cstring>
@@ -68,6 +69,11 @@ namespace
     bool        bWrongCount;   // the wrong-count line on stderr
   };
 
+  void PrintTo( const PlayerEntryCase &c, std::ostream *os )
+  {
+    *os << "values " << c.strValues;
+  }
+
   const PlayerEntryCase PLAYER_CASES[] =
   {
     { "12.2 4",                      -1000, -1000, -1000, -1000, -1000, false, false },
@@ -115,7 +121,8 @@ TEST_P( PlayerEntryTest, ExtraValuesByTheirCount )
 }
 
 INSTANTIATE_TEST_SUITE_P( Counts, PlayerEntryTest,
-                          ::testing::ValuesIn( PLAYER_CASES ) );
+                          ::testing::ValuesIn( PLAYER_CASES ),
+                          PrintedCaseName( ) );
 
 // ------------------------------------------------------------ see entries
 
@@ -236,6 +243,11 @@ struct RangeCase
   ObjectT     objType;     // the type it is stored with
 };
 
+void PrintTo( const RangeCase &c, std::ostream *os )
+{
+  *os << "slot " << c.iSlot << " of" << c.strEntries;
+}
+
 class UnknownRangeTest : public PerceptProcessingTest,
                          public ::testing::WithParamInterface<RangeCase>
 {
@@ -271,7 +283,8 @@ const RangeCase RANGE_CASES[] =
 };
 
 INSTANTIATE_TEST_SUITE_P( Ranges, UnknownRangeTest,
-                          ::testing::ValuesIn( RANGE_CASES ) );
+                          ::testing::ValuesIn( RANGE_CASES ),
+                          PrintedCaseName( ) );
 
 TEST_F( PerceptProcessingTest, OnlyOneIdentityLeftNamesThePlayer )
 {
@@ -396,6 +409,11 @@ struct FocusCase
   int         iCount;
 };
 
+void PrintTo( const FocusCase &c, std::ostream *os )
+{
+  *os << c.strFocus;
+}
+
 class SenseFocusTest : public PerceptProcessingTest,
                        public ::testing::WithParamInterface<FocusCase>
 {
@@ -425,7 +443,8 @@ const FocusCase FOCUS_CASES[] =
 };
 
 INSTANTIATE_TEST_SUITE_P( Focus, SenseFocusTest,
-                          ::testing::ValuesIn( FOCUS_CASES ) );
+                          ::testing::ValuesIn( FOCUS_CASES ),
+                          PrintedCaseName( ) );
 
 TEST_F( PerceptProcessingTest, SenseBodyThatIsNoRecordLeavesTheAgent )
 {
@@ -556,6 +575,12 @@ struct HeardBallCase
   bool   bTaken;
 };
 
+void PrintTo( const HeardBallCase &c, std::ostream *os )
+{
+  *os << "age " << c.iAge << " conf " << c.dConf << " vel diff "
+      << c.dVelDiff;
+}
+
 class HeardBallTest : public PerceptProcessingTest,
                       public ::testing::WithParamInterface<HeardBallCase>
 {
@@ -593,7 +618,8 @@ const HeardBallCase HEARD_BALL_CASES[] =
 };
 
 INSTANTIATE_TEST_SUITE_P( Confidence, HeardBallTest,
-                          ::testing::ValuesIn( HEARD_BALL_CASES ) );
+                          ::testing::ValuesIn( HEARD_BALL_CASES ),
+                          PrintedCaseName( ) );
 
 TEST_F( PerceptProcessingTest, HeardPlayerWithNumber )
 {

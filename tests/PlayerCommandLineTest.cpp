@@ -5,6 +5,7 @@
 
 #include "Player.h"
 
+#include "CaseNames.h"
 #include "Logger.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -117,6 +118,11 @@ struct ExitCase
   const char                *strErr;   // the error stream
 };
 
+void PrintTo( const ExitCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class CommandLineExitTest : public PlayerCommandLineTest,
                             public ::testing::WithParamInterface<ExitCase>
 {
@@ -162,9 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ExitCase{ "unreadable_client_file", { "-c", "/nonexistent/c.conf" },
               CL_START, "",
               "Error in reading client file: /nonexistent/c.conf\n" } ),
-  []( const ::testing::TestParamInfo<ExitCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( PlayerCommandLineTest, HostOptionNeedsNoE )
 {
@@ -246,6 +250,11 @@ struct LevelCase
   std::vector<int> disabled;
 };
 
+void PrintTo( const LevelCase &c, std::ostream *os )
+{
+  *os << "levels " << c.strList;
+}
+
 class LevelListTest : public ::testing::TestWithParam<LevelCase>
 {
 };
@@ -273,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
     LevelCase{ "5..x 9", { 5, 9 }, { 6 } },
     LevelCase{ "2,4;6", { 2, 4, 6 }, { 3, 5 } },
     LevelCase{ "99999999999999999999", { }, { 1 } },
-    LevelCase{ "", { }, { 1 } } ) );
+    LevelCase{ "", { }, { 1 } } ),
+  PrintedCaseName( ) );
 
 TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
 {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ActHandler.h"
+#include "CaseNames.h"
 #include "Connection.h"
 #include "WorldModelFixture.h"
 
@@ -106,6 +107,11 @@ struct AdmissionCase
   const char *strExpected;
 };
 
+void PrintTo( const AdmissionCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class AdmissionTest : public PlayerConsoleTest,
                       public ::testing::WithParamInterface<AdmissionCase>
 {
@@ -126,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "(init KVO (version 9.300000) (goalie))" },
     AdmissionCase{ "field_player", 1, -1, "(init KVO (version 9.300000))" },
     AdmissionCase{ "reconnect", 0, 3, "(reconnect KVO 3)" } ),
-  []( const ::testing::TestParamInfo<AdmissionCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST( AdmissionMessageTest, RefusesABufferTooSmall )
 {
@@ -150,6 +154,11 @@ struct QueuedCase
   const char *strLine;
   const char *strDatagram;
 };
+
+void PrintTo( const QueuedCase &c, std::ostream *os )
+{
+  *os << c.strLine;
+}
 
 class ConsoleQueueTest : public PlayerConsoleTest,
                          public ::testing::WithParamInterface<QueuedCase>
@@ -176,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
     QueuedCase{ "v wide low", "(change_view wide low)" },
     QueuedCase{ "v narrow high", "(change_view narrow high)" },
     QueuedCase{ "s   hello", "(say \"hello\")" },
-    QueuedCase{ "s abcdefghijkl", "(say \"abcdefghi\")" } ) );
+    QueuedCase{ "s abcdefghijkl", "(say \"abcdefghi\")" } ),
+  PrintedCaseName( ) );
 
 TEST_F( PlayerConsoleTest, DashWithCountIsSentInThatManyCycles )
 {

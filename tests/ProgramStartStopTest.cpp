@@ -6,6 +6,7 @@
 // processes against a loopback socket that plays the server; every wait
 // is bounded.
 
+#include "CaseNames.h"
 #include "LoopbackServer.h"
 #include "TempDir.h"
 
@@ -208,6 +209,11 @@ namespace
     int         iSignal;
   };
 
+  void PrintTo( const SignalCase &c, std::ostream *os )
+  {
+    *os << c.strBinary << ( c.iSignal == SIGTERM ? " SIGTERM" : " SIGINT" );
+  }
+
   class ProgramSignalTest : public ::testing::TestWithParam<SignalCase>
   {
   };
@@ -262,7 +268,4 @@ INSTANTIATE_TEST_SUITE_P(
                 "Shutting down coach", SIGTERM },
     SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init r ok)",
                 "Shutting down coach", SIGINT } ),
-  []( const ::testing::TestParamInfo<SignalCase> &info ) {
-    return std::string( info.param.strBinary ) +
-           ( info.param.iSignal == SIGTERM ? "_SIGTERM" : "_SIGINT" );
-  } );
+  PrintedCaseName( ) );

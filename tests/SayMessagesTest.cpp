@@ -2,12 +2,8 @@
 // their round trip through a teammate's decoder, the clamping of values
 // outside the encodable range, and who speaks in which cycle.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "CaseNames.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -24,22 +20,10 @@ namespace
 {
 }
 
-class SayMessagesTest : public WorldModelFixture
+class SayMessagesTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer              server;
-  Connection                  connection;
-  std::unique_ptr<ActHandler> act;
-  std::unique_ptr<Player>     player;
-
-  SayMessagesTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
-  {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<Player>( act.get( ), &wm( ), &ss, &ps,
-                                       &formations, "KVO", 9.3, -1 );
-  }
+  SayMessagesTest( ) { startPlayer( ); }
 
   // The agent as player iNr of the left side at pos in cycle iCycle.
   void setUpAgent( int iCycle, int iNr, VecPosition pos )
@@ -48,16 +32,6 @@ protected:
     placeAgent( SoccerTypes::getTeammateObjectFromIndex( iNr - 1 ),
                 SIDE_LEFT, pos );
     formations.setPlayerInFormation( iNr - 1 );
-  }
-
-  // The ball at pos as seen iAge cycles ago from where the agent stands.
-  void placeSeenBall( VecPosition pos, int iAge = 0,
-                      VecPosition vel = VecPosition( 0, 0 ) )
-  {
-    placeBall( pos, iAge, vel );
-    VecPosition posRel = pos - wm( ).getAgentGlobalPosition( );
-    posRel.rotate( -wm( ).getAgentGlobalNeckAngle( ) );
-    wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
   }
 
   std::string ballInfo( VecPosition pos, VecPosition vel, int iDiff )
@@ -113,6 +87,11 @@ struct BallFormCase
   const char *strExpected;
 };
 
+void PrintTo( const BallFormCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class BallFormTest : public SayMessagesTest,
                      public ::testing::WithParamInterface<BallFormCase>
 {
@@ -153,9 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( -3.5, -9 ), 0, 0, "aa48340000" },
     BallFormCase{ "velocity_above_the_range_is_99", 0, VecPosition( 0, 0 ),
                   VecPosition( 20, 2.7 ), 0, 0, "aa48349954" } ),
-  []( const ::testing::TestParamInfo<BallFormCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( SayMessagesTest, EveryBallFormCharacterIsALetterOrDigit )
 {
@@ -223,6 +200,11 @@ struct AttackerFormCase
   const char *strExpected;
 };
 
+void PrintTo( const AttackerFormCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class AttackerFormTest : public SayMessagesTest,
                          public ::testing::WithParamInterface<AttackerFormCase>
 {
@@ -246,9 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     AttackerFormCase{ "beyond_the_y_band", VecPosition( -41.5, 10.5 ), "fm" },
     AttackerFormCase{ "y_minus_10_gives_11_characters",
                       VecPosition( -41.5, -10 ), "fmk415 -100" } ),
-  []( const ::testing::TestParamInfo<AttackerFormCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 TEST_F( SayMessagesTest, AttackerFormWithoutOpponentHasTwoCharacters )
 {
@@ -340,6 +320,11 @@ struct SpeakerCase
   bool        bExpected;
 };
 
+void PrintTo( const SpeakerCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
 class SpeakerTest : public SayMessagesTest,
                     public ::testing::WithParamInterface<SpeakerCase>
 {
@@ -373,9 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                  VecPosition( 30, 0 ), 2, VecPosition( 100, 0 ), false },
     SpeakerCase{ "kickable_ball_stays_in_reach", 7, VecPosition( 0, 0 ),
                  VecPosition( 0.5, 0 ), 2, VecPosition( 100, 0 ), false } ),
-  []( const ::testing::TestParamInfo<SpeakerCase> &info ) {
-    return std::string( info.param.strName );
-  } );
+  PrintedCaseName( ) );
 
 // The teammate beyond visible distance of the ball does not silence the
 // agent, who then speaks because it sees the ball close.

@@ -1,6 +1,7 @@
 // Self-localisation: the ranges behind the server's rounding, the
 // triangulation, the neck direction, the particle filter and its fallback.
 
+#include "CaseNames.h"
 #include "WorldModelFixture.h"
 
 #include <cmath>
@@ -329,6 +330,13 @@ struct PoseCase
   ViewAngleT  va;
 };
 
+void PrintTo( const PoseCase &c, std::ostream *os )
+{
+  *os << SoccerTypes::getSideStr( c.side ) << " at " << c.posServer.getX( )
+      << " " << c.posServer.getY( ) << " facing " << c.angServer << " "
+      << SoccerTypes::getViewAngleStr( c.va );
+}
+
 class LocaliseFromSeeTest : public SelfLocalisationTest,
                             public ::testing::WithParamInterface<PoseCase>
 {
@@ -362,7 +370,8 @@ const PoseCase POSE_CASES[] =
 };
 
 INSTANTIATE_TEST_SUITE_P( Poses, LocaliseFromSeeTest,
-                          ::testing::ValuesIn( POSE_CASES ) );
+                          ::testing::ValuesIn( POSE_CASES ),
+                          PrintedCaseName( ) );
 
 TEST_F( SelfLocalisationTest, NeckFromTheFurthestLine )
 {

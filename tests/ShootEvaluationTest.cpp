@@ -2,10 +2,9 @@
 // its closed form, the limits of the integral and of the kick noise, and the
 // value of the shot candidates by the goalkeeper's reach and the shot's path.
 
-#include "BasicPlayer.h"
 #include "FrameWork.h"
 #include "Logger.h"
-#include "WorldModelFixture.h"
+#include "SkillTestFixture.h"
 
 #include <climits>
 #include <cmath>
@@ -15,19 +14,6 @@
 
 namespace
 {
-
-class ShootPlayer : public BasicPlayer
-{
-public:
-  ShootPlayer( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps )
-  {
-    WM = wm;
-    SS = ss;
-    PS = ps;
-  }
-  using BasicPlayer::getShootEvaluateValue;
-  using BasicPlayer::kickTo;
-};
 
 const double NaN = std::numeric_limits<double>::quiet_NaN( );
 const double Inf = std::numeric_limits<double>::infinity( );
@@ -52,18 +38,13 @@ double cubic( double x, double )            { return x * x * x - 2.0 * x; }
 int    iCalls = 0;
 double countingDensity( double y, double s ) { iCalls++; return y + s; }
 
-class ShootEvaluationTest : public WorldModelFixture
+class ShootEvaluationTest : public SkillTestFixture
 {
 protected:
-  ShootPlayer player{ &wm( ), &ss, &ps };
-
   void SetUp( ) override
   {
-    static std::ostringstream osQuiet;
-    Log.setOutputStream( osQuiet );
-    setCurrentTime( 300 );
-    setSeeAtCurrentTime( );
-    wm( ).setPlayMode( PM_PLAY_ON );
+    quietLog( );
+    newCycle( 300 );
   }
 
   // The agent (shirt 9) at pos facing the goal, the ball kickable beside it.

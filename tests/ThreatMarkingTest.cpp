@@ -1,43 +1,18 @@
 // The threat of an opponent, the defenders of the own side and the
 // defender's marking decision without a threat list.
 
-#include "Player.h"
-#include "LoopbackServer.h"
-
-#include "ActHandler.h"
-#include "Connection.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <algorithm>
 #include <memory>
 
-namespace
-{
-class SkillPlayer : public Player
-{
-public:
-  using Player::Player;
-  using BasicPlayer::moveToPos;
-  using BasicPlayer::turnBodyToObject;
-};
-}
-
-class ThreatMarkingTest : public WorldModelFixture
+class ThreatMarkingTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer               server;
-  Connection                   connection;
-  std::unique_ptr<ActHandler>  act;
-  std::unique_ptr<SkillPlayer> player;
-
-  ThreatMarkingTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  ThreatMarkingTest( )
   {
-    ss.setSimulatorStep( 1 );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<SkillPlayer>( act.get( ), &wm( ), &ss, &ps,
-                                            &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     setCurrentTime( 50 );
     setSeeAtCurrentTime( );
     placeAgent( OBJECT_TEAMMATE_3, SIDE_LEFT, VecPosition( -30, 5 ) );

@@ -4,13 +4,9 @@
 // a loopback socket receives, and as the commands handed to the world model).
 
 #include "visualsystem.h"
-#include "LoopbackServer.h"
 
-#include "ActHandler.h"
 #include "ConcreteVisualPolicy.h"
-#include "Connection.h"
-#include "Player.h"
-#include "WorldModelFixture.h"
+#include "LoopbackPlayerFixture.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -44,23 +40,15 @@ namespace
   const double SQRT2 = std::sqrt( 2.0 );
 }
 
-class VisualSystemTest : public WorldModelFixture
+class VisualSystemTest : public LoopbackPlayerFixture
 {
 protected:
-  LoopbackServer              server;
-  Connection                  connection;
-  std::unique_ptr<ActHandler> act;
-  std::unique_ptr<Player>     player;
-  VisualSystem                vs;
+  VisualSystem vs;
 
-  VisualSystemTest( ) :
-    connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
+  VisualSystemTest( )
   {
-    ss.setSimulatorStep( 1 );   // the init message waits two steps
     setCurrentTime( 100 );
-    act    = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    player = std::make_unique<Player>( act.get( ), &wm( ), &ss, &ps,
-                                       &formations, "KVO", 9.3, -1 );
+    startPlayer( );
     server.receive( );          // the init message
     vs.init( &wm( ), act.get( ), player.get( ), &formations );
   }

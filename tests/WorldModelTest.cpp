@@ -1,6 +1,7 @@
 // Tests of the world model's state, object table, accessors, command
 // bookkeeping and iteration over object sets.
 
+#include "CaseNames.h"
 #include "WorldModelFixture.h"
 
 #include <algorithm>
@@ -233,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P( NoRecord, WorldModelMarkerTest, ::testing::Values(
   (int) OBJECT_TEAMMATE_UNKNOWN, (int) OBJECT_OPPONENT_UNKNOWN,
   (int) OBJECT_UNKNOWN, (int) OBJECT_GOAL_UNKNOWN,
   (int) OBJECT_TEAMMATE_GOALIE, (int) OBJECT_OPPONENT_GOALIE,
-  91, 127 ) );
+  91, 127 ),
+  []( const ::testing::TestParamInfo<int> &info ) {
+    return "object_" + std::to_string( info.param );
+  } );
 
 TEST_F( WorldModelTest, PlayerValuesOfObjectsThatAreNoPlayers )
 {
@@ -376,6 +380,12 @@ struct SideCase
   int   iMultY;
 };
 
+void PrintTo( const SideCase &c, std::ostream *os )
+{
+  const char *str = SoccerTypes::getSideStr( c.side );
+  *os << "side " << ( str != nullptr ? str : "illegal" );
+}
+
 class WorldModelSideTest : public WorldModelFixture,
                            public ::testing::WithParamInterface<SideCase> { };
 
@@ -390,7 +400,8 @@ TEST_P( WorldModelSideTest, MirroringFactors )
 
 INSTANTIATE_TEST_SUITE_P( Sides, WorldModelSideTest, ::testing::Values(
   SideCase{ SIDE_LEFT, 1, -1 }, SideCase{ SIDE_RIGHT, -1, 1 },
-  SideCase{ SIDE_ILLEGAL, -1, 1 } ) );
+  SideCase{ SIDE_ILLEGAL, -1, 1 } ),
+  PrintedCaseName( ) );
 
 TEST_F( WorldModelTest, GoalDifference )
 {
@@ -454,6 +465,14 @@ struct ViewCase
   double       dFrequency;
 };
 
+void PrintTo( const ViewCase &c, std::ostream *os )
+{
+  const char *strAngle   = SoccerTypes::getViewAngleStr( c.va );
+  const char *strQuality = SoccerTypes::getViewQualityStr( c.vq );
+  *os << ( strAngle != nullptr ? strAngle : "illegal" ) << " "
+      << ( strQuality != nullptr ? strQuality : "illegal" );
+}
+
 class WorldModelViewTest : public WorldModelFixture,
                            public ::testing::WithParamInterface<ViewCase> { };
 
@@ -472,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P( Views, WorldModelViewTest, ::testing::Values(
   ViewCase{ VA_NARROW, VQ_LOW, 0.25 },
   // the agent's own view (wide, low) stands in for ILLEGAL
   ViewCase{ VA_ILLEGAL, VQ_ILLEGAL, 1.0 },
-  ViewCase{ VA_NARROW, VQ_ILLEGAL, 0.25 } ) );
+  ViewCase{ VA_NARROW, VQ_ILLEGAL, 0.25 } ),
+  PrintedCaseName( ) );
 
 TEST_F( WorldModelTest, AgentTiredNessUsesServerSettings )
 {
