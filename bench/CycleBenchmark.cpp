@@ -13,7 +13,8 @@
 // per step in microseconds, over the steps from the kick-off on and over
 // all steps. No server takes part: the commands go to a socket of the
 // benchmark's own on the loopback interface, which is drained and never
-// answers.
+// answers. The last column is a checksum of every datagram the player
+// sent: a change of the code that leaves behaviour alone leaves it alone.
 
 #include "ActHandler.h"
 #include "Connection.h"
@@ -33,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +104,9 @@ protected:
 // A UDP socket on the loopback interface that the commands go to.
 class CommandSink
 {
-  int m_fd   = -1;
-  int m_iPort = 0;
+  int           m_fd       = -1;
+  int           m_iPort    = 0;
+  std::uint64_t m_iChecksum = 14695981039346656037ull;   // FNV-1a basis
 
 public:
   CommandSink( )
@@ -127,13 +130,17 @@ public:
   CommandSink( const CommandSink & ) = delete;
   CommandSink &operator=( const CommandSink & ) = delete;
 
-  int getPort( ) const { return m_iPort; }
+  int           getPort( ) const     { return m_iPort; }
+  std::uint64_t getChecksum( ) const { return m_iChecksum; }
 
-  void drain( ) const
+  // Takes the datagrams that arrived into the checksum.
+  void drain( )
   {
-    char buf[MAX_MESSAGE_SIZE];
-    while( recv( m_fd, buf, sizeof( buf ), MSG_DONTWAIT ) > 0 )
-      ;
+    unsigned char buf[MAX_MESSAGE_SIZE];
+    ssize_t iLen;
+    while( ( iLen = recv( m_fd, buf, sizeof( buf ), MSG_DONTWAIT ) ) > 0 )
+      for( ssize_t i = 0; i < iLen; i++ )
+        m_iChecksum = ( m_iChecksum ^ buf[i] ) * 1099511628211ull;
   }
 };
 
@@ -264,11 +271,12 @@ int runReplay( const std::vector<Step> &steps, int iRun )
   std::cout.rdbuf( bufCout );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
-  std::printf( "%4d %7zu %9.1f %9.1f %9.1f %7zu %9.1f %9.1f %9.1f\n", iRun,
-               playTimes.size( ), percentile( playTimes, 0.5 ),
+  std::printf( "%4d %7zu %9.1f %9.1f %9.1f %7zu %9.1f %9.1f %9.1f  %016llx\n",
+               iRun, playTimes.size( ), percentile( playTimes, 0.5 ),
                percentile( playTimes, 0.99 ), mean( playTimes ),
                allTimes.size( ), percentile( allTimes, 0.5 ),
-               percentile( allTimes, 0.99 ), mean( allTimes ) );
+               percentile( allTimes, 0.99 ), mean( allTimes ),
+               static_cast<unsigned long long>( sink.getChecksum( ) ) );
   std::fflush( stdout );
   return 0;
 }
@@ -291,8 +299,9 @@ int main( int argc, char *argv[] )
 
   std::printf( "per-cycle processor time of a field player, %zu steps of %s "
                "(microseconds per step)\n", steps.size( ), strFile.c_str( ) );
-  std::printf( "%4s %7s %9s %9s %9s %7s %9s %9s %9s\n", "run", "played",
-               "median", "p99", "mean", "all", "median", "p99", "mean" );
+  std::printf( "%4s %7s %9s %9s %9s %7s %9s %9s %9s  %-16s\n", "run",
+               "played", "median", "p99", "mean", "all", "median", "p99",
+               "mean", "commands" );
   int iFailed = 0;
   for( int iRun = 1; iRun <= iRuns; iRun++ )
   {
