@@ -53,9 +53,14 @@ void Server::dispatch(int fd) {
   constexpr std::size_t kMaxDatagrams = 256;  // bounded, so that one flood cannot starve the cycle
   std::vector<Datagram> batch;
   std::size_t taken = 0;
-  while (taken < kMaxDatagrams) {
+  bool drained = false;
+  while (!drained && taken < kMaxDatagrams) {
     batch.clear();
-    if (socket.receiveBatch(batch, kMaxDatagrams - taken) == 0) return;
+    const std::size_t asked = std::min(UdpSocket::kReceiveBatch, kMaxDatagrams - taken);
+    if (socket.receiveBatch(batch, asked) == 0) return;
+    // Fewer than asked: nothing more was there; what comes now waits for
+    // the next poll.
+    drained = batch.size() < asked;
     taken += batch.size();
     for (const Datagram& d : batch) {
       if (port != nullptr) {
