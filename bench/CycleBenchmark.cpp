@@ -11,7 +11,8 @@
 // model keeps its update bookkeeping for the whole process) and prints the
 // median, the 99th percentile and the mean of the thread's processor time
 // per step in microseconds, over the steps from the kick-off on and over
-// all steps. No server takes part: the commands go to a socket of the
+// all steps. The line "best" takes for each step the least time of all
+// runs, which leaves out most of what a loaded machine adds. No server takes part: the commands go to a socket of the
 // benchmark's own on the loopback interface, which is drained and never
 // answers. The last column is a checksum of every datagram the player
 // sent: a change of the code that leaves behaviour alone leaves it alone.
@@ -209,8 +210,33 @@ double mean( const std::vector<double> &values )
                              static_cast<double>( values.size( ) );
 }
 
-// One replay of the recording; its line of figures on standard output.
-int runReplay( const std::vector<Step> &steps, int iRun )
+// The time of each step and whether it was played (after the kick-off).
+struct StepTimes
+{
+  std::vector<double> times;
+  std::vector<char>   played;
+};
+
+void printFigures( const char *strRun, const StepTimes &st,
+                   const std::string &strChecksum )
+{
+  std::vector<double> playTimes;
+  for( size_t i = 0; i < st.times.size( ); i++ )
+    if( st.played[i] )
+      playTimes.push_back( st.times[i] );
+  std::printf( "%4s %7zu %9.1f %9.1f %9.1f %7zu %9.1f %9.1f %9.1f  %s\n",
+               strRun, playTimes.size( ), percentile( playTimes, 0.5 ),
+               percentile( playTimes, 0.99 ), mean( playTimes ),
+               st.times.size( ), percentile( st.times, 0.5 ),
+               percentile( st.times, 0.99 ), mean( st.times ),
+               strChecksum.c_str( ) );
+  std::fflush( stdout );
+}
+
+// One replay of the recording; its line of figures on standard output and
+// the time of each step (as doubles, negative for a step before the
+// kick-off) on fdTimes.
+int runReplay( const std::vector<Step> &steps, int iRun, int fdTimes )
 {
   const int iShirt = readShirtNumber( steps );
   if( iShirt < 1 || iShirt > 11 )
@@ -244,7 +270,7 @@ int runReplay( const std::vector<Step> &steps, int iRun )
   ReplayPlayer player( &act, &wm, &ss, &ps, &fs );
   player.startLoop( );
 
-  std::vector<double> allTimes, playTimes;
+  StepTimes st;
   char strBuf[WorldModel::MAX_MSG];
   for( const Step &step : steps )
   {
@@ -259,10 +285,8 @@ int runReplay( const std::vector<Step> &steps, int iRun )
     if( step.back( ).compare( 0, 7, "(think)" ) != 0 )
       break;   // a cut recording: no cycle to run
     player.runCycle( );
-    const double dMicros = ( threadSeconds( ) - dStart ) * 1e6;
-    allTimes.push_back( dMicros );
-    if( wm.getCurrentCycle( ) > 0 )
-      playTimes.push_back( dMicros );
+    st.times.push_back( ( threadSeconds( ) - dStart ) * 1e6 );
+    st.played.push_back( wm.getCurrentCycle( ) > 0 );
     sink.drain( );
     if( wm.getPlayMode( ) == PM_TIME_OVER )
       break;
@@ -271,14 +295,33 @@ int runReplay( const std::vector<Step> &steps, int iRun )
   std::cout.rdbuf( bufCout );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
-  std::printf( "%4d %7zu %9.1f %9.1f %9.1f %7zu %9.1f %9.1f %9.1f  %016llx\n",
-               iRun, playTimes.size( ), percentile( playTimes, 0.5 ),
-               percentile( playTimes, 0.99 ), mean( playTimes ),
-               allTimes.size( ), percentile( allTimes, 0.5 ),
-               percentile( allTimes, 0.99 ), mean( allTimes ),
-               static_cast<unsigned long long>( sink.getChecksum( ) ) );
-  std::fflush( stdout );
+  char strChecksum[32];
+  std::snprintf( strChecksum, sizeof( strChecksum ), "%016llx",
+                 static_cast<unsigned long long>( sink.getChecksum( ) ) );
+  printFigures( std::to_string( iRun ).c_str( ), st, strChecksum );
+
+  for( size_t i = 0; i < st.times.size( ); i++ )
+  {
+    const double dValue = st.played[i] ? st.times[i] : -st.times[i] - 1.0;
+    if( write( fdTimes, &dValue, sizeof( dValue ) ) !=
+        static_cast<ssize_t>( sizeof( dValue ) ) )
+      return 1;
+  }
   return 0;
+}
+
+// The step times that a run wrote on fd, until its end.
+StepTimes readStepTimes( int fd )
+{
+  StepTimes st;
+  double dValue;
+  while( read( fd, &dValue, sizeof( dValue ) ) ==
+         static_cast<ssize_t>( sizeof( dValue ) ) )
+  {
+    st.times.push_back( dValue >= 0.0 ? dValue : -dValue - 1.0 );
+    st.played.push_back( dValue >= 0.0 );
+  }
+  return st;
 }
 
 } // namespace
@@ -303,17 +346,36 @@ int main( int argc, char *argv[] )
                "played", "median", "p99", "mean", "all", "median", "p99",
                "mean", "commands" );
   int iFailed = 0;
+  StepTimes best;
   for( int iRun = 1; iRun <= iRuns; iRun++ )
   {
     std::fflush( stdout );
+    int fds[2];
+    if( pipe( fds ) != 0 )
+      return 1;
     const pid_t pid = fork( );
     if( pid == 0 )
-      _exit( runReplay( steps, iRun ) );
+    {
+      close( fds[0] );
+      _exit( runReplay( steps, iRun, fds[1] ) );
+    }
+    close( fds[1] );
+    const StepTimes st = readStepTimes( fds[0] );
+    close( fds[0] );
     int iStatus = 0;
     if( pid < 0 || waitpid( pid, &iStatus, 0 ) != pid ||
         !WIFEXITED( iStatus ) || WEXITSTATUS( iStatus ) != 0 )
+    {
       iFailed++;
+      continue;
+    }
+    if( best.times.empty( ) )
+      best = st;
+    for( size_t i = 0; i < st.times.size( ) && i < best.times.size( ); i++ )
+      best.times[i] = std::min( best.times[i], st.times[i] );
   }
+  if( iRuns > 1 && iFailed == 0 )
+    printFigures( "best", best, "" );
   std::printf( "played: the steps from the kick-off on; all: every step, "
                "with the waiting before it\n" );
   return iFailed == 0 ? 0 : 1;
