@@ -923,38 +923,57 @@ ObjectT WorldModel::getOwnGoalieType( ) const
 
 namespace
 {
-  // The identifiers between which every member of a set lies (both
-  // included); the iteration scans only these.
-  void getSetBounds( ObjectSetT g, int *iFirst, int *iLast )
+  // The members of each object set in the order of their identifiers,
+  // built once, and for each identifier i the place in that order of the
+  // first member that is i or after it. The goalkeeper that
+  // OBJECT_SET_TEAMMATES_NO_GOALIE leaves out is only known at run time:
+  // its members are all teammates.
+  class ObjectSetMembers
   {
-    switch( g )
+    ObjectT m_members[OBJECT_SET_ILLEGAL][OBJECT_MAX_OBJECTS];
+    int     m_iCount[OBJECT_SET_ILLEGAL];
+    int     m_iFirstFrom[OBJECT_SET_ILLEGAL][OBJECT_MAX_OBJECTS + 1];
+
+  public:
+    ObjectSetMembers( )
     {
-      case OBJECT_SET_TEAMMATES:
-      case OBJECT_SET_TEAMMATES_NO_GOALIE:
-        *iFirst = OBJECT_TEAMMATE_1;
-        *iLast  = OBJECT_TEAMMATE_11;
-        return;
-      case OBJECT_SET_OPPONENTS:
-        *iFirst = OBJECT_OPPONENT_1;
-        *iLast  = OBJECT_OPPONENT_11;
-        return;
-      case OBJECT_SET_PLAYERS:
-        *iFirst = OBJECT_TEAMMATE_1;
-        *iLast  = OBJECT_OPPONENT_11;
-        return;
-      case OBJECT_SET_FLAGS:       // the goals count as flags
-        *iFirst = OBJECT_GOAL_L;
-        *iLast  = OBJECT_FLAG_C;
-        return;
-      case OBJECT_SET_LINES:
-        *iFirst = OBJECT_LINE_L;
-        *iLast  = OBJECT_LINE_T;
-        return;
-      default:
-        *iFirst = 0;
-        *iLast  = OBJECT_MAX_OBJECTS - 1;
-        return;
+      for( int g = 0; g < OBJECT_SET_ILLEGAL; g++ )
+      {
+        m_iCount[g] = 0;
+        for( int i = 0; i < OBJECT_MAX_OBJECTS; i++ )
+        {
+          m_iFirstFrom[g][i] = m_iCount[g];
+          const ObjectT o = static_cast<ObjectT>( i );
+          if( SoccerTypes::isInSet( o, static_cast<ObjectSetT>( g ),
+                                    OBJECT_BALL ) )
+            m_members[g][m_iCount[g]++] = o;
+        }
+        m_iFirstFrom[g][OBJECT_MAX_OBJECTS] = m_iCount[g];
+      }
     }
+
+    static bool isSet( ObjectSetT g )
+    {
+      return static_cast<int>( g ) >= 0 &&
+             static_cast<int>( g ) < OBJECT_SET_ILLEGAL;
+    }
+    ObjectT getMember( ObjectSetT g, int iPlace ) const
+    {
+      return m_members[g][iPlace];
+    }
+    int     getCount( ObjectSetT g ) const { return m_iCount[g]; }
+    // The place of the first member whose identifier is at least i
+    // (0 <= i <= OBJECT_MAX_OBJECTS).
+    int     getFirstFrom( ObjectSetT g, int i ) const
+    {
+      return m_iFirstFrom[g][i];
+    }
+  };
+
+  const ObjectSetMembers &getObjectSetMembers( )
+  {
+    static const ObjectSetMembers members;
+    return members;
   }
 }
 
@@ -989,20 +1008,37 @@ ObjectT WorldModel::iterateObjectNext( int &iIndex, ObjectSetT g,
   if( dConf == -1.0 && bPlayerSet )
     dConf = PS->getPlayerConfThr( );
 
-  int iFirst, iLast;
-  getSetBounds( g, &iFirst, &iLast );
-  const int iStep  = bForward ? 1 : -1;
-  int       iStart = bForward ? iIndex + 1
-                              : std::min( iIndex, (int) OBJECT_MAX_OBJECTS ) - 1;
-  iStart = bForward ? std::max( iStart, iFirst ) : std::min( iStart, iLast );
-  for( int i = iStart; i >= iFirst && i <= iLast; i += iStep )
+  if( !ObjectSetMembers::isSet( g ) )
+    return OBJECT_ILLEGAL;
+  const ObjectSetMembers &members = getObjectSetMembers( );
+  const bool bNoGoalie = g == OBJECT_SET_TEAMMATES_NO_GOALIE;
+  // From the member after iIndex on (forward) or before it (backward);
+  // iIndex is the identifier of the object returned last.
+  if( bForward )
   {
-    ObjectT o = static_cast<ObjectT>( i );
-    if( SoccerTypes::isInSet( o, g, objGoalie ) &&
-        isObjectInIteration( o, dConf ) )
+    const int iFrom = std::min( iIndex, OBJECT_MAX_OBJECTS - 1 ) + 1;
+    for( int i = members.getFirstFrom( g, iFrom ); i < members.getCount( g );
+         i++ )
     {
-      iIndex = i;
-      return o;
+      const ObjectT o = members.getMember( g, i );
+      if( ( !bNoGoalie || o != objGoalie ) && isObjectInIteration( o, dConf ) )
+      {
+        iIndex = o;
+        return o;
+      }
+    }
+  }
+  else
+  {
+    const int iBefore = std::min( iIndex, (int) OBJECT_MAX_OBJECTS );
+    for( int i = members.getFirstFrom( g, iBefore ) - 1; i >= 0; i-- )
+    {
+      const ObjectT o = members.getMember( g, i );
+      if( ( !bNoGoalie || o != objGoalie ) && isObjectInIteration( o, dConf ) )
+      {
+        iIndex = o;
+        return o;
+      }
     }
   }
   return OBJECT_ILLEGAL;

@@ -12,6 +12,7 @@
 
 #include "WorldModel.h"
 
+#include "DirectionTolerance.h"
 #include "Logger.h"
 #include "Parse.h"
 
@@ -1550,6 +1551,8 @@ void WorldModel::initParticlesAgent( VecPosition posInitial )
 
 int WorldModel::checkParticlesAgent( AngDeg angGlobalNeck )
 {
+  // degrees around the direction in which a flag was seen
+  const AngDeg FLAG_DIR_RANGE = 1.0;
   int iNrLeft = NR_PARTICLES;
   int iIndex;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_FLAGS, 1.0 );
@@ -1559,17 +1562,17 @@ int WorldModel::checkParticlesAgent( AngDeg angGlobalNeck )
     double dMinRadius, dMaxRadius;
     getMinMaxDistQuantizeValue( getRelativeDistance( o ), &dMinRadius,
                                 &dMaxRadius, SS->getQuantizeStepL( ), 0.1 );
-    const VecPosition posFlag = getGlobalPosition( o );
-    const AngDeg      angFlag = getRelativeAngle( o ) + angGlobalNeck;
+    const VecPosition        posFlag = getGlobalPosition( o );
+    const DirectionTolerance dirFlag( getRelativeAngle( o ) + angGlobalNeck,
+                                      FLAG_DIR_RANGE );
 
+    // The distance first: it rules out most particles at less cost.
     int iKept = 0;
     for( int i = 0; i < iNrLeft; i++ )
     {
       const double dDist = particlesPosAgent[i].getDistanceTo( posFlag );
-      const AngDeg angDiff = VecPosition::normalizeAngle(
-        ( posFlag - particlesPosAgent[i] ).getDirection( ) - angFlag );
       if( dDist > dMinRadius && dDist < dMaxRadius &&
-          std::fabs( angDiff ) <= 1.0 )
+          dirFlag.contains( posFlag - particlesPosAgent[i] ) )
         particlesPosAgent[iKept++] = particlesPosAgent[i];
     }
     iNrLeft = iKept;
@@ -2277,47 +2280,70 @@ void WorldModel::applyBallPlausibility( VecPosition *posGlobal,
 
 // =================================================== ball particle filter
 
+namespace
+{
+  // What the last see tells of the ball: its distance and direction, the
+  // range of true distances behind the distance and, when the see has
+  // them, the ranges behind its distance and direction changes.
+  struct BallSeeBounds
+  {
+    double dDist;
+    AngDeg angDir;
+    double dMinDist = 0, dMaxDist = 0;
+    bool   bChange;
+    double dMinDC = 0, dMaxDC = 0;   // distance change
+    double dMinAC = 0, dMaxAC = 0;   // direction change
+  };
+
+  BallSeeBounds getBallSeeBounds( const WorldModel &wm, const BallObject &ball,
+                                  Time timeSee )
+  {
+    BallSeeBounds see;
+    see.dDist  = ball.getRelativeDistance( );
+    see.angDir = ball.getRelativeAngle( );
+    wm.getMinMaxDistQuantizeValue( see.dDist, &see.dMinDist, &see.dMaxDist,
+                                   0.1, 0.1 );
+    see.bChange = ball.getTimeChangeInformation( ) == timeSee;
+    if( see.bChange )
+    {
+      wm.getMinMaxDistChange( ball.getRelativeDistanceChange( ), see.dDist,
+                              &see.dMinDC, &see.dMaxDC, 0.02, 0.1, 0.1 );
+      wm.getMinMaxDirChange( ball.getRelativeAngleChange( ), &see.dMinAC,
+                             &see.dMaxAC, 0.1 );
+    }
+    return see;
+  }
+}
+
 bool WorldModel::initParticlesBall( VecPosition posArray[],
                                     VecPosition velArray[], int iLength )
 {
   if( Ball.getTimeRelativePosition( ) != timeLastSeeMessage )
     return false;
 
-  const double dDist = Ball.getRelativeDistance( );
-  const AngDeg angDir = Ball.getRelativeAngle( );
-  double dMinDist, dMaxDist;
-  getMinMaxDistQuantizeValue( dDist, &dMinDist, &dMaxDist, 0.1, 0.1 );
-
-  const bool bChange = Ball.getTimeChangeInformation( ) == timeLastSeeMessage;
-  double dMinDC = 0, dMaxDC = 0, dMinAC = 0, dMaxAC = 0;
-  if( bChange )
-  {
-    getMinMaxDistChange( Ball.getRelativeDistanceChange( ), dDist, &dMinDC,
-                         &dMaxDC, 0.02, 0.1, 0.1 );
-    getMinMaxDirChange( Ball.getRelativeAngleChange( ), &dMinAC, &dMaxAC,
-                        0.1 );
-  }
-
+  const BallSeeBounds see = getBallSeeBounds( *this, Ball, timeLastSeeMessage );
   const VecPosition posAgent = agentObject.getGlobalPosition( );
   const AngDeg      angNeck  = agentObject.getGlobalNeckAngle( );
   for( int i = 0; i < iLength; i++ )
   {
     const double dRand1 = drand48( );
-    const double dDistPart = dMinDist + dRand1 * ( dMaxDist - dMinDist );
+    const double dDistPart = see.dMinDist +
+                             dRand1 * ( see.dMaxDist - see.dMinDist );
     const double dRand2 = drand48( );
-    const AngDeg angPart = angDir + ( 2 * dRand2 - 1 ) * PARTICLE_DIR_RANGE;
+    const AngDeg angPart = see.angDir + ( 2 * dRand2 - 1 ) * PARTICLE_DIR_RANGE;
     posArray[i] = posAgent +
                   VecPosition::getVecPositionFromPolar( dDistPart,
                                                         angPart + angNeck );
-    if( !bChange )
+    if( !see.bChange )
     {
       velArray[i] = VEC_ZERO;
       continue;
     }
     const double dRand3 = drand48( );
-    const double dDirChange = dMinAC + dRand3 * ( dMaxAC - dMinAC );
+    const double dDirChange = see.dMinAC + dRand3 * ( see.dMaxAC - see.dMinAC );
     const double dRand4 = drand48( );
-    const double dDistChange = dMinDC + dRand4 * ( dMaxDC - dMinDC );
+    const double dDistChange = see.dMinDC +
+                               dRand4 * ( see.dMaxDC - see.dMinDC );
     VecPosition vel = velocityFromChange( dDistPart, angPart, dDistChange,
                                           dDirChange );
     vel.rotate( angNeck );
@@ -2334,19 +2360,8 @@ bool WorldModel::checkParticlesBall( VecPosition posArray[],
   if( Ball.getTimeLastSeen( ) != timeLastSeeMessage )
     return false;
 
-  const double dDist = Ball.getRelativeDistance( );
-  const AngDeg angDir = Ball.getRelativeAngle( );
-  double dMinDist, dMaxDist;
-  getMinMaxDistQuantizeValue( dDist, &dMinDist, &dMaxDist, 0.1, 0.1 );
-  const bool bChange = Ball.getTimeChangeInformation( ) == timeLastSeeMessage;
-  double dMinDC = 0, dMaxDC = 0, dMinAC = 0, dMaxAC = 0;
-  if( bChange )
-  {
-    getMinMaxDistChange( Ball.getRelativeDistanceChange( ), dDist, &dMinDC,
-                         &dMaxDC, 0.02, 0.1, 0.1 );
-    getMinMaxDirChange( Ball.getRelativeAngleChange( ), &dMinAC, &dMaxAC,
-                        0.1 );
-  }
+  const BallSeeBounds see = getBallSeeBounds( *this, Ball, timeLastSeeMessage );
+  const DirectionTolerance dirBall( see.angDir, PARTICLE_DIR_RANGE );
 
   const VecPosition posAgent = agentObject.getGlobalPosition( );
   const VecPosition velAgent = agentObject.getGlobalVelocity( );
@@ -2356,20 +2371,19 @@ bool WorldModel::checkParticlesBall( VecPosition posArray[],
   {
     VecPosition posRel = posArray[i] - posAgent;
     posRel.rotate( -angNeck );
-    VecPosition velRel = velArray[i] - velAgent;
-    velRel.rotate( -angNeck );
     const double r = posRel.getMagnitude( );
-    bool bKeep = r >= dMinDist && r <= dMaxDist &&
-                 std::fabs( VecPosition::normalizeAngle(
-                   posRel.getDirection( ) - angDir ) ) <= PARTICLE_DIR_RANGE;
-    if( bKeep && bChange && r > 0 )
+    bool bKeep = r >= see.dMinDist && r <= see.dMaxDist &&
+                 dirBall.contains( posRel );
+    if( bKeep && see.bChange && r > 0 )
     {
+      VecPosition velRel = velArray[i] - velAgent;
+      velRel.rotate( -angNeck );
       const double x = posRel.getX( ), y = posRel.getY( );
       const double vx = velRel.getX( ), vy = velRel.getY( );
       const double dDistChange = ( vx * x + vy * y ) / r;
       const double dDirChange  = Rad2Deg( ( x * vy - vx * y ) / r ) / r;
-      bKeep = dDistChange >= dMinDC && dDistChange <= dMaxDC &&
-              dDirChange >= dMinAC && dDirChange <= dMaxAC;
+      bKeep = dDistChange >= see.dMinDC && dDistChange <= see.dMaxDC &&
+              dDirChange >= see.dMinAC && dDirChange <= see.dMaxAC;
     }
     if( bKeep )
     {

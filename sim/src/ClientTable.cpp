@@ -11,6 +11,7 @@ Client* ClientTable::add(ClientKind kind, const Address& from, std::string& err)
   }
   auto c = std::make_unique<Client>();
   if (!c->socket.open(0, err)) return nullptr;
+  c->socket.setHoldBack(true);
   c->kind = kind;
   c->address = from;
   m_clients.push_back(std::move(c));
@@ -50,6 +51,10 @@ Client* ClientTable::byAddress(const Address& a) const {
 void ClientTable::sendToPlayers(int side, const std::string& text) const {
   for (const auto& c : m_clients)
     if (c->connected && c->kind == ClientKind::Player && (side < 0 || c->side == side)) c->send(text);
+}
+
+void ClientTable::flushAll() const {
+  for (const auto& c : m_clients) c->socket.flush();
 }
 
 void ClientTable::sendToAll(const std::string& text) const {

@@ -28,6 +28,10 @@ class ClientTable {
   // Sends a text to every connected client.
   void sendToAll(const std::string& text) const;
   int connectedPlayers() const;
+  // Sends what every client's socket holds back (the clients' sockets hold
+  // back what they send until then, so that a cycle's messages to one
+  // client go out together).
+  void flushAll() const;
 
  private:
   std::vector<std::unique_ptr<Client>> m_clients;

@@ -44,32 +44,50 @@ std::string Server::finalScoreLine() const {
 }
 
 void Server::dispatch(int fd) {
-  std::string text;
-  Address from;
-  for (int n = 0; n < 256; ++n) {  // bounded, so that one flood cannot starve the cycle
-    if (fd == m_playerPort.fd()) {
-      if (!m_playerPort.receive(text, from)) return;
-      m_admission.player(m_playerPort, from, text);
-    } else if (fd == m_trainerPort.fd()) {
-      if (!m_trainerPort.receive(text, from)) return;
-      m_admission.trainer(m_trainerPort, from, text);
-    } else if (fd == m_olcoachPort.fd()) {
-      if (!m_olcoachPort.receive(text, from)) return;
-      m_admission.coach(m_olcoachPort, from, text);
-    } else {
-      Client* c = m_clients.byFd(fd);
-      if (c == nullptr || !c->socket.receive(text, from)) return;
-      if (!c->connected || from != c->address) continue;  // only the client's own address is heard
+  const UdpSocket* port = nullptr;
+  for (const UdpSocket* s : {&m_playerPort, &m_trainerPort, &m_olcoachPort})
+    if (fd == s->fd()) port = s;
+  Client* c = port == nullptr ? m_clients.byFd(fd) : nullptr;
+  if (port == nullptr && c == nullptr) return;
+  const UdpSocket& socket = port != nullptr ? *port : c->socket;
+  constexpr std::size_t kMaxDatagrams = 256;  // bounded, so that one flood cannot starve the cycle
+  std::vector<Datagram> batch;
+  std::size_t taken = 0;
+  bool drained = false;
+  while (!drained && taken < kMaxDatagrams) {
+    batch.clear();
+    const std::size_t asked = std::min(UdpSocket::kReceiveBatch, kMaxDatagrams - taken);
+    if (socket.receiveBatch(batch, asked) == 0) return;
+    // Fewer than asked: nothing more was there; what comes now waits for
+    // the next poll.
+    drained = batch.size() < asked;
+    taken += batch.size();
+    for (const Datagram& d : batch) {
+      if (port != nullptr) {
+        // What the clients' sockets hold goes out first: an admission
+        // reply from the port reaches an address after what was sent
+        // to it before.
+        m_clients.flushAll();
+        if (port == &m_playerPort)
+          m_admission.player(m_playerPort, d.from, d.text);
+        else if (port == &m_trainerPort)
+          m_admission.trainer(m_trainerPort, d.from, d.text);
+        else
+          m_admission.coach(m_olcoachPort, d.from, d.text);
+        continue;
+      }
+      if (!c->connected || d.from != c->address) continue;  // only the client's own address is heard
       if (c->kind == ClientKind::Player)
-        m_playerCommands.receive(*c, text);
+        m_playerCommands.receive(*c, d.text);
       else
-        m_coachCommands.receive(*c, text);
+        m_coachCommands.receive(*c, d.text);
       sendAnnouncements();
     }
   }
 }
 
 void Server::pump(int ms) {
+  m_clients.flushAll();  // everything sent so far goes out before the wait
   std::vector<pollfd> fds;
   fds.reserve(m_clients.all().size() + 3);
   for (const UdpSocket* s : {&m_playerPort, &m_trainerPort, &m_olcoachPort}) fds.push_back({s->fd(), POLLIN, 0});
@@ -79,6 +97,7 @@ void Server::pump(int ms) {
   if (n <= 0) return;
   for (const pollfd& p : fds)
     if (p.revents & POLLIN) dispatch(p.fd);
+  m_clients.flushAll();
 }
 
 void Server::sendSee(int playerIndex) {
@@ -96,6 +115,7 @@ void Server::sendDueSees(Clock::time_point now) {
       m_sees[kept++] = s;
   }
   m_sees.resize(kept);
+  m_clients.flushAll();
 }
 
 void Server::waitForStep(const std::atomic<bool>& stop) {
@@ -302,6 +322,7 @@ void Server::sendCycleMessages() {
       c->send("(think)");
     }
   }
+  m_clients.flushAll();  // each client's messages of the cycle go out together
 }
 
 void Server::run(const std::atomic<bool>& stop) {
@@ -314,6 +335,7 @@ void Server::run(const std::atomic<bool>& stop) {
     step();
     sendCycleMessages();
   }
+  m_clients.flushAll();  // the clients hear of the end before anyone else
   if (m_match.referee.gameOver()) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
     // A server that does not end by itself goes on sending after the game,
@@ -325,6 +347,7 @@ void Server::run(const std::atomic<bool>& stop) {
       sendCycleMessages();
     }
   }
+  m_clients.flushAll();
   m_log.flush();
 }
 

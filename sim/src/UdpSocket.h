@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -19,10 +20,23 @@ struct Address {
   bool operator!=(const Address& o) const { return !(*this == o); }
 };
 
+// One datagram received: its text (trailing zero bytes and line ends
+// dropped) and where it came from.
+struct Datagram {
+  std::string text;
+  Address from;
+};
+
 // A non-blocking UDP socket bound to 127.0.0.1; closed on destruction.
+//
+// A socket may hold back what it sends (setHoldBack): its texts then wait,
+// in the order sent, until flush(), which sends them in as few system calls
+// as the platform allows (sendmmsg on Linux, else one sendto each).
 class UdpSocket {
  public:
   static constexpr std::size_t kMaxDatagram = 8192;
+  // Datagrams taken by one system call of receiveBatch.
+  static constexpr std::size_t kReceiveBatch = 8;
 
   UdpSocket() = default;
   ~UdpSocket();
@@ -37,16 +51,32 @@ class UdpSocket {
   int fd() const { return m_fd; }
   int port() const { return m_port; }
 
-  // Sends the text and its terminating zero byte.
+  // Sends the text and its terminating zero byte; a socket that holds
+  // back queues them (and answers true).
   bool send(const Address& to, const std::string& text) const;
   // Receives one datagram without waiting; false when there is none.
   // Trailing zero bytes and line ends are dropped.
   bool receive(std::string& text, Address& from) const;
+  // Receives up to max datagrams without waiting, in the order they came,
+  // appending them to out; their number (0: none was there).
+  std::size_t receiveBatch(std::vector<Datagram>& out, std::size_t max) const;
+
+  void setHoldBack(bool holdBack) { m_holdBack = holdBack; }
+  // Sends what was held back, in order. A datagram that cannot be sent is
+  // lost, as one sent at once would be.
+  void flush() const;
 
  private:
+  struct Outgoing {
+    Address to;
+    std::string data;  // with the terminating zero byte
+  };
   void close();
+  bool sendNow(const Address& to, const char* data, std::size_t size) const;
   int m_fd = -1;
   int m_port = 0;
+  bool m_holdBack = false;
+  mutable std::vector<Outgoing> m_held;
 };
 
 }  // namespace standin
