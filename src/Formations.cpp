@@ -122,6 +122,30 @@ bool reportBadRole( const char *strMethod, int iRole )
   return false;
 }
 
+// A role's behaviour (PlayerTypeInfo) and a place's behaviour in the coach's
+// build (PlayerInfo) share the attraction to the ball, the x bounds and the
+// behind-ball flag; both set and show them here, so that they stay alike.
+template <class Info>
+void setBehaviourValues( Info &info, double dAttractionX, double dAttractionY,
+                         double dMinimalX, double dMaximalX, bool bBehind )
+{
+  info.setAttrX( dAttractionX );
+  info.setAttrY( dAttractionY );
+  info.setMinX( dMinimalX );
+  info.setMaxX( dMaximalX );
+  info.setBehindBall( bBehind );
+}
+
+// Writes "(first, attraction x, attraction y, minimal x, maximal x,
+// behind-ball)" and ends the line.
+template <class Info>
+void showBehaviourValues( std::ostream &os, int iFirst, const Info &info )
+{
+  os << "(" << iFirst << ", " << info.getAttrX( ) << ", " << info.getAttrY( )
+     << ", " << info.getMinX( ) << ", " << info.getMaxX( ) << ", "
+     << ( info.getBehindBall( ) ? 1 : 0 ) << ")" << std::endl;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,12 +169,9 @@ bool PlayerTypeInfo::setValues( PlayerT type, double dAttractionX,
                                 double dAttractionY, double dMinimalX,
                                 double dMaximalX, bool bBehind )
 {
-  playerType  = type;
-  dAttrX      = dAttractionX;
-  dAttrY      = dAttractionY;
-  dMinX       = dMinimalX;
-  dMaxX       = dMaximalX;
-  bBehindBall = bBehind;
+  playerType = type;
+  setBehaviourValues( *this, dAttractionX, dAttractionY, dMinimalX, dMaximalX,
+                      bBehind );
   return true;
 }
 
@@ -222,8 +243,7 @@ bool PlayerTypeInfo::getBehindBall( ) const
 
 void PlayerTypeInfo::show( std::ostream &os ) const
 {
-  os << "(" << playerType << ", " << dAttrX << ", " << dAttrY << ", " << dMinX
-     << ", " << dMaxX << ", " << ( bBehindBall ? 1 : 0 ) << ")" << std::endl;
+  showBehaviourValues( os, playerType, *this );
 }
 
 #ifdef KVO_COACH
@@ -248,11 +268,8 @@ bool PlayerInfo::setValues( ObjectT obj, double dAttractionX,
                             double dMaximalX, bool bBehind )
 {
   playerObject = obj;
-  dAttrX       = dAttractionX;
-  dAttrY       = dAttractionY;
-  dMinX        = dMinimalX;
-  dMaxX        = dMaximalX;
-  bBehindBall  = bBehind;
+  setBehaviourValues( *this, dAttractionX, dAttractionY, dMinimalX, dMaximalX,
+                      bBehind );
   return true;
 }
 
@@ -324,9 +341,7 @@ bool PlayerInfo::getBehindBall( ) const
 
 void PlayerInfo::show( std::ostream &os ) const
 {
-  os << "(" << static_cast<int>( playerObject ) << ", " << dAttrX << ", "
-     << dAttrY << ", " << dMinX << ", " << dMaxX << ", "
-     << ( bBehindBall ? 1 : 0 ) << ")" << std::endl;
+  showBehaviourValues( os, playerObject, *this );
 }
 
 bool FormationTypeInfo::setPlayerInfo( PlayerInfo info, int atIndex )
