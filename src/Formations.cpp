@@ -21,29 +21,29 @@ const std::size_t MAX_FORMATIONS_LINE = 255;
 const int LINES_IN_BLOCK = 9;
 
 // Whether a number can still be read from the text.
-bool hasNumberLeft(const char *strText)
+bool hasNumberLeft( const char *strText )
 {
-  return std::strpbrk(strText, "0123456789") != nullptr;
+  return std::strpbrk( strText, "0123456789" ) != nullptr;
 }
 
 // Reads iCount doubles; missing ones read as 0. Returns how many were there.
 // A number that is not finite (an overflowing exponent) or the word "nan"
 // is no position: it reads as 0, is reported and not counted.
-int readDoubles(char *strLine, double dValues[], int iCount,
-                const std::string &strWhere)
+int readDoubles( char *strLine, double dValues[], int iCount,
+                 const std::string &strWhere )
 {
   char *strCursor = strLine;
   int   iFound    = 0;
-  for (int i = 0; i < iCount; i++)
+  for( int i = 0; i < iCount; i++ )
   {
     dValues[i] = 0.0;
-    if (hasNumberLeft(strCursor))
+    if( hasNumberLeft( strCursor ) )
     {
-      const double dValue = Parse::parseFirstDouble(&strCursor);
-      if (!std::isfinite(dValue) || dValue == UnknownDoubleValue)
+      const double dValue = Parse::parseFirstDouble( &strCursor );
+      if( !std::isfinite( dValue ) || dValue == UnknownDoubleValue )
       {
-        std::cerr << "(Formations::readFormations) " << strWhere
-                  << ": value " << i + 1 << " is not a finite number; it"
+        std::cerr << "(Formations::readFormations) " << strWhere << ": value "
+                  << i + 1 << " is not a finite number; it"
                   << " reads as 0" << std::endl;
         continue;
       }
@@ -55,16 +55,16 @@ int readDoubles(char *strLine, double dValues[], int iCount,
 }
 
 // Reads iCount integers; missing ones read as 0. Returns how many were there.
-int readInts(char *strLine, int iValues[], int iCount)
+int readInts( char *strLine, int iValues[], int iCount )
 {
   char *strCursor = strLine;
   int   iFound    = 0;
-  for (int i = 0; i < iCount; i++)
+  for( int i = 0; i < iCount; i++ )
   {
     iValues[i] = 0;
-    if (hasNumberLeft(strCursor))
+    if( hasNumberLeft( strCursor ) )
     {
-      iValues[i] = Parse::parseFirstInt(&strCursor);
+      iValues[i] = Parse::parseFirstInt( &strCursor );
       iFound++;
     }
   }
@@ -72,20 +72,20 @@ int readInts(char *strLine, int iValues[], int iCount)
 }
 
 // A line that is empty, of white space only or begins with '#'.
-bool isCommentLine(const std::string &strLine)
+bool isCommentLine( const std::string &strLine )
 {
-  if (!strLine.empty() && strLine[0] == '#')
+  if( !strLine.empty( ) && strLine[0] == '#' )
     return true;
-  for (char c : strLine)
-    if (!std::isspace(static_cast<unsigned char>(c)))
+  for( char c : strLine )
+    if( !std::isspace( static_cast<unsigned char>( c ) ) )
       return false;
   return true;
 }
 
 // Reports a short line; the missing numbers have been read as 0.
-bool checkCount(int iFound, int iNeeded, const std::string &strWhere)
+bool checkCount( int iFound, int iNeeded, const std::string &strWhere )
 {
-  if (iFound >= iNeeded)
+  if( iFound >= iNeeded )
     return true;
   std::cerr << "(Formations::readFormations) " << strWhere << ": holds "
             << iFound << " of " << iNeeded
@@ -93,21 +93,21 @@ bool checkCount(int iFound, int iNeeded, const std::string &strWhere)
   return false;
 }
 
-std::string formatNumber(const char *strFormat, double dValue)
+std::string formatNumber( const char *strFormat, double dValue )
 {
   char strBuf[64];
-  std::snprintf(strBuf, sizeof(strBuf), strFormat, dValue);
+  std::snprintf( strBuf, sizeof( strBuf ), strFormat, dValue );
   return strBuf;
 }
 
-std::string formatNumber(const char *strFormat, int iValue)
+std::string formatNumber( const char *strFormat, int iValue )
 {
   char strBuf[64];
-  std::snprintf(strBuf, sizeof(strBuf), strFormat, iValue);
+  std::snprintf( strBuf, sizeof( strBuf ), strFormat, iValue );
   return strBuf;
 }
 
-bool reportBadPlace(const char *strMethod, int iPlace)
+bool reportBadPlace( const char *strMethod, int iPlace )
 {
   std::cerr << "(FormationTypeInfo::" << strMethod << ") place " << iPlace
             << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
@@ -115,98 +115,135 @@ bool reportBadPlace(const char *strMethod, int iPlace)
   return false;
 }
 
-bool reportBadRole(const char *strMethod, int iRole)
+bool reportBadRole( const char *strMethod, int iRole )
 {
   std::cerr << "(FormationTypeInfo::" << strMethod << ") role " << iRole
             << " is not between 0 and " << MAX_PLAYER_TYPES - 1 << std::endl;
   return false;
 }
 
-} // namespace
+// A role's behaviour (PlayerTypeInfo) and a place's behaviour in the coach's
+// build (PlayerInfo) share the attraction to the ball, the x bounds and the
+// behind-ball flag; both set and show them here, so that they stay alike.
+template <class Info>
+void setBehaviourValues( Info &info, double dAttractionX, double dAttractionY,
+                         double dMinimalX, double dMaximalX, bool bBehind )
+{
+  info.setAttrX( dAttractionX );
+  info.setAttrY( dAttractionY );
+  info.setMinX( dMinimalX );
+  info.setMaxX( dMaximalX );
+  info.setBehindBall( bBehind );
+}
+
+// Writes "(first, attraction x, attraction y, minimal x, maximal x,
+// behind-ball)" and ends the line.
+template <class Info>
+void showBehaviourValues( std::ostream &os, int iFirst, const Info &info )
+{
+  os << "(" << iFirst << ", " << info.getAttrX( ) << ", " << info.getAttrY( )
+     << ", " << info.getMinX( ) << ", " << info.getMaxX( ) << ", "
+     << ( info.getBehindBall( ) ? 1 : 0 ) << ")" << std::endl;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // PlayerTypeInfo
 // ---------------------------------------------------------------------------
 
-PlayerTypeInfo::PlayerTypeInfo()
+PlayerTypeInfo::PlayerTypeInfo( )
 {
-  setValues(PT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
-            UnknownDoubleValue, UnknownDoubleValue, false);
+  setValues( PT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
+             UnknownDoubleValue, UnknownDoubleValue, false );
 }
 
-PlayerTypeInfo::PlayerTypeInfo(PlayerT type, double dAttractionX,
-                               double dAttractionY, double dMinimalX,
-                               double dMaximalX, bool bBehind)
+PlayerTypeInfo::PlayerTypeInfo( PlayerT type, double dAttractionX,
+                                double dAttractionY, double dMinimalX,
+                                double dMaximalX, bool bBehind )
 {
-  setValues(type, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind);
+  setValues( type, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind );
 }
 
-bool PlayerTypeInfo::setValues(PlayerT type, double dAttractionX,
-                               double dAttractionY, double dMinimalX,
-                               double dMaximalX, bool bBehind)
+bool PlayerTypeInfo::setValues( PlayerT type, double dAttractionX,
+                                double dAttractionY, double dMinimalX,
+                                double dMaximalX, bool bBehind )
 {
-  playerType  = type;
-  dAttrX      = dAttractionX;
-  dAttrY      = dAttractionY;
-  dMinX       = dMinimalX;
-  dMaxX       = dMaximalX;
-  bBehindBall = bBehind;
+  playerType = type;
+  setBehaviourValues( *this, dAttractionX, dAttractionY, dMinimalX, dMaximalX,
+                      bBehind );
   return true;
 }
 
-bool PlayerTypeInfo::setPlayerType(PlayerT type)
+bool PlayerTypeInfo::setPlayerType( PlayerT type )
 {
   playerType = type;
   return true;
 }
 
-PlayerT PlayerTypeInfo::getPlayerType() const { return playerType; }
+PlayerT PlayerTypeInfo::getPlayerType( ) const
+{
+  return playerType;
+}
 
-bool PlayerTypeInfo::setAttrX(double dAttractionX)
+bool PlayerTypeInfo::setAttrX( double dAttractionX )
 {
   dAttrX = dAttractionX;
   return true;
 }
 
-double PlayerTypeInfo::getAttrX() const { return dAttrX; }
+double PlayerTypeInfo::getAttrX( ) const
+{
+  return dAttrX;
+}
 
-bool PlayerTypeInfo::setAttrY(double dAttractionY)
+bool PlayerTypeInfo::setAttrY( double dAttractionY )
 {
   dAttrY = dAttractionY;
   return true;
 }
 
-double PlayerTypeInfo::getAttrY() const { return dAttrY; }
+double PlayerTypeInfo::getAttrY( ) const
+{
+  return dAttrY;
+}
 
-bool PlayerTypeInfo::setMinX(double dMinimalX)
+bool PlayerTypeInfo::setMinX( double dMinimalX )
 {
   dMinX = dMinimalX;
   return true;
 }
 
-double PlayerTypeInfo::getMinX() const { return dMinX; }
+double PlayerTypeInfo::getMinX( ) const
+{
+  return dMinX;
+}
 
-bool PlayerTypeInfo::setMaxX(double dMaximalX)
+bool PlayerTypeInfo::setMaxX( double dMaximalX )
 {
   dMaxX = dMaximalX;
   return true;
 }
 
-double PlayerTypeInfo::getMaxX() const { return dMaxX; }
+double PlayerTypeInfo::getMaxX( ) const
+{
+  return dMaxX;
+}
 
-bool PlayerTypeInfo::setBehindBall(bool bBehind)
+bool PlayerTypeInfo::setBehindBall( bool bBehind )
 {
   bBehindBall = bBehind;
   return true;
 }
 
-bool PlayerTypeInfo::getBehindBall() const { return bBehindBall; }
-
-void PlayerTypeInfo::show(std::ostream &os) const
+bool PlayerTypeInfo::getBehindBall( ) const
 {
-  os << "(" << playerType << ", " << dAttrX << ", " << dAttrY << ", "
-     << dMinX << ", " << dMaxX << ", " << (bBehindBall ? 1 : 0) << ")"
-     << std::endl;
+  return bBehindBall;
+}
+
+void PlayerTypeInfo::show( std::ostream &os ) const
+{
+  showBehaviourValues( os, playerType, *this );
 }
 
 #ifdef KVO_COACH
@@ -214,100 +251,113 @@ void PlayerTypeInfo::show(std::ostream &os) const
 // PlayerInfo (coach build)
 // ---------------------------------------------------------------------------
 
-PlayerInfo::PlayerInfo()
+PlayerInfo::PlayerInfo( )
 {
-  setValues(OBJECT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
-            UnknownDoubleValue, UnknownDoubleValue, false);
+  setValues( OBJECT_ILLEGAL, UnknownDoubleValue, UnknownDoubleValue,
+             UnknownDoubleValue, UnknownDoubleValue, false );
 }
 
-PlayerInfo::PlayerInfo(ObjectT obj, double dAttractionX, double dAttractionY,
-                       double dMinimalX, double dMaximalX, bool bBehind)
+PlayerInfo::PlayerInfo( ObjectT obj, double dAttractionX, double dAttractionY,
+                        double dMinimalX, double dMaximalX, bool bBehind )
 {
-  setValues(obj, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind);
+  setValues( obj, dAttractionX, dAttractionY, dMinimalX, dMaximalX, bBehind );
 }
 
-bool PlayerInfo::setValues(ObjectT obj, double dAttractionX,
-                           double dAttractionY, double dMinimalX,
-                           double dMaximalX, bool bBehind)
+bool PlayerInfo::setValues( ObjectT obj, double dAttractionX,
+                            double dAttractionY, double dMinimalX,
+                            double dMaximalX, bool bBehind )
 {
   playerObject = obj;
-  dAttrX       = dAttractionX;
-  dAttrY       = dAttractionY;
-  dMinX        = dMinimalX;
-  dMaxX        = dMaximalX;
-  bBehindBall  = bBehind;
+  setBehaviourValues( *this, dAttractionX, dAttractionY, dMinimalX, dMaximalX,
+                      bBehind );
   return true;
 }
 
-bool PlayerInfo::setPlayerObject(ObjectT obj)
+bool PlayerInfo::setPlayerObject( ObjectT obj )
 {
   playerObject = obj;
   return true;
 }
 
-ObjectT PlayerInfo::getPlayerObject() const { return playerObject; }
+ObjectT PlayerInfo::getPlayerObject( ) const
+{
+  return playerObject;
+}
 
-bool PlayerInfo::setAttrX(double dAttractionX)
+bool PlayerInfo::setAttrX( double dAttractionX )
 {
   dAttrX = dAttractionX;
   return true;
 }
 
-double PlayerInfo::getAttrX() const { return dAttrX; }
+double PlayerInfo::getAttrX( ) const
+{
+  return dAttrX;
+}
 
-bool PlayerInfo::setAttrY(double dAttractionY)
+bool PlayerInfo::setAttrY( double dAttractionY )
 {
   dAttrY = dAttractionY;
   return true;
 }
 
-double PlayerInfo::getAttrY() const { return dAttrY; }
+double PlayerInfo::getAttrY( ) const
+{
+  return dAttrY;
+}
 
-bool PlayerInfo::setMinX(double dMinimalX)
+bool PlayerInfo::setMinX( double dMinimalX )
 {
   dMinX = dMinimalX;
   return true;
 }
 
-double PlayerInfo::getMinX() const { return dMinX; }
+double PlayerInfo::getMinX( ) const
+{
+  return dMinX;
+}
 
-bool PlayerInfo::setMaxX(double dMaximalX)
+bool PlayerInfo::setMaxX( double dMaximalX )
 {
   dMaxX = dMaximalX;
   return true;
 }
 
-double PlayerInfo::getMaxX() const { return dMaxX; }
+double PlayerInfo::getMaxX( ) const
+{
+  return dMaxX;
+}
 
-bool PlayerInfo::setBehindBall(bool bBehind)
+bool PlayerInfo::setBehindBall( bool bBehind )
 {
   bBehindBall = bBehind;
   return true;
 }
 
-bool PlayerInfo::getBehindBall() const { return bBehindBall; }
-
-void PlayerInfo::show(std::ostream &os) const
+bool PlayerInfo::getBehindBall( ) const
 {
-  os << "(" << static_cast<int>(playerObject) << ", " << dAttrX << ", "
-     << dAttrY << ", " << dMinX << ", " << dMaxX << ", "
-     << (bBehindBall ? 1 : 0) << ")" << std::endl;
+  return bBehindBall;
 }
 
-bool FormationTypeInfo::setPlayerInfo(PlayerInfo info, int atIndex)
+void PlayerInfo::show( std::ostream &os ) const
 {
-  if (!isPlace(atIndex))
-    return reportBadPlace("setPlayerInfo", atIndex);
+  showBehaviourValues( os, playerObject, *this );
+}
+
+bool FormationTypeInfo::setPlayerInfo( PlayerInfo info, int atIndex )
+{
+  if( !isPlace( atIndex ) )
+    return reportBadPlace( "setPlayerInfo", atIndex );
   playerInfo[atIndex] = info;
   return true;
 }
 
-PlayerInfo FormationTypeInfo::getPlayerInfo(int atIndex) const
+PlayerInfo FormationTypeInfo::getPlayerInfo( int atIndex ) const
 {
-  if (!isPlace(atIndex))
+  if( !isPlace( atIndex ) )
   {
-    reportBadPlace("getPlayerInfo", atIndex);
-    return PlayerInfo();
+    reportBadPlace( "getPlayerInfo", atIndex );
+    return PlayerInfo( );
   }
   return playerInfo[atIndex];
 }
@@ -318,28 +368,28 @@ namespace
 // The coach keeps attraction, bounds and behind-ball per place: lines 5 to 9
 // of a block hold one value per place, and the strategic position takes the
 // place's own record.
-using Behaviour = PlayerInfo;
+using Behaviour      = PlayerInfo;
 const int BEHAVIOURS = FormationTypeInfo::MAX_PLACES;
 
 // A behind-ball place that would be ahead of the ball stays this far behind.
 const double BEHIND_BALL_MARGIN = 3.0;
 
-Behaviour getBehaviour(const FormationTypeInfo &fti, int iIndex)
+Behaviour getBehaviour( const FormationTypeInfo &fti, int iIndex )
 {
-  return fti.getPlayerInfo(iIndex);
+  return fti.getPlayerInfo( iIndex );
 }
 
-void setBehaviour(FormationTypeInfo &fti, const Behaviour &info, int iIndex)
+void setBehaviour( FormationTypeInfo &fti, const Behaviour &info, int iIndex )
 {
-  fti.setPlayerInfo(info, iIndex);
+  fti.setPlayerInfo( info, iIndex );
 }
 
-Behaviour getBehaviourOfPlace(const FormationTypeInfo &fti, int iPlace)
+Behaviour getBehaviourOfPlace( const FormationTypeInfo &fti, int iPlace )
 {
-  return fti.getPlayerInfo(iPlace);
+  return fti.getPlayerInfo( iPlace );
 }
 
-} // namespace
+}  // namespace
 #else
 namespace
 {
@@ -347,174 +397,174 @@ namespace
 // The player keeps attraction, bounds and behind-ball per role: lines 5 to 9
 // of a block hold one value per role, and the strategic position takes the
 // record of the place's role.
-using Behaviour = PlayerTypeInfo;
+using Behaviour      = PlayerTypeInfo;
 const int BEHAVIOURS = MAX_PLAYER_TYPES;
 
 // A behind-ball role that would be ahead of the ball stays level with it.
 const double BEHIND_BALL_MARGIN = 0.0;
 
-Behaviour getBehaviour(const FormationTypeInfo &fti, int iIndex)
+Behaviour getBehaviour( const FormationTypeInfo &fti, int iIndex )
 {
-  return fti.getPlayerTypeInfo(iIndex);
+  return fti.getPlayerTypeInfo( iIndex );
 }
 
-void setBehaviour(FormationTypeInfo &fti, const Behaviour &info, int iIndex)
+void setBehaviour( FormationTypeInfo &fti, const Behaviour &info, int iIndex )
 {
-  fti.setPlayerTypeInfo(info, iIndex);
+  fti.setPlayerTypeInfo( info, iIndex );
 }
 
-Behaviour getBehaviourOfPlace(const FormationTypeInfo &fti, int iPlace)
+Behaviour getBehaviourOfPlace( const FormationTypeInfo &fti, int iPlace )
 {
-  return fti.getPlayerTypeInfoOfPlayer(iPlace);
+  return fti.getPlayerTypeInfoOfPlayer( iPlace );
 }
 
-} // namespace
+}  // namespace
 #endif
 
-static_assert(BEHAVIOURS <= FormationTypeInfo::MAX_PLACES,
-              "a data line holds at most one value per place");
+static_assert( BEHAVIOURS <= FormationTypeInfo::MAX_PLACES,
+               "a data line holds at most one value per place" );
 
 // ---------------------------------------------------------------------------
 // FormationTypeInfo
 // ---------------------------------------------------------------------------
 
-FormationTypeInfo::FormationTypeInfo()
-  : formationType(FT_ILLEGAL)
+FormationTypeInfo::FormationTypeInfo( ) : formationType( FT_ILLEGAL )
 {
-  for (int i = 0; i < MAX_PLACES; i++)
+  for( int i = 0; i < MAX_PLACES; i++ )
     playerType[i] = PT_ILLEGAL;
 }
 
-bool FormationTypeInfo::isPlace(int iPlace)
+bool FormationTypeInfo::isPlace( int iPlace )
 {
   return iPlace >= 0 && iPlace < MAX_PLACES;
 }
 
-bool FormationTypeInfo::isRole(int iRole)
+bool FormationTypeInfo::isRole( int iRole )
 {
   return iRole >= 0 && iRole < MAX_PLAYER_TYPES;
 }
 
-bool FormationTypeInfo::setFormationType(FormationT ft)
+bool FormationTypeInfo::setFormationType( FormationT ft )
 {
   formationType = ft;
   return true;
 }
 
-FormationT FormationTypeInfo::getFormationType() const
+FormationT FormationTypeInfo::getFormationType( ) const
 {
   return formationType;
 }
 
-bool FormationTypeInfo::setPosHome(VecPosition pos, int atIndex)
+bool FormationTypeInfo::setPosHome( VecPosition pos, int atIndex )
 {
-  if (!isPlace(atIndex))
-    return reportBadPlace("setPosHome", atIndex);
+  if( !isPlace( atIndex ) )
+    return reportBadPlace( "setPosHome", atIndex );
   posHome[atIndex] = pos;
   return true;
 }
 
-bool FormationTypeInfo::setXPosHome(double x, int atIndex)
+bool FormationTypeInfo::setXPosHome( double x, int atIndex )
 {
-  if (!isPlace(atIndex))
-    return reportBadPlace("setXPosHome", atIndex);
-  posHome[atIndex].setX(x);
+  if( !isPlace( atIndex ) )
+    return reportBadPlace( "setXPosHome", atIndex );
+  posHome[atIndex].setX( x );
   return true;
 }
 
-bool FormationTypeInfo::setYPosHome(double y, int atIndex)
+bool FormationTypeInfo::setYPosHome( double y, int atIndex )
 {
-  if (!isPlace(atIndex))
-    return reportBadPlace("setYPosHome", atIndex);
-  posHome[atIndex].setY(y);
+  if( !isPlace( atIndex ) )
+    return reportBadPlace( "setYPosHome", atIndex );
+  posHome[atIndex].setY( y );
   return true;
 }
 
-VecPosition FormationTypeInfo::getPosHome(int atIndex) const
+VecPosition FormationTypeInfo::getPosHome( int atIndex ) const
 {
-  if (!isPlace(atIndex))
+  if( !isPlace( atIndex ) )
   {
-    reportBadPlace("getPosHome", atIndex);
-    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+    reportBadPlace( "getPosHome", atIndex );
+    return VecPosition( UnknownDoubleValue, UnknownDoubleValue );
   }
   return posHome[atIndex];
 }
 
-bool FormationTypeInfo::setPlayerType(PlayerT type, int atIndex)
+bool FormationTypeInfo::setPlayerType( PlayerT type, int atIndex )
 {
-  if (!isPlace(atIndex))
-    return reportBadPlace("setPlayerType", atIndex);
-  if (!isRole(type))
-    return reportBadRole("setPlayerType", type);
+  if( !isPlace( atIndex ) )
+    return reportBadPlace( "setPlayerType", atIndex );
+  if( !isRole( type ) )
+    return reportBadRole( "setPlayerType", type );
   playerType[atIndex] = type;
   return true;
 }
 
-PlayerT FormationTypeInfo::getPlayerType(int atIndex) const
+PlayerT FormationTypeInfo::getPlayerType( int atIndex ) const
 {
-  if (!isPlace(atIndex))
+  if( !isPlace( atIndex ) )
   {
-    reportBadPlace("getPlayerType", atIndex);
+    reportBadPlace( "getPlayerType", atIndex );
     return PT_ILLEGAL;
   }
   return playerType[atIndex];
 }
 
-bool FormationTypeInfo::setPlayerTypeInfo(PlayerTypeInfo info, int atIndex)
+bool FormationTypeInfo::setPlayerTypeInfo( PlayerTypeInfo info, int atIndex )
 {
-  if (!isRole(atIndex))
-    return reportBadRole("setPlayerTypeInfo", atIndex);
+  if( !isRole( atIndex ) )
+    return reportBadRole( "setPlayerTypeInfo", atIndex );
   playerTypeInfo[atIndex] = info;
   return true;
 }
 
-PlayerTypeInfo FormationTypeInfo::getPlayerTypeInfo(int atIndex) const
+PlayerTypeInfo FormationTypeInfo::getPlayerTypeInfo( int atIndex ) const
 {
-  if (!isRole(atIndex))
+  if( !isRole( atIndex ) )
   {
-    reportBadRole("getPlayerTypeInfo", atIndex);
-    return PlayerTypeInfo();
+    reportBadRole( "getPlayerTypeInfo", atIndex );
+    return PlayerTypeInfo( );
   }
   return playerTypeInfo[atIndex];
 }
 
-PlayerTypeInfo
-FormationTypeInfo::getPlayerTypeInfoOfPlayer(int iPlayerInFormation) const
+PlayerTypeInfo FormationTypeInfo::getPlayerTypeInfoOfPlayer(
+  int iPlayerInFormation ) const
 {
-  if (!isPlace(iPlayerInFormation))
+  if( !isPlace( iPlayerInFormation ) )
   {
-    reportBadPlace("getPlayerTypeInfoOfPlayer", iPlayerInFormation);
-    return PlayerTypeInfo();
+    reportBadPlace( "getPlayerTypeInfoOfPlayer", iPlayerInFormation );
+    return PlayerTypeInfo( );
   }
   // roles are checked when stored, so this index is always in the table
   return playerTypeInfo[playerType[iPlayerInFormation]];
 }
 
-void FormationTypeInfo::show(std::ostream &os) const
+void FormationTypeInfo::show( std::ostream &os ) const
 {
-  for (int i = 0; i < MAX_PLACES; i++)
-    os << formatNumber("%3.2f ", posHome[i].getX());
+  for( int i = 0; i < MAX_PLACES; i++ )
+    os << formatNumber( "%3.2f ", posHome[i].getX( ) );
   os << std::endl;
-  for (int i = 0; i < MAX_PLACES; i++)
-    os << formatNumber("%3.2f ", posHome[i].getY());
+  for( int i = 0; i < MAX_PLACES; i++ )
+    os << formatNumber( "%3.2f ", posHome[i].getY( ) );
   os << std::endl;
-  for (int i = 0; i < MAX_PLACES; i++)
-    os << formatNumber("%5d ", static_cast<int>(playerType[i]));
+  for( int i = 0; i < MAX_PLACES; i++ )
+    os << formatNumber( "%5d ", static_cast<int>( playerType[i] ) );
   os << std::endl;
-  for (int i = 0; i < BEHAVIOURS; i++)
-    os << formatNumber("%3.2f ", getBehaviour(*this, i).getAttrX());
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    os << formatNumber( "%3.2f ", getBehaviour( *this, i ).getAttrX( ) );
   os << std::endl;
-  for (int i = 0; i < BEHAVIOURS; i++)
-    os << formatNumber("%3.2f ", getBehaviour(*this, i).getAttrY());
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    os << formatNumber( "%3.2f ", getBehaviour( *this, i ).getAttrY( ) );
   os << std::endl;
-  for (int i = 0; i < BEHAVIOURS; i++)
-    os << formatNumber("%5d ", getBehaviour(*this, i).getBehindBall() ? 1 : 0);
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    os << formatNumber( "%5d ",
+                        getBehaviour( *this, i ).getBehindBall( ) ? 1 : 0 );
   os << std::endl;
-  for (int i = 0; i < BEHAVIOURS; i++)
-    os << formatNumber("%3.2f ", getBehaviour(*this, i).getMinX());
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    os << formatNumber( "%3.2f ", getBehaviour( *this, i ).getMinX( ) );
   os << std::endl;
-  for (int i = 0; i < BEHAVIOURS; i++)
-    os << formatNumber("%3.2f ", getBehaviour(*this, i).getMaxX());
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    os << formatNumber( "%3.2f ", getBehaviour( *this, i ).getMaxX( ) );
   os << std::endl;
 }
 
@@ -522,25 +572,27 @@ void FormationTypeInfo::show(std::ostream &os) const
 // Formations
 // ---------------------------------------------------------------------------
 
-Formations::Formations(const char *strFile, FormationT curFt, int iNr)
-  : curFormation(FT_ILLEGAL), iPlayerInFormation(-1), bFileRead(false)
+Formations::Formations( const char *strFile, FormationT curFt, int iNr ) :
+  curFormation( FT_ILLEGAL ),
+  iPlayerInFormation( -1 ),
+  bFileRead( false )
 {
-  if (strFile == nullptr || strFile[0] == '\0')
+  if( strFile == nullptr || strFile[0] == '\0' )
     std::cerr << "(Formations::Formations) No Filename given" << std::endl;
-  else if (!readFormations(strFile))
+  else if( !readFormations( strFile ) )
     std::cerr << "(Formations::Formations) Error reading file " << strFile
               << std::endl;
   else
     bFileRead = true;
 
-  if (curFt > FT_ILLEGAL && isFormation(curFt))
+  if( curFt > FT_ILLEGAL && isFormation( curFt ) )
     curFormation = curFt;
   else
     std::cerr << "(Formations::Formations) initial formation " << curFt
               << " is not between " << FT_INITIAL << " and "
               << MAX_FORMATION_TYPES - 1 << std::endl;
 
-  if (FormationTypeInfo::isPlace(iNr))
+  if( FormationTypeInfo::isPlace( iNr ) )
     iPlayerInFormation = iNr;
   else
     std::cerr << "(Formations::Formations) player place " << iNr
@@ -548,29 +600,29 @@ Formations::Formations(const char *strFile, FormationT curFt, int iNr)
               << std::endl;
 }
 
-bool Formations::isValid() const
+bool Formations::isValid( ) const
 {
-  return curFormation != FT_ILLEGAL && isFormation(curFormation) &&
-         FormationTypeInfo::isPlace(iPlayerInFormation);
+  return curFormation != FT_ILLEGAL && isFormation( curFormation ) &&
+         FormationTypeInfo::isPlace( iPlayerInFormation );
 }
 
-bool Formations::isFileRead() const
+bool Formations::isFileRead( ) const
 {
   return bFileRead;
 }
 
-bool Formations::isFormation(int iFormation)
+bool Formations::isFormation( int iFormation )
 {
   return iFormation >= 0 && iFormation < MAX_FORMATION_TYPES;
 }
 
-bool Formations::readFormations(const char *strFile)
+bool Formations::readFormations( const char *strFile )
 {
-  std::ifstream in(strFile != nullptr ? strFile : "");
-  if (!in)
+  std::ifstream in( strFile != nullptr ? strFile : "" );
+  if( !in )
   {
     std::cerr << "(readValues::readValues) Could not open file '"
-              << (strFile != nullptr ? strFile : "") << "'" << std::endl;
+              << ( strFile != nullptr ? strFile : "" ) << "'" << std::endl;
     return false;
   }
 
@@ -579,33 +631,32 @@ bool Formations::readFormations(const char *strFile)
   int         iLineInBlock    = 0;
   int         iBlockFormation = FT_ILLEGAL;
   std::string strLine;
-  while (std::getline(in, strLine))
+  while( std::getline( in, strLine ) )
   {
     iLineNr++;
-    const std::string strWhere = "file '" + std::string(strFile) +
-                                 "', line " + std::to_string(iLineNr);
-    if (strLine.size() > MAX_FORMATIONS_LINE)
+    const std::string strWhere = "file '" + std::string( strFile ) +
+                                 "', line " + std::to_string( iLineNr );
+    if( strLine.size( ) > MAX_FORMATIONS_LINE )
     {
       std::cerr << "(Formations::readFormations) " << strWhere
                 << ": longer than " << MAX_FORMATIONS_LINE
-                << " characters; the rest of the file is not read"
-                << std::endl;
+                << " characters; the rest of the file is not read" << std::endl;
       return false;
     }
-    if (isCommentLine(strLine))
+    if( isCommentLine( strLine ) )
       continue;
-    if (!readDataLine(iLineInBlock, &iBlockFormation, &strLine[0], strWhere))
+    if( !readDataLine( iLineInBlock, &iBlockFormation, &strLine[0], strWhere ) )
       bOk = false;
-    iLineInBlock = (iLineInBlock + 1) % LINES_IN_BLOCK;
+    iLineInBlock = ( iLineInBlock + 1 ) % LINES_IN_BLOCK;
   }
 
-  if (in.bad())
+  if( in.bad( ) )
   {
     std::cerr << "(Formations::readFormations) file '" << strFile
               << "' could not be read after line " << iLineNr << std::endl;
     return false;
   }
-  if (iLineInBlock != 0)
+  if( iLineInBlock != 0 )
   {
     std::cerr << "(Formations::readFormations) file '" << strFile
               << "' ends inside the block of formation " << iBlockFormation
@@ -618,17 +669,17 @@ bool Formations::readFormations(const char *strFile)
 
 // Applies data line iLineInBlock (0 .. 8) of a block to the formation
 // *iBlockFormation; line 0 sets that formation, -1 when the block is skipped.
-bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
-                              char *strLine, const std::string &strWhere)
+bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
+                               char *strLine, const std::string &strWhere )
 {
   const int MAX_PLACES = FormationTypeInfo::MAX_PLACES;
-  if (iLineInBlock == 0)
+  if( iLineInBlock == 0 )
   {
     int        iFt    = 0;
-    const bool bCount = checkCount(readInts(strLine, &iFt, 1), 1, strWhere);
-    if (!bCount || !isFormation(iFt))
+    const bool bCount = checkCount( readInts( strLine, &iFt, 1 ), 1, strWhere );
+    if( !bCount || !isFormation( iFt ) )
     {
-      if (bCount)
+      if( bCount )
         std::cerr << "(Formations::readFormations) " << strWhere
                   << ": formation number " << iFt << " is not between 0 and "
                   << MAX_FORMATION_TYPES - 1 << "; block skipped" << std::endl;
@@ -641,79 +692,81 @@ bool Formations::readDataLine(int iLineInBlock, int *iBlockFormation,
     *iBlockFormation = iFt;
     return true;
   }
-  if (*iBlockFormation < 0)
+  if( *iBlockFormation < 0 )
     return true;  // the skipped block's own lines are not reported again
 
   FormationTypeInfo &fti = formations[*iBlockFormation];
-  double dValues[MAX_PLACES];
-  int    iValues[MAX_PLACES];
-  bool   bOk = true;
-  switch (iLineInBlock)
+  double             dValues[MAX_PLACES];
+  int                iValues[MAX_PLACES];
+  bool               bOk = true;
+  switch( iLineInBlock )
   {
     case 1:  // home x per place
     case 2:  // home y per place
-      bOk = checkCount(readDoubles(strLine, dValues, MAX_PLACES, strWhere),
-                       MAX_PLACES, strWhere);
-      for (int i = 0; i < MAX_PLACES; i++)
-        if (iLineInBlock == 1)
-          fti.setXPosHome(dValues[i], i);
+      bOk = checkCount( readDoubles( strLine, dValues, MAX_PLACES, strWhere ),
+                        MAX_PLACES, strWhere );
+      for( int i = 0; i < MAX_PLACES; i++ )
+        if( iLineInBlock == 1 )
+          fti.setXPosHome( dValues[i], i );
         else
-          fti.setYPosHome(dValues[i], i);
+          fti.setYPosHome( dValues[i], i );
       return bOk;
     case 3:  // role per place; a line with a bad role is not applied
-      bOk = checkCount(readInts(strLine, iValues, MAX_PLACES), MAX_PLACES,
-                       strWhere);
-      for (int i = 0; i < MAX_PLACES; i++)
-        if (!FormationTypeInfo::isRole(iValues[i]))
+      bOk = checkCount( readInts( strLine, iValues, MAX_PLACES ), MAX_PLACES,
+                        strWhere );
+      for( int i = 0; i < MAX_PLACES; i++ )
+        if( !FormationTypeInfo::isRole( iValues[i] ) )
         {
-          std::cerr << "(Formations::readFormations) " << strWhere
-                    << ": role " << iValues[i] << " of place " << i
+          std::cerr << "(Formations::readFormations) " << strWhere << ": role "
+                    << iValues[i] << " of place " << i
                     << " is not between 0 and " << MAX_PLAYER_TYPES - 1
                     << "; line ignored" << std::endl;
           return false;
         }
-      for (int i = 0; i < MAX_PLACES; i++)
-        fti.setPlayerType(static_cast<PlayerT>(iValues[i]), i);
+      for( int i = 0; i < MAX_PLACES; i++ )
+        fti.setPlayerType( static_cast<PlayerT>( iValues[i] ), i );
       return bOk;
     default:  // lines 4 .. 8: one value per role (per place in the coach)
       break;
   }
 
   Behaviour info[BEHAVIOURS];
-  for (int i = 0; i < BEHAVIOURS; i++)
-    info[i] = getBehaviour(fti, i);
-  if (iLineInBlock == 6)
-    bOk = checkCount(readInts(strLine, iValues, BEHAVIOURS), BEHAVIOURS,
-                     strWhere);
+  for( int i = 0; i < BEHAVIOURS; i++ )
+    info[i] = getBehaviour( fti, i );
+  if( iLineInBlock == 6 )
+    bOk = checkCount( readInts( strLine, iValues, BEHAVIOURS ), BEHAVIOURS,
+                      strWhere );
   else
-    bOk = checkCount(readDoubles(strLine, dValues, BEHAVIOURS, strWhere),
-                     BEHAVIOURS, strWhere);
-  for (int i = 0; i < BEHAVIOURS; i++)
+    bOk = checkCount( readDoubles( strLine, dValues, BEHAVIOURS, strWhere ),
+                      BEHAVIOURS, strWhere );
+  for( int i = 0; i < BEHAVIOURS; i++ )
   {
-    switch (iLineInBlock)
+    // clang-format off
+    switch( iLineInBlock )
     {
-      case 4:  info[i].setAttrX(dValues[i]);          break;
-      case 5:  info[i].setAttrY(dValues[i]);          break;
-      case 6:  info[i].setBehindBall(iValues[i] == 1); break;
-      case 7:  info[i].setMinX(dValues[i]);           break;
-      default: info[i].setMaxX(dValues[i]);           break;
+      case 4:  info[i].setAttrX( dValues[i] );            break;
+      case 5:  info[i].setAttrY( dValues[i] );            break;
+      case 6:  info[i].setBehindBall( iValues[i] == 1 );  break;
+      case 7:  info[i].setMinX( dValues[i] );             break;
+      default: info[i].setMaxX( dValues[i] );             break;
     }
-    setBehaviour(fti, info[i], i);
+    // clang-format on
+    setBehaviour( fti, info[i], i );
   }
   return bOk;
 }
 
-FormationT Formations::resolveFormation(FormationT ft,
-                                        const char *strMethod) const
+FormationT Formations::resolveFormation( FormationT  ft,
+                                         const char *strMethod ) const
 {
-  const FormationT ftUsed = (ft == FT_ILLEGAL) ? curFormation : ft;
-  if (ftUsed == FT_ILLEGAL)
+  const FormationT ftUsed = ( ft == FT_ILLEGAL ) ? curFormation : ft;
+  if( ftUsed == FT_ILLEGAL )
   {
     std::cerr << "(Formations::" << strMethod << ") no current formation"
               << std::endl;
     return FT_ILLEGAL;
   }
-  if (!isFormation(ftUsed))
+  if( !isFormation( ftUsed ) )
   {
     std::cerr << "(Formations::" << strMethod << ") formation " << ftUsed
               << " is not between " << FT_INITIAL << " and "
@@ -723,10 +776,10 @@ FormationT Formations::resolveFormation(FormationT ft,
   return ftUsed;
 }
 
-int Formations::resolvePlace(int iIndex, const char *strMethod) const
+int Formations::resolvePlace( int iIndex, const char *strMethod ) const
 {
-  const int iPlace = (iIndex == -1) ? iPlayerInFormation : iIndex;
-  if (!FormationTypeInfo::isPlace(iPlace))
+  const int iPlace = ( iIndex == -1 ) ? iPlayerInFormation : iIndex;
+  if( !FormationTypeInfo::isPlace( iPlace ) )
   {
     std::cerr << "(Formations::" << strMethod << ") place " << iPlace
               << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
@@ -736,50 +789,52 @@ int Formations::resolvePlace(int iIndex, const char *strMethod) const
   return iPlace;
 }
 
-VecPosition Formations::getStrategicPosition(int iPlayer, VecPosition posBall,
-                                             double dMaxXInPlayMode,
-                                             bool /*bInBallPossession*/,
-                                             double dMaxYPercentage,
-                                             FormationT ft) const
+// clang-format off
+VecPosition Formations::getStrategicPosition( int iPlayer, VecPosition posBall,
+                                              double dMaxXInPlayMode,
+                                              bool /*bInBallPossession*/,
+                                              double dMaxYPercentage,
+                                              FormationT ft ) const
+// clang-format on
 {
-  const FormationT ftUsed = resolveFormation(ft, "getStrategicPosition");
-  if (ftUsed == FT_ILLEGAL)
-    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
-  if (!FormationTypeInfo::isPlace(iPlayer))
+  const FormationT ftUsed = resolveFormation( ft, "getStrategicPosition" );
+  if( ftUsed == FT_ILLEGAL )
+    return VecPosition( UnknownDoubleValue, UnknownDoubleValue );
+  if( !FormationTypeInfo::isPlace( iPlayer ) )
   {
     std::cerr << "(Formations::getStrategicPosition) place " << iPlayer
               << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
               << std::endl;
-    return VecPosition(UnknownDoubleValue, UnknownDoubleValue);
+    return VecPosition( UnknownDoubleValue, UnknownDoubleValue );
   }
 
-  const FormationTypeInfo &fti  = formations[ftUsed];
-  const VecPosition        posHome = fti.getPosHome(iPlayer);
-  const Behaviour          info = getBehaviourOfPlace(fti, iPlayer);
+  const FormationTypeInfo &fti     = formations[ftUsed];
+  const VecPosition        posHome = fti.getPosHome( iPlayer );
+  const Behaviour          info    = getBehaviourOfPlace( fti, iPlayer );
 
-  double       y      = info.getAttrY() * posBall.getY() + posHome.getY();
-  const double dMaxY  = dMaxYPercentage * 0.5 * 68.0;
-  if (std::fabs(y) > dMaxY)
-    y = (y > 0) ? dMaxY : -dMaxY;
+  double       y     = info.getAttrY( ) * posBall.getY( ) + posHome.getY( );
+  const double dMaxY = dMaxYPercentage * 0.5 * 68.0;
+  if( std::fabs( y ) > dMaxY )
+    y = ( y > 0 ) ? dMaxY : -dMaxY;
 
-  double x = info.getAttrX() * posBall.getX() + posHome.getX();
-  if (info.getBehindBall() && x > posBall.getX())
-    x = posBall.getX() - BEHIND_BALL_MARGIN;
-  if (x > info.getMaxX())
-    x = info.getMaxX();
-  else if (x < info.getMinX())
-    x = info.getMinX();
-  if (x > dMaxXInPlayMode)
+  double x = info.getAttrX( ) * posBall.getX( ) + posHome.getX( );
+  if( info.getBehindBall( ) && x > posBall.getX( ) )
+    x = posBall.getX( ) - BEHIND_BALL_MARGIN;
+  if( x > info.getMaxX( ) )
+    x = info.getMaxX( );
+  else if( x < info.getMinX( ) )
+    x = info.getMinX( );
+  if( x > dMaxXInPlayMode )
     x = dMaxXInPlayMode;
 
-  return VecPosition(x, y);
+  return VecPosition( x, y );
 }
 
-bool Formations::setFormation(FormationT ft)
+bool Formations::setFormation( FormationT ft )
 {
-  if (ft == FT_ILLEGAL)
+  if( ft == FT_ILLEGAL )
     return true;  // FT_ILLEGAL stands for the current formation
-  if (!isFormation(ft))
+  if( !isFormation( ft ) )
   {
     std::cerr << "(Formations::setFormation) formation " << ft
               << " is not between " << FT_INITIAL << " and "
@@ -790,14 +845,14 @@ bool Formations::setFormation(FormationT ft)
   return true;
 }
 
-FormationT Formations::getFormation() const
+FormationT Formations::getFormation( ) const
 {
   return curFormation;
 }
 
-bool Formations::setPlayerInFormation(int iNumber)
+bool Formations::setPlayerInFormation( int iNumber )
 {
-  if (!FormationTypeInfo::isPlace(iNumber))
+  if( !FormationTypeInfo::isPlace( iNumber ) )
   {
     std::cerr << "(Formations::setPlayerInFormation) place " << iNumber
               << " is not between 0 and " << FormationTypeInfo::MAX_PLACES - 1
@@ -808,35 +863,35 @@ bool Formations::setPlayerInFormation(int iNumber)
   return true;
 }
 
-int Formations::getPlayerInFormation(ObjectT obj) const
+int Formations::getPlayerInFormation( ObjectT obj ) const
 {
-  if (obj == OBJECT_ILLEGAL)
+  if( obj == OBJECT_ILLEGAL )
     return iPlayerInFormation;
-  if (SoccerTypes::isKnownPlayer(obj))
-    return SoccerTypes::getIndex(obj);
+  if( SoccerTypes::isKnownPlayer( obj ) )
+    return SoccerTypes::getIndex( obj );
   return -1;
 }
 
-PlayerT Formations::getPlayerType(int iIndex, FormationT ft) const
+PlayerT Formations::getPlayerType( int iIndex, FormationT ft ) const
 {
-  const FormationT ftUsed = resolveFormation(ft, "getPlayerType");
-  const int        iPlace = resolvePlace(iIndex, "getPlayerType");
-  if (ftUsed == FT_ILLEGAL || iPlace < 0)
+  const FormationT ftUsed = resolveFormation( ft, "getPlayerType" );
+  const int        iPlace = resolvePlace( iIndex, "getPlayerType" );
+  if( ftUsed == FT_ILLEGAL || iPlace < 0 )
     return PT_ILLEGAL;
-  return formations[ftUsed].getPlayerType(iPlace);
+  return formations[ftUsed].getPlayerType( iPlace );
 }
 
-PlayerT Formations::getPlayerType(ObjectT obj, FormationT ft) const
+PlayerT Formations::getPlayerType( ObjectT obj, FormationT ft ) const
 {
-  if (obj != OBJECT_ILLEGAL && !SoccerTypes::isKnownPlayer(obj))
+  if( obj != OBJECT_ILLEGAL && !SoccerTypes::isKnownPlayer( obj ) )
     return PT_ILLEGAL;
-  return getPlayerType(getPlayerInFormation(obj), ft);
+  return getPlayerType( getPlayerInFormation( obj ), ft );
 }
 
-void Formations::show(std::ostream &os) const
+void Formations::show( std::ostream &os ) const
 {
-  for (int i = 0; i < MAX_FORMATION_TYPES; i++)
-    formations[i].show(os);
+  for( int i = 0; i < MAX_FORMATION_TYPES; i++ )
+    formations[i].show( os );
   os << "Current formation: " << curFormation << std::endl;
   os << "Player nr in formation: " << iPlayerInFormation;
 }

@@ -28,27 +28,27 @@ class PlayerTypeInfo
   bool    bBehindBall;  // never ahead of the ball in x
 
 public:
-  PlayerTypeInfo();
-  PlayerTypeInfo(PlayerT type, double dAttractionX, double dAttractionY,
-                 double dMinimalX, double dMaximalX, bool bBehind);
+  PlayerTypeInfo( );
+  PlayerTypeInfo( PlayerT type, double dAttractionX, double dAttractionY,
+                  double dMinimalX, double dMaximalX, bool bBehind );
 
-  bool    setValues(PlayerT type, double dAttractionX, double dAttractionY,
-                    double dMinimalX, double dMaximalX, bool bBehind);
+  bool setValues( PlayerT type, double dAttractionX, double dAttractionY,
+                  double dMinimalX, double dMaximalX, bool bBehind );
 
-  bool    setPlayerType(PlayerT type);
-  PlayerT getPlayerType() const;
-  bool    setAttrX(double dAttractionX);
-  double  getAttrX() const;
-  bool    setAttrY(double dAttractionY);
-  double  getAttrY() const;
-  bool    setMinX(double dMinimalX);
-  double  getMinX() const;
-  bool    setMaxX(double dMaximalX);
-  double  getMaxX() const;
-  bool    setBehindBall(bool bBehind);
-  bool    getBehindBall() const;
+  bool    setPlayerType( PlayerT type );
+  PlayerT getPlayerType( ) const;
+  bool    setAttrX( double dAttractionX );
+  double  getAttrX( ) const;
+  bool    setAttrY( double dAttractionY );
+  double  getAttrY( ) const;
+  bool    setMinX( double dMinimalX );
+  double  getMinX( ) const;
+  bool    setMaxX( double dMaximalX );
+  double  getMaxX( ) const;
+  bool    setBehindBall( bool bBehind );
+  bool    getBehindBall( ) const;
 
-  void    show(std::ostream &os = std::cout) const;
+  void show( std::ostream &os = std::cout ) const;
 };
 
 #ifdef KVO_COACH
@@ -63,27 +63,27 @@ class PlayerInfo
   bool    bBehindBall;   // stays behind the ball in x
 
 public:
-  PlayerInfo();
-  PlayerInfo(ObjectT obj, double dAttractionX, double dAttractionY,
-             double dMinimalX, double dMaximalX, bool bBehind);
+  PlayerInfo( );
+  PlayerInfo( ObjectT obj, double dAttractionX, double dAttractionY,
+              double dMinimalX, double dMaximalX, bool bBehind );
 
-  bool    setValues(ObjectT obj, double dAttractionX, double dAttractionY,
-                    double dMinimalX, double dMaximalX, bool bBehind);
+  bool setValues( ObjectT obj, double dAttractionX, double dAttractionY,
+                  double dMinimalX, double dMaximalX, bool bBehind );
 
-  bool    setPlayerObject(ObjectT obj);
-  ObjectT getPlayerObject() const;
-  bool    setAttrX(double dAttractionX);
-  double  getAttrX() const;
-  bool    setAttrY(double dAttractionY);
-  double  getAttrY() const;
-  bool    setMinX(double dMinimalX);
-  double  getMinX() const;
-  bool    setMaxX(double dMaximalX);
-  double  getMaxX() const;
-  bool    setBehindBall(bool bBehind);
-  bool    getBehindBall() const;
+  bool    setPlayerObject( ObjectT obj );
+  ObjectT getPlayerObject( ) const;
+  bool    setAttrX( double dAttractionX );
+  double  getAttrX( ) const;
+  bool    setAttrY( double dAttractionY );
+  double  getAttrY( ) const;
+  bool    setMinX( double dMinimalX );
+  double  getMinX( ) const;
+  bool    setMaxX( double dMaximalX );
+  double  getMaxX( ) const;
+  bool    setBehindBall( bool bBehind );
+  bool    getBehindBall( ) const;
 
-  void    show(std::ostream &os = std::cout) const;
+  void show( std::ostream &os = std::cout ) const;
 };
 #endif
 
@@ -100,35 +100,35 @@ private:
   PlayerT        playerType[MAX_PLACES];
   PlayerTypeInfo playerTypeInfo[MAX_PLAYER_TYPES];  // indexed by PlayerT
 #ifdef KVO_COACH
-  PlayerInfo     playerInfo[MAX_PLACES];            // indexed by place
+  PlayerInfo playerInfo[MAX_PLACES];  // indexed by place
 #endif
 
 public:
-  FormationTypeInfo();
+  FormationTypeInfo( );
 
-  static bool isPlace(int iPlace);
-  static bool isRole(int iRole);
+  static bool isPlace( int iPlace );
+  static bool isRole( int iRole );
 
   // The setters refuse (false, one line on stderr) a place outside 0 .. 10
   // or a role outside the roles; the getters then give PT_ILLEGAL, an
   // unknown position or a default behaviour.
-  bool           setFormationType(FormationT ft);
-  FormationT     getFormationType() const;
-  bool           setPosHome(VecPosition pos, int atIndex);
-  bool           setXPosHome(double x, int atIndex);
-  bool           setYPosHome(double y, int atIndex);
-  VecPosition    getPosHome(int atIndex) const;
-  bool           setPlayerType(PlayerT type, int atIndex);
-  PlayerT        getPlayerType(int atIndex) const;
-  bool           setPlayerTypeInfo(PlayerTypeInfo info, int atIndex);
-  PlayerTypeInfo getPlayerTypeInfo(int atIndex) const;
-  PlayerTypeInfo getPlayerTypeInfoOfPlayer(int iPlayerInFormation) const;
+  bool           setFormationType( FormationT ft );
+  FormationT     getFormationType( ) const;
+  bool           setPosHome( VecPosition pos, int atIndex );
+  bool           setXPosHome( double x, int atIndex );
+  bool           setYPosHome( double y, int atIndex );
+  VecPosition    getPosHome( int atIndex ) const;
+  bool           setPlayerType( PlayerT type, int atIndex );
+  PlayerT        getPlayerType( int atIndex ) const;
+  bool           setPlayerTypeInfo( PlayerTypeInfo info, int atIndex );
+  PlayerTypeInfo getPlayerTypeInfo( int atIndex ) const;
+  PlayerTypeInfo getPlayerTypeInfoOfPlayer( int iPlayerInFormation ) const;
 #ifdef KVO_COACH
-  bool           setPlayerInfo(PlayerInfo info, int atIndex);
-  PlayerInfo     getPlayerInfo(int atIndex) const;
+  bool       setPlayerInfo( PlayerInfo info, int atIndex );
+  PlayerInfo getPlayerInfo( int atIndex ) const;
 #endif
 
-  void           show(std::ostream &os = std::cout) const;
+  void show( std::ostream &os = std::cout ) const;
 };
 
 // The whole formation table with the current formation and the own place.
@@ -142,47 +142,49 @@ class Formations
 public:
   // Reads strFile and sets the current formation and the own place. A bad
   // formation or place is reported and left unset; isValid() tells.
-  Formations(const char *strFile, FormationT curFt, int iNr);
+  Formations( const char *strFile, FormationT curFt, int iNr );
 
   // True when a current formation (FT_INITIAL and up) and an own place
   // (0 .. 10) are set, so that the table can answer for the own player.
-  bool        isValid() const;
+  bool isValid( ) const;
   // True when the constructor read its file without a fault.
-  bool        isFileRead() const;
+  bool isFileRead( ) const;
 
-  static bool isFormation(int iFormation);  // a slot of the table, 0 and up
+  static bool isFormation( int iFormation );  // a slot of the table, 0 and up
 
   // Reads a formations file (see formations.conf for its layout). False
   // when the file cannot be opened or holds a line that is not valid; every
   // such line is reported with the file name and line number.
-  bool        readFormations(const char *strFile);
+  bool readFormations( const char *strFile );
 
-  VecPosition getStrategicPosition(int iPlayer, VecPosition posBall,
-                                   double dMaxXInPlayMode,
-                                   bool bInBallPossession = false,
-                                   double dMaxYPercentage = 0.8,
-                                   FormationT ft = FT_ILLEGAL) const;
+  // clang-format off
+  VecPosition getStrategicPosition( int iPlayer, VecPosition posBall,
+                                    double dMaxXInPlayMode,
+                                    bool bInBallPossession = false,
+                                    double dMaxYPercentage = 0.8,
+                                    FormationT ft = FT_ILLEGAL ) const;
+  // clang-format on
 
   // FT_ILLEGAL keeps the current formation.
-  bool        setFormation(FormationT ft);
-  FormationT  getFormation() const;
-  bool        setPlayerInFormation(int iNumber);
+  bool       setFormation( FormationT ft );
+  FormationT getFormation( ) const;
+  bool       setPlayerInFormation( int iNumber );
   // OBJECT_ILLEGAL gives the own place, a numbered player its index, any
   // other object -1.
-  int         getPlayerInFormation(ObjectT obj = OBJECT_ILLEGAL) const;
+  int        getPlayerInFormation( ObjectT obj = OBJECT_ILLEGAL ) const;
   // iIndex -1 is the own place; FT_ILLEGAL the current formation.
-  PlayerT     getPlayerType(int iIndex = -1, FormationT ft = FT_ILLEGAL) const;
+  PlayerT    getPlayerType( int iIndex = -1, FormationT ft = FT_ILLEGAL ) const;
   // OBJECT_ILLEGAL is the own player; a player without a number has no role
   // (PT_ILLEGAL).
-  PlayerT     getPlayerType(ObjectT obj, FormationT ft = FT_ILLEGAL) const;
+  PlayerT    getPlayerType( ObjectT obj, FormationT ft = FT_ILLEGAL ) const;
 
-  void        show(std::ostream &os = std::cout) const;
+  void show( std::ostream &os = std::cout ) const;
 
 private:
-  FormationT  resolveFormation(FormationT ft, const char *strMethod) const;
-  int         resolvePlace(int iIndex, const char *strMethod) const;
-  bool        readDataLine(int iLineInBlock, int *iBlockFormation,
-                           char *strLine, const std::string &strWhere);
+  FormationT resolveFormation( FormationT ft, const char *strMethod ) const;
+  int        resolvePlace( int iIndex, const char *strMethod ) const;
+  bool readDataLine( int iLineInBlock, int *iBlockFormation, char *strLine,
+                     const std::string &strWhere );
 };
 
 #endif

@@ -9,22 +9,22 @@
 class Parse
 {
 public:
-  Parse() = delete;
+  Parse( ) = delete;
 
   // First character that is no white space (0 at the end); cursor on it.
-  static char   gotoFirstNonSpace(char **strMsg);
+  static char   gotoFirstNonSpace( char **strMsg );
   // First ' ' or ')' at or after the cursor (0 when the text ends first);
   // cursor on it or on the terminating zero.
-  static char   gotoFirstSpaceOrClosingBracket(char **strMsg);
+  static char   gotoFirstSpaceOrClosingBracket( char **strMsg );
   // Number of characters skipped up to the first c at or after the
   // cursor, or -1 when the text ends before a c; cursor on the c or on
   // the terminating zero.
-  static int    gotoFirstOccurenceOf(char c, char **strMsg);
+  static int    gotoFirstOccurenceOf( char c, char **strMsg );
   // First integer at or after the cursor; cursor just after its digits.
-  static int    parseFirstInt(char **strMsg);
+  static int    parseFirstInt( char **strMsg );
   // First decimal number at or after the cursor; cursor just after it.
   // The words "nan" and "NaN" give UnknownDoubleValue.
-  static double parseFirstDouble(char **strMsg);
+  static double parseFirstDouble( char **strMsg );
 };
 
 #endif

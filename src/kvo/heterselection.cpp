@@ -30,30 +30,32 @@ const double SCORE_SLOW_TYPE         = 0.0;
 
 // Cycles of full dashes from standing until the speed reaches dTarget, or
 // the penalty when it cannot be reached.
-double startCycles(double dAccel, double playerDecay, double dTarget)
+double startCycles( double dAccel, double playerDecay, double dTarget )
 {
-  const double c = 1.0 - (1.0 - playerDecay) * dTarget / dAccel;
-  if (c > REACH_EPSILON)
-    return std::ceil(std::log10(c) / std::log10(playerDecay));
+  const double c = 1.0 - ( 1.0 - playerDecay ) * dTarget / dAccel;
+  if( c > REACH_EPSILON )
+    return std::ceil( std::log10( c ) / std::log10( playerDecay ) );
+  // clang-format off
   const double dSpeedAfterDashes =
-      dAccel * (1.0 - std::pow(playerDecay, PENALTY_DASHES)) /
-      (1.0 - playerDecay);
-  return (dTarget - dSpeedAfterDashes) * PENALTY_PER_SPEED +
-         PENALTY_CYCLES;
+    dAccel * ( 1.0 - std::pow( playerDecay, PENALTY_DASHES ) ) /
+    ( 1.0 - playerDecay );
+  // clang-format on
+  return ( dTarget - dSpeedAfterDashes ) * PENALTY_PER_SPEED + PENALTY_CYCLES;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // PlayerTypeWeights
 // ---------------------------------------------------------------------------
 
-PlayerTypeWeights::PlayerTypeWeights(int iType, double dScore)
-  : first(iType), second(dScore)
+PlayerTypeWeights::PlayerTypeWeights( int iType, double dScore ) :
+  first( iType ),
+  second( dScore )
 {
 }
 
-bool PlayerTypeWeights::operator<(const PlayerTypeWeights &other) const
+bool PlayerTypeWeights::operator<( const PlayerTypeWeights &other ) const
 {
   return second > other.second;
 }
@@ -62,15 +64,16 @@ bool PlayerTypeWeights::operator<(const PlayerTypeWeights &other) const
 // HeteroPlayerSelection
 // ---------------------------------------------------------------------------
 
-HeteroPlayerSelection::HeteroPlayerSelection()
-  : m_iNrTypes(NR_TYPES), m_dSpeedTarget(SPEED_TARGET_MAX),
-    m_dSpeedLimit(SPEED_LIMIT_MAX)
+HeteroPlayerSelection::HeteroPlayerSelection( ) :
+  m_iNrTypes( NR_TYPES ),
+  m_dSpeedTarget( SPEED_TARGET_MAX ),
+  m_dSpeedLimit( SPEED_LIMIT_MAX )
 {
 }
 
-bool HeteroPlayerSelection::setNrTypes(int iNrTypes)
+bool HeteroPlayerSelection::setNrTypes( int iNrTypes )
 {
-  if (iNrTypes < 1 || iNrTypes > MAX_TYPES || !_absSpeedMax.empty())
+  if( iNrTypes < 1 || iNrTypes > MAX_TYPES || !_absSpeedMax.empty( ) )
   {
     std::cerr << "(HeteroPlayerSelection::setNrTypes) " << iNrTypes
               << " types refused: 1 .. " << MAX_TYPES
@@ -81,44 +84,41 @@ bool HeteroPlayerSelection::setNrTypes(int iNrTypes)
   return true;
 }
 
-int HeteroPlayerSelection::getNrTypes() const
+int HeteroPlayerSelection::getNrTypes( ) const
 {
   return m_iNrTypes;
 }
 
-bool HeteroPlayerSelection::setServerSpeedMax(double dServerSpeedMax)
+bool HeteroPlayerSelection::setServerSpeedMax( double dServerSpeedMax )
 {
-  if (!std::isfinite(dServerSpeedMax) || !(dServerSpeedMax > 0.0) ||
-      !_absSpeedMax.empty())
+  if( !std::isfinite( dServerSpeedMax ) || !( dServerSpeedMax > 0.0 ) ||
+      !_absSpeedMax.empty( ) )
     return false;
-  m_dSpeedTarget = std::min(SPEED_TARGET_MAX, dServerSpeedMax);
+  m_dSpeedTarget = std::min( SPEED_TARGET_MAX, dServerSpeedMax );
   m_dSpeedLimit  = m_dSpeedTarget * SPEED_LIMIT_MAX / SPEED_TARGET_MAX;
   return true;
 }
 
-double HeteroPlayerSelection::getSpeedTarget() const
+double HeteroPlayerSelection::getSpeedTarget( ) const
 {
   return m_dSpeedTarget;
 }
 
-double HeteroPlayerSelection::getSpeedLimit() const
+double HeteroPlayerSelection::getSpeedLimit( ) const
 {
   return m_dSpeedLimit;
 }
 
-bool HeteroPlayerSelection::addPlayerParam(int typeId, double effortMax,
-                                           double dashPowerRate,
-                                           double playerDecay,
-                                           double staminaIncMax,
-                                           double kickableMargin,
-                                           double kickRand)
+bool HeteroPlayerSelection::addPlayerParam(
+  int typeId, double effortMax, double dashPowerRate, double playerDecay,
+  double staminaIncMax, double kickableMargin, double kickRand )
 {
-  const int iExpected = static_cast<int>(_absSpeedMax.size());
-  if (typeId < 0 || typeId >= m_iNrTypes || typeId != iExpected)
+  const int iExpected = static_cast<int>( _absSpeedMax.size( ) );
+  if( typeId < 0 || typeId >= m_iNrTypes || typeId != iExpected )
   {
     std::cerr << "(HeteroPlayerSelection::addPlayerParam) type " << typeId
               << " refused: ";
-    if (iExpected < m_iNrTypes)
+    if( iExpected < m_iNrTypes )
       std::cerr << "type " << iExpected << " is the next to add";
     else
       std::cerr << "all " << m_iNrTypes << " types are added";
@@ -127,76 +127,75 @@ bool HeteroPlayerSelection::addPlayerParam(int typeId, double effortMax,
   }
 
   // the speed gained in one dash of full power
-  const double dAccel = effortMax * 100.0 * dashPowerRate;
-  double dSpeedMax = dAccel / (1.0 - playerDecay);
-  if (dSpeedMax >= m_dSpeedTarget)
+  const double dAccel    = effortMax * 100.0 * dashPowerRate;
+  double       dSpeedMax = dAccel / ( 1.0 - playerDecay );
+  if( dSpeedMax >= m_dSpeedTarget )
     dSpeedMax = m_dSpeedTarget;
 
-  _absSpeedMax.push_back(dSpeedMax);
-  _playerStartCyc.push_back(startCycles(dAccel, playerDecay, m_dSpeedTarget));
+  _absSpeedMax.push_back( dSpeedMax );
+  _playerStartCyc.push_back(
+    startCycles( dAccel, playerDecay, m_dSpeedTarget ) );
   // the dash power that holds the top speed, less the stamina regained
-  _staminaLost.push_back((1.0 - playerDecay) * dSpeedMax /
-                             (effortMax * dashPowerRate) -
-                         staminaIncMax);
-  _kickableMargin.push_back(kickableMargin);
-  _kickableMarginInverse.push_back(1.0 / kickableMargin);
-  _kickRand.push_back(kickRand);
+  _staminaLost.push_back( ( 1.0 - playerDecay ) * dSpeedMax /
+                            ( effortMax * dashPowerRate ) -
+                          staminaIncMax );
+  _kickableMargin.push_back( kickableMargin );
+  _kickableMarginInverse.push_back( 1.0 / kickableMargin );
+  _kickRand.push_back( kickRand );
   return true;
 }
 
-bool HeteroPlayerSelection::hasFiniteStatistics(int iType) const
+bool HeteroPlayerSelection::hasFiniteStatistics( int iType ) const
 {
-  return std::isfinite(_absSpeedMax[iType]) &&
-         std::isfinite(_playerStartCyc[iType]) &&
-         std::isfinite(_staminaLost[iType]) &&
-         std::isfinite(_kickableMargin[iType]) &&
-         std::isfinite(_kickRand[iType]);
+  return std::isfinite( _absSpeedMax[iType] ) &&
+         std::isfinite( _playerStartCyc[iType] ) &&
+         std::isfinite( _staminaLost[iType] ) &&
+         std::isfinite( _kickableMargin[iType] ) &&
+         std::isfinite( _kickRand[iType] );
 }
 
-HeteroPlayerSelection::Range
-HeteroPlayerSelection::rangeOf(const std::vector<double> &values) const
+HeteroPlayerSelection::Range HeteroPlayerSelection::rangeOf(
+  const std::vector<double> &values ) const
 {
-  Range range = {std::numeric_limits<double>::quiet_NaN(),
-                 std::numeric_limits<double>::quiet_NaN()};
+  Range range  = { std::numeric_limits<double>::quiet_NaN( ),
+                   std::numeric_limits<double>::quiet_NaN( ) };
   bool  bFound = false;
-  for (int i = 0; i < m_iNrTypes; i++)
+  for( int i = 0; i < m_iNrTypes; i++ )
   {
-    if (!hasFiniteStatistics(i))
+    if( !hasFiniteStatistics( i ) )
       continue;
     const double d = values[i];
-    if (!bFound || d < range.dMin)
+    if( !bFound || d < range.dMin )
       range.dMin = d;
-    if (!bFound || d > range.dMax)
+    if( !bFound || d > range.dMax )
       range.dMax = d;
     bFound = true;
   }
   return range;
 }
 
-double HeteroPlayerSelection::share(double dDistance, const Range &range)
+double HeteroPlayerSelection::share( double dDistance, const Range &range )
 {
   const double dWidth = range.dMax - range.dMin;
-  if (!(dWidth > 0.0) || !std::isfinite(dWidth))
+  if( !( dWidth > 0.0 ) || !std::isfinite( dWidth ) )
     return 0.0;
   return dDistance / dWidth;
 }
 
-double HeteroPlayerSelection::scoreOfType(int iType,
-                                          const Range &rangeStartCyc,
-                                          const Range &rangeStaminaLost,
-                                          const Range &rangeKickRand,
-                                          const Range &rangeKickableMargin) const
+double HeteroPlayerSelection::scoreOfType(
+  int iType, const Range &rangeStartCyc, const Range &rangeStaminaLost,
+  const Range &rangeKickRand, const Range &rangeKickableMargin ) const
 {
-  if (!(_absSpeedMax[iType] > m_dSpeedLimit))
+  if( !( _absSpeedMax[iType] > m_dSpeedLimit ) )
   {
-    if (iType == 0)
+    if( iType == 0 )
       return SCORE_SLOW_DEFAULT_TYPE;
     std::cout << "Type: " << iType << "Limit Speed:" << _absSpeedMax[iType]
               << " < " << m_dSpeedLimit << ", weights = 0.0" << std::endl;
     return SCORE_SLOW_TYPE;
   }
 
-  if (!hasFiniteStatistics(iType))
+  if( !hasFiniteStatistics( iType ) )
   {
     // a type whose parameters give no finite statistics is not chosen
     std::cerr << "(HeteroPlayerSelection::doSelection) type " << iType
@@ -208,53 +207,52 @@ double HeteroPlayerSelection::scoreOfType(int iType,
   // fewer start cycles, less stamina loss, less kick noise and a larger
   // kickable margin score higher, in this order of weight
   const double dScore =
-      WEIGHT_START_CYCLES *
-          share(rangeStartCyc.dMax - _playerStartCyc[iType], rangeStartCyc) +
-      WEIGHT_STAMINA_LOST *
-          share(rangeStaminaLost.dMax - _staminaLost[iType],
-                rangeStaminaLost) +
-      WEIGHT_KICK_RAND *
-          share(rangeKickRand.dMax - _kickRand[iType], rangeKickRand) +
-      WEIGHT_KICKABLE_MARGIN *
-          share(_kickableMargin[iType] - rangeKickableMargin.dMin,
-                rangeKickableMargin);
-  if (!std::isfinite(dScore))
+    WEIGHT_START_CYCLES *
+      share( rangeStartCyc.dMax - _playerStartCyc[iType], rangeStartCyc ) +
+    WEIGHT_STAMINA_LOST *
+      share( rangeStaminaLost.dMax - _staminaLost[iType], rangeStaminaLost ) +
+    WEIGHT_KICK_RAND *
+      share( rangeKickRand.dMax - _kickRand[iType], rangeKickRand ) +
+    WEIGHT_KICKABLE_MARGIN *
+      share( _kickableMargin[iType] - rangeKickableMargin.dMin,
+             rangeKickableMargin );
+  if( !std::isfinite( dScore ) )
   {
     // finite statistics over a finite, non-empty range give a finite score;
     // this only guards the sort against what cannot be ranked
     std::cerr << "(HeteroPlayerSelection::doSelection) type " << iType
-              << " has a score that is not finite; scored "
-              << SCORE_SLOW_TYPE << std::endl;
+              << " has a score that is not finite; scored " << SCORE_SLOW_TYPE
+              << std::endl;
     return SCORE_SLOW_TYPE;
   }
   return dScore;
 }
 
-bool HeteroPlayerSelection::doSelection()
+bool HeteroPlayerSelection::doSelection( )
 {
-  if (static_cast<int>(_absSpeedMax.size()) < m_iNrTypes)
+  if( static_cast<int>( _absSpeedMax.size( ) ) < m_iNrTypes )
   {
     std::cerr << "(HeteroPlayerSelection::doSelection) only "
-              << _absSpeedMax.size() << " of " << m_iNrTypes
+              << _absSpeedMax.size( ) << " of " << m_iNrTypes
               << " types added; no ranking" << std::endl;
     return false;
   }
 
-  const Range rangeStartCyc       = rangeOf(_playerStartCyc);
-  const Range rangeStaminaLost    = rangeOf(_staminaLost);
-  const Range rangeKickableMargin = rangeOf(_kickableMargin);
-  const Range rangeKickRand       = rangeOf(_kickRand);
-  for (int i = 0; i < m_iNrTypes; i++)
-    _weights.push_back(PlayerTypeWeights(
-        i, scoreOfType(i, rangeStartCyc, rangeStaminaLost, rangeKickRand,
-                       rangeKickableMargin)));
+  const Range rangeStartCyc       = rangeOf( _playerStartCyc );
+  const Range rangeStaminaLost    = rangeOf( _staminaLost );
+  const Range rangeKickableMargin = rangeOf( _kickableMargin );
+  const Range rangeKickRand       = rangeOf( _kickRand );
+  for( int i = 0; i < m_iNrTypes; i++ )
+    _weights.push_back( PlayerTypeWeights(
+      i, scoreOfType( i, rangeStartCyc, rangeStaminaLost, rangeKickRand,
+                      rangeKickableMargin ) ) );
 
   // every score is finite here, so the order is a strict weak ordering;
   // equal scores keep their order of type number
-  std::stable_sort(_weights.begin(), _weights.end());
+  std::stable_sort( _weights.begin( ), _weights.end( ) );
 
-  for (int i = 0; i < m_iNrTypes; i++)
-    std::cout << "Type: " << _weights[i].first << " Weight: "
-              << _weights[i].second << std::endl;
+  for( int i = 0; i < m_iNrTypes; i++ )
+    std::cout << "Type: " << _weights[i].first
+              << " Weight: " << _weights[i].second << std::endl;
   return true;
 }

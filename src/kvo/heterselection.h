@@ -18,10 +18,10 @@ struct PlayerTypeWeights
   int    first;   // the type number
   double second;  // the type's score
 
-  PlayerTypeWeights(int iType, double dScore);
+  PlayerTypeWeights( int iType, double dScore );
 
   // True when this entry's score is greater than the other's.
-  bool operator<(const PlayerTypeWeights &other) const;
+  bool operator<( const PlayerTypeWeights &other ) const;
 };
 
 class HeteroPlayerSelection
@@ -29,50 +29,52 @@ class HeteroPlayerSelection
 public:
   // The server's player types 0 .. 6 that are ranked unless the server
   // announces another number (setNrTypes).
-  static constexpr int NR_TYPES  = 7;
-  static constexpr int MAX_TYPES = 100;
+  static constexpr int    NR_TYPES  = 7;
+  static constexpr int    MAX_TYPES = 100;
   // The target speed and the speed limit on a server as fast as 1.2.
   static constexpr double SPEED_TARGET_MAX = 1.2;
   static constexpr double SPEED_LIMIT_MAX  = 1.15;
 
   // One entry per type, in the order the types were added (the entry index
   // is the type number).
-  std::vector<double> _absSpeedMax;           // top speed, at most 1.2
+  // clang-format off
+  std::vector<double> _absSpeedMax;            // top speed, at most 1.2
   std::vector<double> _kickableMargin;
-  std::vector<double> _kickRand;              // kick noise
-  std::vector<double> _staminaLost;           // per cycle at top speed
-  std::vector<double> _playerStartCyc;        // cycles to the speed 1.2
-  std::vector<double> _kickableMarginInverse; // kept, not ranked on
+  std::vector<double> _kickRand;               // kick noise
+  std::vector<double> _staminaLost;            // per cycle at top speed
+  std::vector<double> _playerStartCyc;         // cycles to the speed 1.2
+  std::vector<double> _kickableMarginInverse;  // kept, not ranked on
+  // clang-format on
   // The ranking, best first, after doSelection().
   std::vector<PlayerTypeWeights> _weights;
 
-  HeteroPlayerSelection();
+  HeteroPlayerSelection( );
 
   // The number of types to rank, 1 .. MAX_TYPES; refused (false, one line
   // on stderr) out of that range or once a type was added.
-  bool   setNrTypes(int iNrTypes);
-  int    getNrTypes() const;
+  bool   setNrTypes( int iNrTypes );
+  int    getNrTypes( ) const;
   // The target speed and limit for a server whose player_speed_max is
   // dServerSpeedMax (see above); a value that is not positive and finite
   // leaves them as they are (false). Before the first type is added.
-  bool   setServerSpeedMax(double dServerSpeedMax);
-  double getSpeedTarget() const;
-  double getSpeedLimit() const;
+  bool   setServerSpeedMax( double dServerSpeedMax );
+  double getSpeedTarget( ) const;
+  double getSpeedLimit( ) const;
 
   // Derives the statistics of type typeId and appends them. The types are
   // added once each in the order 0 .. getNrTypes() - 1; a type out of that
   // order or range
   // is refused (false, one line on stderr) so that the entry index stays
   // the type number.
-  bool addPlayerParam(int typeId, double effortMax, double dashPowerRate,
-                      double playerDecay, double staminaIncMax,
-                      double kickableMargin, double kickRand);
+  bool addPlayerParam( int typeId, double effortMax, double dashPowerRate,
+                       double playerDecay, double staminaIncMax,
+                       double kickableMargin, double kickRand );
 
   // Scores the types, appends them to _weights, sorts _weights by
   // descending score (equal scores by type number) and writes the ranking
   // on stdout. False (one line on stderr, nothing ranked) while fewer than
   // getNrTypes() types were added.
-  bool doSelection();
+  bool doSelection( );
 
 private:
   int    m_iNrTypes;
@@ -90,15 +92,17 @@ private:
   // False for a type whose parameters give a statistic that is not finite
   // (say a decay of 1 or a dash power rate of 0): it is left out of the
   // ranges, and scored as a slow type when it is fast.
-  bool          hasFiniteStatistics(int iType) const;
-  Range         rangeOf(const std::vector<double> &values) const;
+  bool          hasFiniteStatistics( int iType ) const;
+  Range         rangeOf( const std::vector<double> &values ) const;
   // dDistance as a share of the range; 0 when the range is empty (all
   // types equal in the statistic) or not finite.
-  static double share(double dDistance, const Range &range);
-  double        scoreOfType(int iType, const Range &rangeStartCyc,
-                            const Range &rangeStaminaLost,
-                            const Range &rangeKickRand,
-                            const Range &rangeKickableMargin) const;
+  static double share( double dDistance, const Range &range );
+  // clang-format off
+  double        scoreOfType( int iType, const Range &rangeStartCyc,
+                             const Range &rangeStaminaLost,
+                             const Range &rangeKickRand,
+                             const Range &rangeKickableMargin ) const;
+  // clang-format on
 };
 
 #endif
