@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -93,7 +94,11 @@ public:
       reversed[ n++ ] = strDigits[ v % iBase ];
       v /= iBase;
     } while( v != 0 && n < sizeof( reversed ) );
-    while( static_cast<int>( n ) < iMinDigits && n < sizeof( reversed ) )
+    const size_t iWanted =
+      iMinDigits > 0 ? std::min( static_cast<size_t>( iMinDigits ),
+                                 sizeof( reversed ) )
+                     : 0;
+    while( n < iWanted )
       reversed[ n++ ] = '0';
     for( size_t i = 0; i < n; i++ )
       out[ i ] = reversed[ n - 1 - i ];
