@@ -23,10 +23,10 @@ class Player;
 class Adjuststamina
 {
   WorldModel     *WM;          // the agent's world model, not owned
-  PlayerSettings *PS;          // the agent's settings, not owned
+  [[maybe_unused]] PlayerSettings *PS;  // the agent's settings, not owned
   ServerSettings *SS;          // the simulator parameters, not owned
-  Formations     *formations;  // the formation table, kept only
-  Player         *skill;       // the owning player, kept only
+  [[maybe_unused]] Formations *formations;  // the formation table, kept only
+  [[maybe_unused]] Player     *skill;       // the owning player, kept only
 
 public:
   Adjuststamina( WorldModel *wm, ServerSettings *ss, PlayerSettings *ps,

@@ -1,0 +1,46 @@
+# Registers a GoogleTest program with CTest under a label:
+#
+#   kvo_add_gtest_program(TARGET LABEL label [NAME name] [TEST_PREFIX prefix]
+#                         [PER_CASE])
+#
+# A quick program is one CTest test named NAME (default TARGET) that runs all
+# its cases in one process; on a failure, --output-on-failure shows the
+# program's output with the names of the failed cases. PER_CASE makes one
+# CTest test per case (gtest_discover_tests, names TEST_PREFIX + case) for
+# the slow programs, so that their cases run in parallel and each failure is
+# a test of its own. Either way a program that is not built (a build of only
+# some targets) shows as NAME_NOT_BUILT or TARGET_NOT_BUILT, never as a
+# failure of its cases.
+include(GoogleTest)
+
+set(KVO_TEST_LABELS unit e2e robustness standin)
+
+function(kvo_add_gtest_program target)
+  cmake_parse_arguments(ARG "PER_CASE" "LABEL;NAME;TEST_PREFIX" "" ${ARGN})
+  if(NOT ARG_LABEL IN_LIST KVO_TEST_LABELS)
+    message(FATAL_ERROR "${target}: LABEL must be one of ${KVO_TEST_LABELS}")
+  endif()
+  if(ARG_PER_CASE)
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_TEST_PREFIX}"
+      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
+    return()
+  endif()
+
+  set(name ${target})
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  endif()
+  # Added when CTest runs, like the discovered tests, so that a missing
+  # executable gives a _NOT_BUILT test instead of a failing one.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_program.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${target}>]==])
+  add_test([==[${name}]==] [==[$<TARGET_FILE:${target}>]==])
+  set_tests_properties([==[${name}]==] PROPERTIES
+    LABELS ${ARG_LABEL} WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+else()
+  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()
