@@ -379,7 +379,7 @@ SoccerCommand BasicPlayer::directTowards( VecPosition posTurnTo,
 
   if( iTurn == 0 )
   {
-    std::fprintf( stderr, "direct towards: 0 turns\n" );
+    std::fprintf( stderr, "direct towards: 0 turns" );
     return SoccerCommand( CMD_ILLEGAL );
   }
   if( iTurn <= 2 )
