@@ -2,13 +2,12 @@
 // pass, goal-side marking point, shepherding turn) and the decision whether
 // a defender who is not the fastest teammate joins the defence.
 
+#include "FormationsFileEdit.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,31 +31,14 @@ void expectSameCommand( const SoccerCommand &expected,
 // fourth data line.
 std::string writeSweeperFormations( )
 {
-  std::ifstream in( std::string( KVO_SOURCE_DIR ) + "/formations.conf" );
-  std::string   strFile = std::string( KVO_BINARY_DIR ) +
-                          "/defense-test-formations.conf";
-  std::ofstream out( strFile );
-  std::string   strLine;
-  int           iData = 0;
-  while( std::getline( in, strLine ) )
-  {
-    const bool bComment = strLine.empty( ) || strLine[0] == '#' ||
-                          strLine.find_first_not_of( " \t" ) == std::string::npos;
-    if( !bComment && iData++ % 9 == 3 )
-    {
-      std::istringstream is( strLine );
-      std::vector<std::string> roles;
-      std::string role;
-      while( is >> role )
-        roles.push_back( role );
+  return kvo_test::writeEditedFormations(
+    "defense-test-formations.conf",
+    []( int iData, std::vector<std::string> &roles ) {
+      if( iData % 9 != 3 )
+        return false;
       roles[3] = "3";
-      strLine.clear( );
-      for( const std::string &r : roles )
-        strLine += " " + r;
-    }
-    out << strLine << "\n";
-  }
-  return strFile;
+      return true;
+    } );
 }
 }
 

@@ -5,11 +5,10 @@
 // that follows the queued command.
 
 #include "FieldPlayerFixture.h"
+#include "FormationsFileEdit.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,42 +27,21 @@ std::string writeInitialFormations( const std::string &strName, int iShirt,
                                     double dHomeX, double dHomeY,
                                     double dMinX )
 {
-  std::ifstream in( std::string( KVO_SOURCE_DIR ) + "/formations.conf" );
-  const std::string strFile = std::string( KVO_BINARY_DIR ) + "/" + strName;
-  std::ofstream out( strFile );
-  std::string   strLine;
-  int           iData = 0;
-  while( std::getline( in, strLine ) )
-  {
-    const bool bComment = strLine.empty( ) || strLine[0] == '#' ||
-                          strLine.find_first_not_of( " \t" ) == std::string::npos;
-    if( !bComment )
-    {
-      // data lines 2 and 3 of the first block: home x and y; line 8: the
-      // smallest x of the roles
-      if( iData == 1 || iData == 2 || iData == 7 )
-      {
-        std::istringstream is( strLine );
-        std::vector<std::string> values;
-        std::string strValue;
-        while( is >> strValue )
-          values.push_back( strValue );
-        if( iData == 1 )
-          values[iShirt - 1] = number( dHomeX );
-        else if( iData == 2 )
-          values[iShirt - 1] = number( dHomeY );
-        else
-          for( std::string &v : values )
-            v = number( dMinX );
-        strLine.clear( );
-        for( const std::string &v : values )
-          strLine += " " + v;
-      }
-      iData++;
-    }
-    out << strLine << "\n";
-  }
-  return strFile;
+  // data lines 2 and 3 of the first block: home x and y; line 8: the
+  // smallest x of the roles
+  return kvo_test::writeEditedFormations(
+    strName, [&]( int iData, std::vector<std::string> &values ) {
+      if( iData == 1 )
+        values[iShirt - 1] = number( dHomeX );
+      else if( iData == 2 )
+        values[iShirt - 1] = number( dHomeY );
+      else if( iData == 7 )
+        for( std::string &v : values )
+          v = number( dMinX );
+      else
+        return false;
+      return true;
+    } );
 }
 }
 
