@@ -4,6 +4,7 @@
 
 #include "CoachHarness.h"
 
+#include <initializer_list>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -117,6 +118,22 @@ protected:
     globalView( iCycle );
     coach->handleNewInformation( );
   }
+
+  // Each player asks in play, and a free kick follows: one dead ball per
+  // request, 200 cycles apart from cycle 200 on.
+  void requestEachAtADeadBall( std::initializer_list<int> players )
+  {
+    int iCycle = 200;
+    for( const int iPlayer : players )
+    {
+      playMode( iCycle - 5, "play_on" );
+      request( iPlayer, iCycle );
+      playMode( iCycle + 1, "free_kick_l" );
+      globalView( iCycle + 1 );
+      coach->handleNewInformation( );
+      iCycle += 200;
+    }
+  }
 };
 
 TEST_F( CoachLoopTest, IntroducesItselfWithTeamAndVersion )
@@ -221,17 +238,7 @@ TEST_F( CoachLoopTest, ThePlayerChangedAsksAgainAfterMoreThanHundredCycles )
 TEST_F( CoachLoopTest, AtMostThreeResubstitutions )
 {
   chooseTypes( RATES_35, DECAYS_35 );
-  const int players[] = { 2, 3, 4, 5 };
-  int iCycle = 200;
-  for( const int iPlayer : players )
-  {
-    playMode( iCycle - 5, "play_on" );
-    request( iPlayer, iCycle );
-    playMode( iCycle + 1, "free_kick_l" );
-    globalView( iCycle + 1 );
-    coach->handleNewInformation( );
-    iCycle += 200;
-  }
+  requestEachAtADeadBall( { 2, 3, 4, 5 } );
   const std::vector<std::string> expected = {
     changeText( 2, 0 ), changeText( 3, 0 ), changeText( 4, 0 ) };
   EXPECT_EQ( expected, server.receiveWaiting( ) );
@@ -242,16 +249,7 @@ TEST_F( CoachLoopTest, ResubstitutionsFollowTheServersSubsMax )
 {
   ss.setSubsMax( 1 );
   chooseTypes( RATES_35, DECAYS_35 );
-  int iCycle = 200;
-  for( const int iPlayer : { 2, 3 } )
-  {
-    playMode( iCycle - 5, "play_on" );
-    request( iPlayer, iCycle );
-    playMode( iCycle + 1, "free_kick_l" );
-    globalView( iCycle + 1 );
-    coach->handleNewInformation( );
-    iCycle += 200;
-  }
+  requestEachAtADeadBall( { 2, 3 } );
   const std::vector<std::string> expected = { changeText( 2, 0 ) };
   EXPECT_EQ( expected, server.receiveWaiting( ) );
   EXPECT_EQ( 1, coach->getChangePlayerCount( ) );
