@@ -306,10 +306,22 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
   } ) );
 
   // Player 9 asks for stamina; nothing changes while the ball is in play.
-  const int iCycle = lastSenseCycle( player9 );
-  const char cLetter = static_cast<char>( 'a' + iCycle % 10 );
-  player9.send( std::string( "(say " ) + cLetter + "sta)" );
-  const int iWait = iCycle + 20;
+  // The coach reads a request only in the cycle after it was heard, and
+  // a loaded machine may wake it a cycle late: the request is said in a
+  // few cycles in a row, each with that cycle's letter.
+  int iCycle = lastSenseCycle( player9 );
+  const int iFirstSay = iCycle;
+  for( int iSays = 0; iSays < 5; iSays++ )
+  {
+    const char cLetter = static_cast<char>( 'a' + iCycle % 10 );
+    player9.send( std::string( "(say " ) + cLetter + "sta)" );
+    const int iSaid = iCycle;
+    ASSERT_TRUE( waitUntil( all, [&] {
+      return lastSenseCycle( player9 ) > iSaid;
+    } ) );
+    iCycle = lastSenseCycle( player9 );
+  }
+  const int iWait = iFirstSay + 20;
   ASSERT_TRUE( waitUntil( all, [&] {
     return lastSenseCycle( player9 ) >= iWait;
   } ) );
