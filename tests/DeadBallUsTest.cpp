@@ -371,17 +371,36 @@ protected:
   }
 };
 
-// Settled, the kicker waits until cycle 100 of the set play and then kicks.
-TEST_P( DeadBallUsTimetableTest, PassesAfterOneHundredCycles )
+// The waits of the timetable by the announced drop-ball time: laid out for
+// a drop after 200 cycles, shorter in proportion for an earlier one, and
+// unchanged when the server never drops the ball.
+struct DropCase
 {
-  EXPECT_TRUE( isTurn( commandAt( 50 ) ) );
-  EXPECT_TRUE( isTurn( commandAt( 100 ) ) );
-  const SoccerCommand soc = commandAt( 101 );
-  EXPECT_EQ( CMD_KICK, soc.commandType );
-  if( GetParam( ).pm == PM_BACK_PASS_RIGHT )
-    expectSameCommand( player->kickTo( posReceiver, 1.6 ), soc, "fault" );
-  if( GetParam( ).pm == PM_CORNER_KICK_LEFT )
-    expectSameCommand( player->kickTo( posReceiver, 1.3 ), soc, "corner" );
+  int iDropBallTime;
+  int iLastWait;       // the last cycle without the pass
+  int iLastClearWait;  // the last cycle without the clearance
+};
+
+const DropCase DROP_CASES[] = {
+  { 100, 50, 94 }, { 150, 75, 141 }, { 200, 100, 189 }, { 0, 100, 189 }
+};
+
+// Settled, the kicker waits until the last cycle of its wait and then kicks.
+TEST_P( DeadBallUsTimetableTest, PassesAfterTheWait )
+{
+  for( const DropCase &d : DROP_CASES )
+  {
+    SCOPED_TRACE( "drop_ball_time " + std::to_string( d.iDropBallTime ) );
+    ss.setDropBallTime( d.iDropBallTime );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastWait / 2 ) ) );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastWait ) ) );
+    const SoccerCommand soc = commandAt( d.iLastWait + 1 );
+    EXPECT_EQ( CMD_KICK, soc.commandType );
+    if( GetParam( ).pm == PM_BACK_PASS_RIGHT )
+      expectSameCommand( player->kickTo( posReceiver, 1.6 ), soc, "fault" );
+    if( GetParam( ).pm == PM_CORNER_KICK_LEFT )
+      expectSameCommand( player->kickTo( posReceiver, 1.3 ), soc, "corner" );
+  }
 }
 
 // Stamina of 3800 or less only turns to the receiver, whatever the time.
@@ -393,21 +412,27 @@ TEST_P( DeadBallUsTimetableTest, WaitsForStamina )
   EXPECT_EQ( CMD_KICK, commandAt( 250 ).commandType );
 }
 
-// A receiver not seen well enough is never passed to: the kicker waits and
-// clears the ball towards the offensive side after 189 cycles.
+// A receiver not seen well enough is never passed to: the kicker waits past
+// the pass and clears the ball towards the offensive side after its longer
+// wait (189 cycles for a drop after 200).
 TEST_P( DeadBallUsTimetableTest, ClearsAfterAPoorlySeenReceiver )
 {
   const TimetableCase &c = GetParam( );
-  seeReceiver( c.dSeenBadlyAge );
-  EXPECT_TRUE( isTurn( commandAt( 150 ) ) );
-  EXPECT_TRUE( isTurn( commandAt( 189 ) ) );
-  expectSameCommand(
-    player->clearBall( CLEAR_BALL_OFFENSIVE_SIDE, SIDE_ILLEGAL, nullptr ),
-    commandAt( 190 ), "clear" );
+  for( const DropCase &d : DROP_CASES )
+  {
+    SCOPED_TRACE( "drop_ball_time " + std::to_string( d.iDropBallTime ) );
+    ss.setDropBallTime( d.iDropBallTime );
+    seeReceiver( c.dSeenBadlyAge );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastWait + 1 ) ) );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastClearWait ) ) );
+    expectSameCommand(
+      player->clearBall( CLEAR_BALL_OFFENSIVE_SIDE, SIDE_ILLEGAL, nullptr ),
+      commandAt( d.iLastClearWait + 1 ), "clear" );
 
-  // Seen just well enough: the pass.
-  seeReceiver( c.dSeenWellAge );
-  EXPECT_EQ( CMD_KICK, commandAt( 150 ).commandType );
+    // Seen just well enough: the pass.
+    seeReceiver( c.dSeenWellAge );
+    EXPECT_EQ( CMD_KICK, commandAt( d.iLastWait + 1 ).commandType );
+  }
 }
 
 // Kickable but not yet close: a slow step to the ball.

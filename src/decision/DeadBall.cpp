@@ -201,6 +201,7 @@ const double SP_BAND_INNER_Y         = 6.0;
 // Kicker timetable.
 const int    SP_KICK_TIME            = 100;    // cycles before the pass
 const int    SP_CLEAR_TIME           = 189;    // cycles before the clearance
+const int    SP_LAYOUT_DROP_BALL     = 200;    // drop the waits are made for
 const double SP_WAIT_STAMINA         = 3800.0;
 const double SP_FACE_TOLERANCE       = 10.0;
 const double SP_SETTLE_ANGLE         = 30.0;
@@ -382,6 +383,14 @@ PlayModeT Player::getDeadBallModeUs( ) const
 int Player::getSetPlayTime( ) const
 {
   return iTimeLastDeadBall - iTimeLastDeadBallBegin;
+}
+
+int Player::getSetPlayCycles( int iCycles ) const
+{
+  const int iDrop = SS->getDropBallTime( );
+  if( iDrop <= 0 || iDrop >= SP_LAYOUT_DROP_BALL )
+    return iCycles;
+  return iCycles * iDrop / SP_LAYOUT_DROP_BALL;
 }
 
 SoccerCommand Player::deadBallUs( )
@@ -679,11 +688,11 @@ SoccerCommand Player::setPlayKickerAction( SetPlayKickT kind )
   const bool bSeenWell = isSetPlayReceiverSeenWell( kind, objReceiver );
   if( !bSeenWell )
   {
-    if( getSetPlayTime( ) > SP_CLEAR_TIME )
+    if( getSetPlayTime( ) > getSetPlayCycles( SP_CLEAR_TIME ) )
       return clearBall( CLEAR_BALL_OFFENSIVE_SIDE, SIDE_ILLEGAL, nullptr );
     return setPlayWaitFacing( kind, false, objReceiver, posDefault );
   }
-  if( getSetPlayTime( ) <= SP_KICK_TIME )
+  if( getSetPlayTime( ) <= getSetPlayCycles( SP_KICK_TIME ) )
     return setPlayWaitFacing( kind, true, objReceiver, posDefault );
   return setPlayKick( kind, posReceiver );
 }
