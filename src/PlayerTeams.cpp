@@ -1069,11 +1069,15 @@ const double GOALIE_FREE_KICK_ZONE_HALF_Y  = 20.16;
 const double GOALIE_LAY_AHEAD_DIST         = 1.3;
 const double GOALIE_LAY_AHEAD_END_SPEED    = 0.3;
 const int    GOALIE_LAY_AHEAD_MIN_CYCLES   = 5;
-// Own free kick timetable, in cycles since the last catch.
+// Own free kick timetable, in cycles since the last catch: the waits for
+// the first and the second move, then the turns up to 5 cycles and the
+// third move 10 cycles after the second move.
 const int    GOALIE_TIMETABLE_FIRST_MOVE   = 10;
 const int    GOALIE_TIMETABLE_SECOND_MOVE  = 115;
-const int    GOALIE_TIMETABLE_LAST_TURN    = 120;
-const int    GOALIE_TIMETABLE_THIRD_MOVE   = 125;
+const int    GOALIE_TIMETABLE_TURN_STEPS   = 5;
+const int    GOALIE_TIMETABLE_THIRD_STEP   = 10;
+
+// Own free kick: the pass after the turns.
 const double GOALIE_FREE_KICK_TARGET       = 30.0;   // (-30, 30 s)
 const double GOALIE_FREE_KICK_FREE_RADIUS  = 4.0;
 const double GOALIE_FREE_KICK_CONE_WIDTH   = 0.2093333;
@@ -1289,7 +1293,8 @@ bool Player::goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc )
     Log.log( 730, "goalie: in dead ball save stamina" );
     return false;
   }
-  if( WM->getTimeSinceLastCatch( ) <= GOALIE_GOAL_KICK_SCAN_CYCLES )
+  if( WM->getTimeSinceLastCatch( ) <=
+      getSetPlayCycles( GOALIE_GOAL_KICK_SCAN_CYCLES ) )
   {
     soc = shakeBody( );
     ACT->putCommandInQueue( soc );
@@ -1364,21 +1369,24 @@ SoccerCommand Player::goalieFreeKickTimetable( VecPosition posAgent )
   const VecPosition posTarget(
     -GOALIE_FREE_KICK_TARGET,
     GOALIE_FREE_KICK_TARGET * sign( posAgent.getY( ) ) );
+  const int     iFirstMove  = getSetPlayCycles( GOALIE_TIMETABLE_FIRST_MOVE );
+  const int     iSecondMove = getSetPlayCycles( GOALIE_TIMETABLE_SECOND_MOVE );
+  const int     iLastTurn   = iSecondMove + GOALIE_TIMETABLE_TURN_STEPS;
+  const int     iThirdMove  = iSecondMove + GOALIE_TIMETABLE_THIRD_STEP;
   SoccerCommand soc;
-  if( iTime == GOALIE_TIMETABLE_FIRST_MOVE ||
-      iTime == GOALIE_TIMETABLE_THIRD_MOVE )
+  if( iTime == iFirstMove || iTime == iThirdMove )
   {
-    Log.log( 852, iTime == GOALIE_TIMETABLE_FIRST_MOVE ? "10" : "125" );
+    Log.log( 852, iTime == iFirstMove ? "10" : "125" );
     soc = teleportToPos( GOALIE_POS_RIGHT_TOP );
     ACT->putCommandInQueue( soc );
   }
-  else if( iTime == GOALIE_TIMETABLE_SECOND_MOVE )
+  else if( iTime == iSecondMove )
   {
     Log.log( 852, "115" );
     soc = teleportToPos( GOALIE_POS_LEFT_TOP );
     ACT->putCommandInQueue( soc );
   }
-  else if( iTime > GOALIE_TIMETABLE_LAST_TURN )
+  else if( iTime > iLastTurn )
   {
     soc = goalieFreeKickPass( posAgent );
     ACT->putCommandInQueue( soc );
@@ -1387,8 +1395,7 @@ SoccerCommand Player::goalieFreeKickTimetable( VecPosition posAgent )
   else
   {
     Log.log( 852, "shakeBody" );
-    soc = iTime < GOALIE_TIMETABLE_SECOND_MOVE ? shakeBody( )
-                                               : turnBodyToPoint( posTarget, 1 );
+    soc = iTime < iSecondMove ? shakeBody( ) : turnBodyToPoint( posTarget, 1 );
     ACT->putCommandInQueue( soc );
     ACT->putCommandInQueue( alignNeckWithBody( ) );
   }

@@ -419,25 +419,39 @@ INSTANTIATE_TEST_SUITE_P(
 // ------------------------------------------------------ own goal kick
 
 // The goal kick restarts the count of cycles since the catch; the
-// goalkeeper scans up to 60 of them, then passes to (-40, 23.66 s) when no
+// goalkeeper scans up to 60 of them (fewer in proportion when the server
+// drops the ball before 200 cycles), then passes to (-40, 23.66 s) when no
 // opponent is within 3.5 m of it, else clears.
 TEST_F( GoalieTest, TakesTheGoalKickByItsTimetable )
 {
   const VecPosition posAgent( -47, -9 );
   const VecPosition posTarget( -40, -23.66 );
-  struct { const char *strName; int iCycles; double dOppDist; } cases[] = {
-    { "scans up to 60 cycles", 60, 100 },
-    { "passes to a free target", 61, 3.6 },
-    { "clears with the target covered", 61, 3.4 } };
+  struct
+  {
+    const char *strName;
+    int         iDropBallTime;
+    int         iCycles;
+    double      dOppDist;
+    bool        bScan;
+  } cases[] = { { "scans up to 60 cycles", 200, 60, 100, true },
+                { "passes to a free target", 200, 61, 3.6, false },
+                { "clears with the target covered", 200, 61, 3.4, false },
+                { "no drop: scans up to 60 cycles", 0, 60, 100, true },
+                { "no drop: passes after 60", 0, 61, 100, false },
+                { "drop at 150: scans up to 45 cycles", 150, 45, 100, true },
+                { "drop at 150: passes after 45", 150, 46, 100, false },
+                { "drop at 100: scans up to 30 cycles", 100, 30, 100, true },
+                { "drop at 100: passes after 30", 100, 31, 100, false } };
   for( const auto &c : cases )
   {
+    ss.setDropBallTime( c.iDropBallTime );
     newCycle( PM_GOAL_KICK_LEFT, posAgent, 20 );
     placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
     setCyclesSinceCatch( c.iCycles );
     placePlayer( OBJECT_OPPONENT_9, posTarget + VecPosition( c.dOppDist, 0 ) );
 
     SoccerCommand expected;
-    if( c.iCycles <= 60 )
+    if( c.bScan )
       expected = player->shakeBody( );
     else if( c.dOppDist >= 3.5 )
       expected = player->kickTo( posTarget, 1.55 );
@@ -497,7 +511,8 @@ TEST_F( GoalieTest, WalksToTheGoalKickBall )
 struct TimetableCase
 {
   const char *strName;
-  int         iCycles;      // since the catch
+  int         iDropBallTime;  // announced by the server
+  int         iCycles;        // since the catch
   VecPosition posAgent;
   bool        bCovered;     // an opponent in the cone towards the target
   int         iExpected;    // 0 shake, 1 turn, 2 move right top,
@@ -520,9 +535,13 @@ class GoalieFreeKickTimetableTest
 // at 115, turns towards (-30, 30 s) until 120 and then passes there when the
 // way is free (from the left half only), else clears near the left point or
 // moves there; at 125 it carries the ball to the right point once more.
+// A server that drops the ball before 200 cycles shortens the two waits
+// before the moves in proportion; the steps after the second move keep
+// their lengths.
 TEST_P( GoalieFreeKickTimetableTest, FollowsTheTimetable )
 {
   const TimetableCase &c = GetParam( );
+  ss.setDropBallTime( c.iDropBallTime );
   newCycle( PM_FREE_KICK_LEFT, c.posAgent, 10 );
   placeSeenBall( c.posAgent + VecPosition( 0.4, 0.1 ) );
   setCyclesSinceCatch( c.iCycles );
@@ -547,19 +566,37 @@ TEST_P( GoalieFreeKickTimetableTest, FollowsTheTimetable )
 INSTANTIATE_TEST_SUITE_P(
   Steps, GoalieFreeKickTimetableTest,
   ::testing::Values(
-    TimetableCase{ "scan after the catch", 1, VecPosition( -45, -3 ), false, 0 },
-    TimetableCase{ "first move", 10, VecPosition( -45, -3 ), false, 2 },
-    TimetableCase{ "scan", 114, POS_RIGHT_TOP, false, 0 },
-    TimetableCase{ "second move", 115, POS_RIGHT_TOP, false, 3 },
-    TimetableCase{ "turn to the target", 116, POS_LEFT_TOP, false, 1 },
-    TimetableCase{ "last turn", 120, POS_LEFT_TOP, false, 1 },
-    TimetableCase{ "pass", 121, POS_LEFT_TOP, false, 4 },
-    TimetableCase{ "clear at the left point", 121, POS_LEFT_TOP, true, 5 },
-    TimetableCase{ "to the left point first", 121,
+    TimetableCase{ "scan after the catch", 200, 1, VecPosition( -45, -3 ),
+                   false, 0 },
+    TimetableCase{ "first move", 200, 10, VecPosition( -45, -3 ), false, 2 },
+    TimetableCase{ "scan", 200, 114, POS_RIGHT_TOP, false, 0 },
+    TimetableCase{ "second move", 200, 115, POS_RIGHT_TOP, false, 3 },
+    TimetableCase{ "turn to the target", 200, 116, POS_LEFT_TOP, false, 1 },
+    TimetableCase{ "last turn", 200, 120, POS_LEFT_TOP, false, 1 },
+    TimetableCase{ "pass", 200, 121, POS_LEFT_TOP, false, 4 },
+    TimetableCase{ "clear at the left point", 200, 121, POS_LEFT_TOP, true, 5 },
+    TimetableCase{ "to the left point first", 200, 121,
                    POS_LEFT_TOP + VecPosition( 0, 2 ), true, 3 },
-    TimetableCase{ "no pass from the right half", 122, POS_RIGHT_TOP, false, 3 },
-    TimetableCase{ "third move", 125, POS_LEFT_TOP, false, 2 },
-    TimetableCase{ "pass later", 126, POS_LEFT_TOP, false, 4 } ),
+    TimetableCase{ "no pass from the right half", 200, 122, POS_RIGHT_TOP,
+                   false, 3 },
+    TimetableCase{ "third move", 200, 125, POS_LEFT_TOP, false, 2 },
+    TimetableCase{ "pass later", 200, 126, POS_LEFT_TOP, false, 4 },
+    TimetableCase{ "no drop: second move", 0, 115, POS_RIGHT_TOP, false, 3 },
+    TimetableCase{ "drop at 100: scan", 100, 4, VecPosition( -45, -3 ), false,
+                   0 },
+    TimetableCase{ "drop at 100: first move", 100, 5, VecPosition( -45, -3 ),
+                   false, 2 },
+    TimetableCase{ "drop at 100: scan before the second move", 100, 56,
+                   POS_RIGHT_TOP, false, 0 },
+    TimetableCase{ "drop at 100: second move", 100, 57, POS_RIGHT_TOP, false,
+                   3 },
+    TimetableCase{ "drop at 100: turn to the target", 100, 58, POS_LEFT_TOP,
+                   false, 1 },
+    TimetableCase{ "drop at 100: last turn", 100, 62, POS_LEFT_TOP, false, 1 },
+    TimetableCase{ "drop at 100: pass", 100, 63, POS_LEFT_TOP, false, 4 },
+    TimetableCase{ "drop at 100: third move", 100, 67, POS_LEFT_TOP, false, 2 },
+    TimetableCase{ "drop at 100: pass later", 100, 68, POS_LEFT_TOP, false,
+                   4 } ),
   PrintedCaseName( ) );
 
 // A free-kick ball out of reach is walked to only inside the zone x < -36,
