@@ -308,7 +308,20 @@ SoccerCommand BasicPlayer::accelerateBallToVelocity( VecPosition velDes ) const
 
 SoccerCommand BasicPlayer::catchBall( ) const
 {
-  return SoccerCommand( CMD_CATCH, WM->getRelativeAngle( OBJECT_BALL, true ) );
+  const AngDeg       angBall = WM->getRelativeAngle( OBJECT_BALL, true );
+  const ServerRules &rules   = SS->getServerRules( );
+  const double       dMax    = rules.getMaxCatchAngle( SS->getMaxMoment( ) );
+  if( std::fabs( angBall ) <= dMax )
+    return SoccerCommand( CMD_CATCH, angBall );
+
+  // The server catches at its largest direction instead; that reaches the
+  // ball only when the ball lies within half the catch area's width of it.
+  const AngDeg angClamped = angBall > 0 ? dMax : -dMax;
+  const double dOffLine   = WM->getRelativeDistance( OBJECT_BALL ) *
+                          sinDeg( std::fabs( angBall ) - dMax );
+  if( dOffLine <= SS->getCatchableAreaW( ) / 2 )
+    return SoccerCommand( CMD_CATCH, angClamped );
+  return turnBodyToObject( OBJECT_BALL );
 }
 
 SoccerCommand BasicPlayer::communicate( const char *str ) const

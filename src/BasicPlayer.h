@@ -86,6 +86,8 @@ protected:
                                 double dFreezeThr ) const;
 
   // ------------------------------------------------------ command makers
+  // Catches towards the ball; where the server limits the catch direction
+  // and the ball lies too far behind that limit, turns to the ball first.
   SoccerCommand catchBall( ) const;
   SoccerCommand communicate( const char *str ) const;
   SoccerCommand teleportToPos( VecPosition pos ) const;

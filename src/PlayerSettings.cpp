@@ -10,7 +10,7 @@
 #define KVO_PS_KIND_CYCLES GENERIC_VALUE_INTEGER
 #define KVO_PS_REGISTER( T, f, s, k, v ) addSetting( k, &f, KVO_PS_KIND_##T );
 
-PlayerSettings::PlayerSettings( ) : GenericValues( "PlayerSettings", 27 )
+PlayerSettings::PlayerSettings( ) : GenericValues( "PlayerSettings", 28 )
 {
   KVO_PLAYER_SETTINGS( KVO_PS_INIT )
   KVO_PLAYER_SETTINGS( KVO_PS_REGISTER )

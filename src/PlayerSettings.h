@@ -12,7 +12,10 @@
 // The settings table in registration order, one row per setting:
 //   X( kind, field, accessor stem, key, default )
 // with kind DBL (double), INT (integer) or CYCLES (an integer number of
-// cycles that must not be negative).
+// cycles that must not be negative). "current_server" chooses the server's
+// rules that its messages do not tell (ServerRules): 1 the current
+// server's, 0 the classic ones, any other value (-1) decides from the
+// server's player parameters.
 #define KVO_PLAYER_SETTINGS( X ) \
   X( DBL, dPlayerConfThr, PlayerConfThr, "player_conf_thr", 0.88 ) \
   X( DBL, dPlayerHighConfThr, PlayerHighConfThr, "player_high_conf_thr", 0.92 ) \
@@ -40,7 +43,8 @@
   X( DBL, dTurnWithBallAngThr, TurnWithBallAngThr, "turn_with_ball_ang_thr", 45 ) \
   X( DBL, dTurnWithBallFreezeThr, TurnWithBallFreezeThr, "turn_with_ball_freeze_thr", 0.2 ) \
   X( INT, iInitialFormation, InitialFormation, "initial_formation", 2 ) \
-  X( DBL, dMaxYPercentage, MaxYPercentage, "max_y_percentage", 0.8 )
+  X( DBL, dMaxYPercentage, MaxYPercentage, "max_y_percentage", 0.8 ) \
+  X( INT, iCurrentServer, CurrentServer, "current_server", -1 )
 
 #define KVO_PS_FIELD_DBL( f )    double f;
 #define KVO_PS_FIELD_INT( f )    int f;

@@ -344,7 +344,7 @@ SoccerCommand Player::adjustDashPowerForPosition( SoccerCommand soc )
 {
   if( soc.commandType != CMD_DASH )
     return soc;
-  double dCost = soc.dPower > 0 ? soc.dPower : -2.0 * soc.dPower;
+  double dCost = SS->getServerRules( ).getDashStaminaCost( soc.dPower );
   dCost -= WM->getStaminaIncMax( );
   if( dCost < 0 )
     return soc;

@@ -467,6 +467,7 @@ SenseHandler::SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
   sigaction( SIGALRM, &sigact, nullptr );
 
   std::memset( &itv, 0, sizeof( itv ) );
+  chooseServerRules( false );
 }
 
 SenseHandler::~SenseHandler( )
@@ -1007,7 +1008,16 @@ bool SenseHandler::analyzePlayerParamMessage( char *strMsg )
   for( const char *strKey : PLAYER_PARAM_KEYS )
     readServerParam( strKey, strMsg );
   readPtMax( strMsg );
+  chooseServerRules( findKey( strMsg, "pt_max" ) != nullptr ||
+                     SS->getPlayerTypes( ) >=
+                       ServerRules::CURRENT_PLAYER_TYPES );
   return true;
+}
+
+void SenseHandler::chooseServerRules( bool bServerIsCurrent )
+{
+  const int iSetting = PS != nullptr ? PS->getCurrentServer( ) : -1;
+  SS->setServerRules( ServerRules::choose( iSetting, bServerIsCurrent ) );
 }
 
 // "pt_max" is announced only by servers that limit the players of one type;

@@ -85,6 +85,10 @@ public:
   bool readServerParam( const char *strParam, char *strMsg );
   // The limit of players of one type, "pt_max", when the message has it.
   bool readPtMax( char *strMsg );
+  // The server's rules that its messages do not tell: the player setting
+  // "current_server" chooses them, or else whether the server is the
+  // current one (its player parameters announce pt_max or 18 types).
+  void chooseServerRules( bool bServerIsCurrent );
 
   // Arms the send alarm for the fraction of the simulator step that the
   // view frequency and the three-cycle counter choose.

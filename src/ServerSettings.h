@@ -8,6 +8,7 @@
 // set it from text.
 
 #include "GenericValues.h"
+#include "ServerRules.h"
 
 #include <ostream>
 
@@ -224,8 +225,19 @@ public:
   int  getPtMax( ) const { return iPtMax; }
   bool setPtMax( int i ) { iPtMax = i; return true; }
 
+  // The rules of the server that its parameter messages do not tell a 9.3
+  // client (classic until the player parameters show the current server).
+  // Not a key of the registry.
+  const ServerRules &getServerRules( ) const { return m_rules; }
+  bool               setServerRules( ServerRulesT rules )
+  {
+    m_rules = ServerRules( rules );
+    return true;
+  }
+
 private:
   int  iPtMax = NO_PT_MAX;
+  ServerRules m_rules;
 
   void updateMaximalKickDist( );
 };

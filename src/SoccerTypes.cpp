@@ -1872,7 +1872,15 @@ bool SoccerCommand::makeDashCommand( char *strCommand )
 {
   const CommandBounds b = getCommandBounds( SS );
   if( isInRange( dPower, b.iMinPower, b.iMaxPower ) )
-    return writeCommand( strCommand, "(dash %d)", static_cast<int>( dPower ) );
+  {
+    // A server that clamps the power to [0, 100] walks backwards only by
+    // the direction argument.
+    const int iPower = static_cast<int>( dPower );
+    if( iPower < 0 && SS != nullptr &&
+        SS->getServerRules( ).isBackDashByDirection( ) )
+      return writeCommand( strCommand, "(dash %d 180)", -iPower );
+    return writeCommand( strCommand, "(dash %d)", iPower );
+  }
   std::fprintf(
     stderr, "(SoccerCommand::makeDashCommand) power %d out of bounds (%d,%d)\n",
     truncToInt( dPower ), b.iMinPower, b.iMaxPower );

@@ -5,6 +5,7 @@ set(KVO_SHARED_SOURCES
   src/SoccerTypes.cpp
   src/GenericValues.cpp
   src/ServerSettings.cpp
+  src/ServerRules.cpp
   src/PlayerSettings.cpp
   src/Formations.cpp
   src/Logger.cpp

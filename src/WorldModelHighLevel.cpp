@@ -508,6 +508,8 @@ double WorldModel::getPowerForDash( VecPosition posRelTo, AngDeg angBody,
   else                          // no power gains speed: the most there is
     dPower = ( dAcc > 0 ) ?  std::numeric_limits<double>::infinity( )
            : ( dAcc < 0 ) ? -std::numeric_limits<double>::infinity( ) : 0.0;
+  // a backward dash on the current server gains less per power
+  dPower /= SS->getServerRules( ).getDashRate( dPower );
   dPower = std::min( dPower, static_cast<double>( SS->getMaxPower( ) ) );
   dPower = std::max( dPower, static_cast<double>( SS->getMinPower( ) ) );
   return dPower;

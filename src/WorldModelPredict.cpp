@@ -134,7 +134,14 @@ void WorldModel::predictStateAfterDash( double dActualPower, VecPosition *pos,
 {
   double dEffort = ( sta != nullptr ) ? sta->getEffort( )
                                       : getEffortMax( obj );
-  double dAcc    = getDashPowerRate( obj ) * dActualPower * dEffort;
+  // the dash as the server performs it: the current server walks backwards
+  // by a direction, more slowly, and bounds the power by the stamina
+  const ServerRules::DashEffect dash =
+    SS->getServerRules( ).getDashEffectOfPower(
+      dActualPower, sta != nullptr ? sta->getStamina( ) : -1.0,
+      SS->getExtraStamina( ) );
+  dDirection = VecPosition::normalizeAngle( dDirection + dash.angDirection );
+  double      dAcc = getDashPowerRate( obj ) * dash.dPower * dEffort;
   VecPosition acc = ( dAcc > 0 )
     ? VecPosition::getVecPositionFromPolar( dAcc, dDirection )
     : VecPosition::getVecPositionFromPolar(
@@ -167,7 +174,10 @@ void WorldModel::predictStaminaAfterDash( double dPower,
                                           Stamina *stamina ) const
 {
   double dStaminaMax = SS->getStaminaMax( );
-  double dCost       = ( dPower > 0 ) ? dPower : -2.0 * dPower;
+  double dCost       = SS->getServerRules( )
+                   .getDashEffectOfPower( dPower, stamina->getStamina( ),
+                                          SS->getExtraStamina( ) )
+                   .dStaminaCost;
   double dStamina    = stamina->getStamina( ) - dCost;
   if( dStamina < 0 )
     dStamina = 0;

@@ -176,6 +176,39 @@ TEST_F( LowLevelSkillsTest, DashToPointGivesThePowerForTheDistance )
                                                     1 ) ) );
 }
 
+TEST_F( LowLevelSkillsTest, CatchBehindTheBodyOnTheCurrentServer )
+{
+  // The current server catches at most 90 degrees off the body; the catch
+  // area (1.0 wide) still reaches a ball 0.9 m away at 120 degrees.
+  struct Case
+  {
+    AngDeg       angBall;
+    ServerRulesT rules;
+    AngDeg       angCatch;
+  };
+  const Case cases[] = {
+    { 60, SR_CURRENT, 60 },
+    { 120, SR_CURRENT, 90 },
+    { -120, SR_CURRENT, -90 },
+    { 150, SR_CLASSIC, 150 },
+  };
+  for( const Case &c : cases )
+  {
+    ss.setServerRules( c.rules );
+    setAgent( VecPosition( 0, 0 ), 0 );
+    putBall( VecPosition::getVecPositionFromPolar( 0.9, c.angBall ) );
+    const SoccerCommand soc = player.catchBall( );
+    EXPECT_EQ( CMD_CATCH, soc.commandType ) << c.angBall;
+    EXPECT_NEAR( c.angCatch, soc.dAngle, 1e-6 ) << c.angBall;
+  }
+
+  // farther behind the server's catch misses: face the ball first
+  ss.setServerRules( SR_CURRENT );
+  setAgent( VecPosition( 0, 0 ), 0 );
+  putBall( VecPosition::getVecPositionFromPolar( 0.9, 150 ) );
+  EXPECT_EQ( CMD_TURN, player.catchBall( ).commandType );
+}
+
 TEST_F( LowLevelSkillsTest, CommandMakers )
 {
   setAgent( VecPosition( 0, 0 ), 0 );

@@ -225,6 +225,24 @@ TEST_F( DashModelTest, PowerThatCoversTheDistanceAlongTheBody )
       << c.strName;
 }
 
+TEST_F( DashModelTest, BackwardPowerOnTheCurrentServerMakesUpForItsRate )
+{
+  // 0.7 of the power accelerates straight back: 0.3 m behind needs 50 / 0.7
+  ss.setServerRules( SR_CURRENT );
+  EXPECT_NEAR( -50 / 0.7,
+               wm( ).getPowerForDash( VecPosition( -0.3, 0 ), 0,
+                                      VecPosition( 0, 0 ), 1.0, 1 ),
+               1e-9 );
+  EXPECT_NEAR( -100,
+               wm( ).getPowerForDash( VecPosition( -0.5, 0 ), 0,
+                                      VecPosition( 0, 0 ), 1.0, 1 ),
+               1e-9 );
+  EXPECT_NEAR( 50,
+               wm( ).getPowerForDash( VecPosition( 0.3, 0 ), 0,
+                                      VecPosition( 0, 0 ), 1.0, 1 ),
+               1e-9 );
+}
+
 TEST_F( DashModelTest, PowerWithTheAgentsHeterogeneousType )
 {
   // The agent's type in the server settings: a faster dash and less decay.

@@ -210,6 +210,57 @@ TEST_F( MotionPredictionTest, DashEffortFromStaminaOrFromTheType )
   expectNear( VecPosition( -0.72, 0 ), pos, "with effort_max" );
 }
 
+TEST_F( MotionPredictionTest, DashUnderBothServerRules )
+{
+  // From rest at (0,0), body 0, effort and recovery 1; the default type:
+  // dash_power_rate 0.006, decay 0.4, stamina_inc_max 45.
+  struct Case
+  {
+    const char  *strName;
+    ServerRulesT rules;
+    double       dPower, dStamina, dExtraStamina;
+    double       dExpX, dExpStamina;
+  };
+  const Case cases[] = {
+    { "classic ahead", SR_CLASSIC, 100, 4000, 0, 0.6, 3945 },
+    { "current ahead", SR_CURRENT, 100, 4000, 0, 0.6, 3945 },
+    { "classic back at twice the cost", SR_CLASSIC, -50, 4000, 0, -0.3, 3945 },
+    { "current back at 0.7, its power", SR_CURRENT, -50, 4000, 0, -0.21, 3995 },
+    { "current full power back", SR_CURRENT, -100, 4000, 0, -0.42, 3945 },
+    { "classic at zero stamina", SR_CLASSIC, 100, 0, 50, 0.6, 44.91 },
+    { "current extra stamina at zero", SR_CURRENT, 100, 0, 50, 0.3, 44.91 },
+    { "current nothing left", SR_CURRENT, 100, 0, 0, 0.0, 44.91 },
+  };
+  for( const Case &c : cases )
+  {
+    ss.setServerRules( c.rules );
+    ss.setExtraStamina( c.dExtraStamina );
+    VecPosition pos( 0, 0 ), vel( 0, 0 );
+    Stamina     sta( c.dStamina, 1, 1 );
+    wm( ).predictStateAfterDash( c.dPower, &pos, &vel, &sta, 0,
+                                 OBJECT_TEAMMATE_7 );
+    expectNear( VecPosition( c.dExpX, 0 ), pos, c.strName );
+    expectNear( VecPosition( 0.4 * c.dExpX, 0 ), vel, c.strName );
+    EXPECT_NEAR( c.dExpStamina, sta.getStamina( ), 1e-9 ) << c.strName;
+  }
+}
+
+TEST_F( MotionPredictionTest, AgentAfterABackwardDashCommand )
+{
+  // the dead reckoning's path: a command as the skills make it
+  ss.setServerRules( SR_CURRENT );
+  placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ), 90 );
+  const VecPosition pos = wm( ).predictAgentPosAfterCommand(
+    SoccerCommand( CMD_DASH, -100 ) );
+  expectNear( VecPosition( 0, -0.42 ), pos, "current" );
+
+  ss.setServerRules( SR_CLASSIC );
+  expectNear(
+    VecPosition( 0, -0.6 ),
+    wm( ).predictAgentPosAfterCommand( SoccerCommand( CMD_DASH, -100 ) ),
+    "classic" );
+}
+
 TEST_F( MotionPredictionTest, StaminaModel )
 {
   // Defaults: stamina_max 4000, thresholds 1200 (recovery and effort

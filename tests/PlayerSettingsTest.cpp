@@ -62,6 +62,7 @@ const std::vector<SettingRow> &settingRows( )
   ROW_D( "turn_with_ball_freeze_thr", 0.2, TurnWithBallFreezeThr ),
   ROW_I( "initial_formation", 2, InitialFormation ),
   ROW_D( "max_y_percentage", 0.8, MaxYPercentage ),
+  ROW_I( "current_server", -1, CurrentServer ),
   };
   return rows;
 }
@@ -102,7 +103,7 @@ TEST( PlayerSettingsTable, RegistersAllKeysInFileOrder )
 {
   const PlayerSettings ps;
   EXPECT_STREQ( "PlayerSettings", ps.getClassName( ) );
-  ASSERT_EQ( 27, ps.getValuesTotal( ) );
+  ASSERT_EQ( 28, ps.getValuesTotal( ) );
 
   std::ostringstream out;
   ps.show( out, ":" );

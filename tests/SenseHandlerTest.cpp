@@ -725,6 +725,34 @@ TEST_F( SenseHandlerTest, PtMaxIsReadOnlyWhenAnnounced )
   EXPECT_EQ( 2, ss.getPtMax( ) );
 }
 
+TEST_F( SenseHandlerTest, PlayerParametersShowTheCurrentServersRules )
+{
+  struct Case
+  {
+    const char  *strMsg;
+    int          iSetting;
+    ServerRulesT rules;
+  };
+  const Case cases[] = {
+    { "(player_param (player_types 7) (subs_max 3))", -1, SR_CLASSIC },
+    { "(player_param (player_types 18) (pt_max 1) (subs_max 3))", -1,
+      SR_CURRENT },
+    { "(player_param (player_types 7) (pt_max 2))", -1, SR_CURRENT },
+    { "(player_param (player_types 18))", -1, SR_CURRENT },
+    { "(player_param (player_types 18) (pt_max 1))", 0, SR_CLASSIC },
+    { "(player_param (player_types 7))", 1, SR_CURRENT },
+  };
+  for( const Case &c : cases )
+  {
+    ps.setCurrentServer( c.iSetting );
+    ss.setServerRules( c.rules == SR_CLASSIC ? SR_CURRENT : SR_CLASSIC );
+    std::string strErr;
+    analyzeQuietly( c.strMsg, &strErr );
+    EXPECT_EQ( c.rules, ss.getServerRules( ).getRules( ) )
+      << c.strMsg << " setting " << c.iSetting;
+  }
+}
+
 TEST_F( SenseHandlerTest, TrainersFormOfTheRefereeSetsThePlayMode )
 {
   EXPECT_TRUE( analyze( "(hear referee 55 time_over)" ) );

@@ -224,6 +224,20 @@ TEST_F(SoccerCommandTest, BoundsComeFromTheServerSettings)
             "(pointto 5.00 0.00)");
 }
 
+TEST_F( SoccerCommandTest, BackwardDashByDirectionOnTheCurrentServer )
+{
+  ss.setServerRules( SR_CURRENT );
+  EXPECT_EQ( write( SoccerCommand( CMD_DASH, -37.9 ) ).strText,
+             "(dash 37 180)" );
+  EXPECT_EQ( write( SoccerCommand( CMD_DASH, -100 ) ).strText,
+             "(dash 100 180)" );
+  EXPECT_EQ( write( SoccerCommand( CMD_DASH, -0.5 ) ).strText, "(dash 0)" );
+  EXPECT_EQ( write( SoccerCommand( CMD_DASH, 55.7 ) ).strText, "(dash 55)" );
+  EXPECT_EQ( write( rawCommand( CMD_DASH, -150, 0 ) ).strText, "" );
+  ss.setServerRules( SR_CLASSIC );
+  EXPECT_EQ( write( SoccerCommand( CMD_DASH, -37.9 ) ).strText, "(dash -37)" );
+}
+
 TEST_F(SoccerCommandTest, IllegalAndUndefinedCommands)
 {
   const Written wIllegal = write(SoccerCommand());

@@ -26,9 +26,9 @@ Adjuststamina::Adjuststamina( WorldModel *wm, ServerSettings *ss,
 
 // ------------------------------------------------------------- helpers
 
-double Adjuststamina::getStaminaLost( double dPower )
+double Adjuststamina::getStaminaLost( double dPower ) const
 {
-  return dPower > 0 ? dPower : -2.0 * dPower;
+  return SS->getServerRules( ).getDashStaminaCost( dPower );
 }
 
 double Adjuststamina::getRatio( double dNumerator, double dStaminaLost )

@@ -48,8 +48,9 @@ public:
                                                double dSaveStamina );
 
 private:
-  // The stamina a dash of power dPower costs (a backward dash twice).
-  static double getStaminaLost( double dPower );
+  // The stamina a dash of power dPower costs by the server's rules (a
+  // backward dash twice under the classic ones).
+  double        getStaminaLost( double dPower ) const;
   // dNumerator / dStaminaLost; 1.0 for a dash that costs nothing, whose
   // power no ratio can change.
   static double getRatio( double dNumerator, double dStaminaLost );
