@@ -149,11 +149,16 @@ class Harness {
     while (m_clients.front()->thinks() < target && std::chrono::steady_clock::now() < deadline) pumpAll(1);
     for (int i = 0; i < 3; ++i) pumpAll(1);
   }
-  // Reads what has arrived without waiting for a cycle.
+  // Reads what has arrived without waiting for a cycle. Once a client has
+  // answered a "(think)" it reads only what is already there: its "(done)"
+  // lets the server go on, and a lone client would otherwise read cycle
+  // after cycle for as long as each comes within `ms`.
   void pumpAll(int ms) {
-    for (auto& c : m_clients)
-      while (c->poll(ms)) {
+    for (auto& c : m_clients) {
+      const int thinks = c->thinks();
+      while (c->poll(c->thinks() == thinks ? ms : 0)) {
       }
+    }
   }
   // Waits until a client has a message beginning with `prefix`, received
   // from the inbox position `from` on (by default: from now on).
