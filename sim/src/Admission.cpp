@@ -11,8 +11,9 @@ namespace standin {
 
 namespace {
 
-// The version of an init's "(version V)" member, or false.
-bool readVersion(const SNode& cmd, std::size_t from, bool& goalie) {
+// The version of an init's "(version V)" member and whether it has
+// "(goalie)"; false when there is no version or a member is unknown.
+bool readVersion(const SNode& cmd, std::size_t from, double& version, bool& goalie) {
   bool haveVersion = false;
   goalie = false;
   for (std::size_t i = from; i < cmd.size(); ++i) {
@@ -21,6 +22,7 @@ bool readVersion(const SNode& cmd, std::size_t from, bool& goalie) {
     double v = 0;
     if (n.head() == "version" && n.size() == 2 && n.number(1, v) && v > 0) {
       haveVersion = true;
+      version = v;
     } else if (n.head() == "goalie" && n.size() == 1) {
       goalie = true;
     } else {
@@ -77,10 +79,11 @@ int Admission::sideFor(const std::string& team) {
 }
 
 void Admission::sendParameters(const Client& c) const {
-  for (const std::string& m : m_match.parameterMessages()) c.send(m);
+  for (const std::string& m : m_match.parameterMessages(c.version)) c.send(m);
 }
 
-void Admission::admitPlayer(const UdpSocket& port, const Address& from, const std::string& team, bool goalie) {
+void Admission::admitPlayer(const UdpSocket& port, const Address& from, const std::string& team, double version,
+                            bool goalie) {
   World& w = m_match.world;
   const int side = sideFor(team);
   if (side < 0) {
@@ -114,6 +117,7 @@ void Admission::admitPlayer(const UdpSocket& port, const Address& from, const st
   m_match.placeNewPlayer(index);
   c->player = index;
   c->side = side;
+  c->version = version;
   c->send(std::string("(init ") + sideLetter(side) + " " + std::to_string(unum) + " " + playModeText(w.mode) + ")");
   sendParameters(*c);
 }
@@ -126,7 +130,11 @@ void Admission::reconnectPlayer(const UdpSocket& port, const Address& from, cons
     return;
   }
   const int index = World::index(side, unum);
-  if (Client* old = m_clients.byPlayer(index)) old->connected = false;
+  double version = 0;  // a reconnect names no version: the one of the client it replaces
+  if (Client* old = m_clients.byPlayer(index)) {
+    version = old->version;
+    old->connected = false;
+  }
   std::string err;
   Client* c = m_clients.add(ClientKind::Player, from, err);
   if (c == nullptr) {
@@ -135,6 +143,7 @@ void Admission::reconnectPlayer(const UdpSocket& port, const Address& from, cons
   }
   c->player = index;
   c->side = side;
+  c->version = version;
   c->send(std::string("(reconnect ") + sideLetter(side) + " " + playModeText(w.mode) + ")");
   sendParameters(*c);
 }
@@ -149,11 +158,13 @@ void Admission::player(const UdpSocket& port, const Address& from, const std::st
   }
   if (cmd.head() == "init") {
     bool goalie = false;
-    if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, goalie)) {
+    double version = 0;
+    if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) ||
+        !readVersion(cmd, 2, version, goalie)) {
       reply(port, from, "(error illegal_command_form)");
       return;
     }
-    admitPlayer(port, from, cmd.word(1), goalie);
+    admitPlayer(port, from, cmd.word(1), version, goalie);
     return;
   }
   if (cmd.head() == "reconnect") {
@@ -173,7 +184,8 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
   if (!readInitCommand(port, from, text, cmds)) return;
   const SNode& cmd = cmds.front();
   bool goalie = false;
-  if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, goalie) ||
+  double version = 0;
+  if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, version, goalie) ||
       goalie) {
     reply(port, from, "(error illegal_command_form)");
     return;
@@ -199,6 +211,7 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
     return;
   }
   c->side = side;
+  c->version = version;
   c->send(std::string("(init ") + sideLetter(side) + " ok)");
   sendParameters(*c);
 }
@@ -208,7 +221,8 @@ void Admission::trainer(const UdpSocket& port, const Address& from, const std::s
   if (!readInitCommand(port, from, text, cmds)) return;
   const SNode& cmd = cmds.front();
   bool goalie = false;
-  if (cmd.size() < 2 || !readVersion(cmd, 1, goalie) || goalie) {
+  double version = 0;
+  if (cmd.size() < 2 || !readVersion(cmd, 1, version, goalie) || goalie) {
     reply(port, from, "(error illegal_command_form)");
     return;
   }
@@ -224,6 +238,7 @@ void Admission::trainer(const UdpSocket& port, const Address& from, const std::s
   }
   c->eyeOn = false;
   c->earOn = false;
+  c->version = version;
   c->send("(init ok)");
   sendParameters(*c);
 }

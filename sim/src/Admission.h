@@ -29,7 +29,7 @@ class Admission {
   // Side of the team, creating it on the first free side; -1 when full.
   int sideFor(const std::string& team);
   void sendParameters(const Client& c) const;
-  void admitPlayer(const UdpSocket& port, const Address& from, const std::string& team, bool goalie);
+  void admitPlayer(const UdpSocket& port, const Address& from, const std::string& team, double version, bool goalie);
   void reconnectPlayer(const UdpSocket& port, const Address& from, const std::string& team, int unum);
 
   Match& m_match;

@@ -37,6 +37,7 @@ struct Client {
   Address address;
   int player = -1;  // index in the world's players (players only)
   int side = -1;    // the team's side (players and online coaches)
+  double version = 0;  // protocol version of the init (a reconnect keeps the replaced client's)
   bool connected = true;
   bool eyeOn = false;
   bool earOn = false;

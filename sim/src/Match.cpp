@@ -41,10 +41,10 @@ Match::Match(const Settings& s, const Params& p)
       vision(model, field, s.currentServer),
       audio(model) {}
 
-std::vector<std::string> Match::parameterMessages() const {
+std::vector<std::string> Match::parameterMessages(double clientVersion) const {
   std::vector<std::string> out;
-  out.push_back(params.message(ParamGroup::Server));
-  out.push_back(params.message(ParamGroup::Player));
+  out.push_back(params.message(ParamGroup::Server, clientVersion));
+  out.push_back(params.message(ParamGroup::Player, clientVersion));
   for (int i = 0; i < types.size(); ++i) out.push_back(types.message(i));
   return out;
 }

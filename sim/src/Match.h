@@ -26,8 +26,9 @@ struct Match {
   Match(const Match&) = delete;
   Match& operator=(const Match&) = delete;
 
-  // The parameter messages every client receives after its init reply.
-  std::vector<std::string> parameterMessages() const;
+  // The parameter messages a client of protocol version `clientVersion`
+  // receives after its init reply.
+  std::vector<std::string> parameterMessages(double clientVersion) const;
   // Puts a newly admitted player on its place beside the field.
   void placeNewPlayer(int playerIndex);
   // Full stamina, effort and recovery for a player.

@@ -68,19 +68,18 @@ const Default kPlayerDefaults[] = {
     {"new_stamina_inc_max_delta_factor", D, -100000},
 };
 
-// The further keys of the current simulator server's "(server_param ...)"
-// (167 keys in all with the ones above) and of its "(player_param ...)";
+// The further keys of the current simulator server's "(server_param ...)",
 // announced only with the current server's forms. The stand-in itself
-// uses none of them but pt_max.
+// uses none of them.
+// clang-format off
 const Default kCurrentServerExtras[] = {
     {"recover_init", D, 1}, {"effort_init", D, 1}, {"team_actuator_noise", D, 0}, {"prand_factor_l", D, 1},
     {"prand_factor_r", D, 1}, {"kick_rand_factor_l", D, 1}, {"kick_rand_factor_r", D, 1},
-    {"control_radius", D, 2}, {"quantize_step_dir", D, -1}, {"quantize_step_dist_team_l", D, -1},
+    {"control_radius", D, 2}, {"quantize_step_dist_team_l", D, -1},
     {"quantize_step_dist_team_r", D, -1}, {"quantize_step_dist_l_team_l", D, -1},
-    {"quantize_step_dist_l_team_r", D, -1}, {"quantize_step_dir_team_l", D, -1},
-    {"quantize_step_dir_team_r", D, -1}, {"wind_none", D, 0}, {"lcm_step", D, 300}, {"clang_del_win", D, 1},
+    {"quantize_step_dist_l_team_r", D, -1}, {"wind_none", D, 0}, {"clang_del_win", D, 1},
     {"clang_rule_win", D, 1}, {"coach", D, 0}, {"coach_w_referee", D, 0}, {"old_coach_hear", D, 0},
-    {"synch_offset", D, 60}, {"synch_micro_sleep", D, 1}, {"synch_see_offset", D, 0}, {"start_goal_l", D, 0},
+    {"synch_offset", D, 60}, {"synch_micro_sleep", D, 1}, {"start_goal_l", D, 0},
     {"start_goal_r", D, 0}, {"slowness_on_top_for_left_team", D, 0}, {"slowness_on_top_for_right_team", D, 0},
     {"send_comms", D, 0}, {"text_logging", D, 1}, {"game_logging", D, 1}, {"game_log_version", D, 5},
     {"text_log_fixed", D, 0}, {"game_log_fixed", D, 0}, {"text_log_dated", D, 1}, {"game_log_dated", D, 1},
@@ -92,14 +91,44 @@ const Default kCurrentServerExtras[] = {
     {"penalty_shoot_outs", D, 0}, {"pen_before_setup_wait", D, 10}, {"pen_setup_wait", D, 70},
     {"pen_ready_wait", D, 10}, {"pen_taken_wait", D, 150}, {"pen_nr_kicks", D, 5},
     {"pen_max_extra_kicks", D, 5}, {"pen_random_winner", D, 0}, {"pen_coach_moves_players", D, 1},
-    {"ball_stuck_area", D, 3}, {"max_tackle_power", D, 100}, {"max_back_tackle_power", D, 0},
-    {"player_speed_max_min", D, 0.75}, {"extra_stamina", D, 50}, {"extra_half_time", D, 100},
-    {"stamina_capacity", D, 130600}, {"max_dash_power", D, 100}, {"min_dash_power", D, -100},
-    {"max_dash_angle", D, 180}, {"min_dash_angle", D, -180}, {"side_dash_rate", D, 0.4},
+    {"keepaway", B, 0}, {"keepaway_length", D, 20}, {"keepaway_width", D, 20}, {"keepaway_start", I, -1},
+    {"keepaway_logging", B, 1}, {"keepaway_log_fixed", B, 0}, {"keepaway_log_dated", B, 1},
+    {"log_times", B, 0}, {"profile", B, 0}, {"record_messages", B, 0}, {"wind_ang", D, 0},
 };
 
+// Its text-valued keys (placeholders: the stand-in writes no logs).
+struct TextDefault {
+  const char* key;
+  const char* text;
+};
+const TextDefault kCurrentServerTexts[] = {
+    {"game_log_dir", "./"}, {"keepaway_log_dir", "./"}, {"keepaway_log_fixed_name", "keepaway"},
+    {"landmark_file", "~/.landmark.xml"}, {"log_date_format", "%Y%m%d%H%M-"}, {"team_l_start", ""},
+    {"team_r_start", ""}, {"text_log_dir", "./"},
+};
+
+// The keys of the newer models (the dash in any direction, the tackle
+// powers, the stamina capacity, ...), which the current server tells only
+// clients of protocol version kNewerKeysVersion or later.
+const Default kCurrentServerNewerExtras[] = {
+    {"quantize_step_dir", D, -1}, {"quantize_step_dir_team_l", D, -1}, {"quantize_step_dir_team_r", D, -1},
+    {"lcm_step", D, 300}, {"synch_see_offset", D, 0}, {"ball_stuck_area", D, 3}, {"max_tackle_power", D, 100},
+    {"max_back_tackle_power", D, 0}, {"player_speed_max_min", D, 0.75}, {"extra_stamina", D, 50},
+    {"extra_half_time", D, 100}, {"stamina_capacity", D, 130600}, {"max_dash_power", D, 100},
+    {"min_dash_power", D, 0}, {"max_dash_angle", D, 180}, {"min_dash_angle", D, -180}, {"side_dash_rate", D, 0.4},
+    {"back_dash_rate", D, 0.7},
+};
+
+// clang-format on
+
+// The further keys of its "(player_param ...)"; the stand-in uses pt_max.
 const Default kCurrentPlayerExtras[] = {
-    {"allow_mult_default_type", B, 0}, {"pt_max", I, 1},
+    {"pt_max", I, 1},
+    {"random_seed", I, -1},
+};
+
+const Default kCurrentPlayerNewerExtras[] = {
+    {"allow_mult_default_type", B, 0},
 };
 
 bool parseBool(const std::string& t, double& out) {
@@ -118,17 +147,36 @@ bool parseReal(const std::string& t, double& out) {
   return true;
 }
 
+// A text value goes out quoted: no quotes, backslashes, brackets or
+// control characters in it.
+bool parseText(const std::string& t) {
+  if (t.size() > Params::kMaxTextLength) return false;
+  for (const char c : t) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f || c == '"' || c == '\\' || c == '(' || c == ')') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Params::Params() {
-  for (const Default& d : kServerDefaults) add(d.key, d.kind, ParamGroup::Server, d.value);
-  for (const Default& d : kPlayerDefaults) add(d.key, d.kind, ParamGroup::Player, d.value);
-  for (const Default& d : kCurrentServerExtras) add(d.key, d.kind, ParamGroup::Server, d.value, true);
-  for (const Default& d : kCurrentPlayerExtras) add(d.key, d.kind, ParamGroup::Player, d.value, true);
+  for (const Default& d : kServerDefaults) add(d.key, d.kind, ParamGroup::Server, d.value, Reach::Always);
+  for (const Default& d : kPlayerDefaults) add(d.key, d.kind, ParamGroup::Player, d.value, Reach::Always);
+  for (const Default& d : kCurrentServerExtras) add(d.key, d.kind, ParamGroup::Server, d.value, Reach::CurrentServer);
+  for (const TextDefault& d : kCurrentServerTexts) {
+    add(d.key, ParamKind::Text, ParamGroup::Server, 0, Reach::CurrentServer);
+    m_entries[d.key].text = d.text;
+  }
+  for (const Default& d : kCurrentServerNewerExtras)
+    add(d.key, d.kind, ParamGroup::Server, d.value, Reach::CurrentServerNewer);
+  for (const Default& d : kCurrentPlayerExtras) add(d.key, d.kind, ParamGroup::Player, d.value, Reach::CurrentServer);
+  for (const Default& d : kCurrentPlayerNewerExtras)
+    add(d.key, d.kind, ParamGroup::Player, d.value, Reach::CurrentServerNewer);
 }
 
-void Params::add(const char* key, ParamKind kind, ParamGroup group, double value, bool currentOnly) {
-  m_entries[key] = Entry{kind, group, value, currentOnly};
+void Params::add(const char* key, ParamKind kind, ParamGroup group, double value, Reach reach) {
+  m_entries[key] = Entry{kind, group, value, std::string(), reach};
 }
 
 void Params::announceCurrentServerKeys(bool on) { m_announceCurrent = on; }
@@ -144,6 +192,11 @@ int Params::getInt(const std::string& key) const { return static_cast<int>(std::
 
 bool Params::getBool(const std::string& key) const { return get(key) != 0.0; }
 
+std::string Params::getText(const std::string& key) const {
+  const auto it = m_entries.find(key);
+  return it == m_entries.end() ? std::string() : it->second.text;
+}
+
 bool Params::setText(const std::string& key, const std::string& text, std::string& err) {
   const auto it = m_entries.find(key);
   if (it == m_entries.end()) {
@@ -156,46 +209,58 @@ bool Params::setText(const std::string& key, const std::string& text, std::strin
     case ParamKind::Bool: ok = parseBool(text, v); break;
     case ParamKind::Int: ok = parseReal(text, v) && v == std::floor(v) && std::fabs(v) < 2e9; break;
     case ParamKind::Double: ok = parseReal(text, v); break;
+    case ParamKind::Text: ok = parseText(text); break;
   }
   if (!ok) {
-    err = "bad value '" + text + "' for parameter '" + key + "'";
+    err = "bad value '" + text.substr(0, 64) + "' for parameter '" + key + "'";
     return false;
   }
-  it->second.value = v;
+  if (it->second.kind == ParamKind::Text)
+    it->second.text = text;
+  else
+    it->second.value = v;
   return true;
 }
 
 void Params::set(const std::string& key, double value) {
   const auto it = m_entries.find(key);
-  if (it != m_entries.end()) it->second.value = value;
+  if (it != m_entries.end() && it->second.kind != ParamKind::Text) it->second.value = value;
 }
 
-std::string Params::message(ParamGroup group) const {
+std::string Params::message(ParamGroup group, double clientVersion) const {
   std::string out = group == ParamGroup::Server ? "(server_param" : "(player_param";
-  out.reserve(5000);
+  out.reserve(7000);
   for (const auto& kv : m_entries) {
-    if (!announced(kv.second, group)) continue;
+    if (!announced(kv.second, group, clientVersion)) continue;
     out += " (";
     out += kv.first;
     out.push_back(' ');
-    if (kv.second.kind == ParamKind::Double)
-      appendNumber(out, kv.second.value, 6);
-    else
-      appendInt(out, std::llround(kv.second.value));
+    switch (kv.second.kind) {
+      case ParamKind::Double: appendNumber(out, kv.second.value, 6); break;
+      case ParamKind::Text: out += "\"" + kv.second.text + "\""; break;
+      case ParamKind::Int:
+      case ParamKind::Bool: appendInt(out, std::llround(kv.second.value)); break;
+    }
     out.push_back(')');
   }
   out.push_back(')');
   return out;
 }
 
-std::size_t Params::count(ParamGroup group) const {
+std::size_t Params::count(ParamGroup group, double clientVersion) const {
   std::size_t n = 0;
-  for (const auto& kv : m_entries) n += announced(kv.second, group) ? 1 : 0;
+  for (const auto& kv : m_entries) n += announced(kv.second, group, clientVersion) ? 1 : 0;
   return n;
 }
 
-bool Params::announced(const Entry& e, ParamGroup group) const {
-  return e.group == group && (!e.currentOnly || m_announceCurrent);
+bool Params::announced(const Entry& e, ParamGroup group, double clientVersion) const {
+  if (e.group != group) return false;
+  switch (e.reach) {
+    case Reach::Always: return true;
+    case Reach::CurrentServer: return m_announceCurrent;
+    case Reach::CurrentServerNewer: return m_announceCurrent && clientVersion >= kNewerKeysVersion;
+  }
+  return false;
 }
 
 }  // namespace standin

@@ -7,7 +7,7 @@
 
 namespace standin {
 
-enum class ParamKind { Int, Double, Bool };
+enum class ParamKind { Int, Double, Bool, Text };
 enum class ParamGroup { Server, Player };
 
 // The simulator parameters that the stand-in announces in its
@@ -15,12 +15,19 @@ enum class ParamGroup { Server, Player };
 // defaults. Keys are kept in alphabetical order, the order of the messages.
 class Params {
  public:
+  // The protocol version from which a client of the current server is also
+  // told the keys of the newer models (dash directions, stamina capacity, ...).
+  static constexpr double kNewerKeysVersion = 13;
+  // Longest text value, which is sent quoted.
+  static constexpr std::size_t kMaxTextLength = 200;
+
   Params();
 
   bool has(const std::string& key) const;
   double get(const std::string& key) const;  // 0 for an unknown key
   int getInt(const std::string& key) const;
   bool getBool(const std::string& key) const;
+  std::string getText(const std::string& key) const;  // empty for an unknown key
 
   // Sets a key from a text of its kind; false (with a reason) when the key
   // is unknown or the text is not a value of its kind.
@@ -32,19 +39,23 @@ class Params {
   // (pt_max among them) go into the messages; off by default.
   void announceCurrentServerKeys(bool on);
 
-  // "(server_param (key value)...)" or "(player_param (key value)...)".
-  std::string message(ParamGroup group) const;
-  std::size_t count(ParamGroup group) const;
+  // "(server_param (key value)...)" or "(player_param (key value)...)" for
+  // a client of protocol version `clientVersion`; texts are quoted.
+  std::string message(ParamGroup group, double clientVersion) const;
+  std::size_t count(ParamGroup group, double clientVersion) const;
 
  private:
+  // Which servers announce a key, and to which clients.
+  enum class Reach { Always, CurrentServer, CurrentServerNewer };
   struct Entry {
     ParamKind kind;
     ParamGroup group;
     double value;
-    bool currentOnly;
+    std::string text;
+    Reach reach;
   };
-  void add(const char* key, ParamKind kind, ParamGroup group, double value, bool currentOnly = false);
-  bool announced(const Entry& e, ParamGroup group) const;
+  void add(const char* key, ParamKind kind, ParamGroup group, double value, Reach reach);
+  bool announced(const Entry& e, ParamGroup group, double clientVersion) const;
 
   std::map<std::string, Entry> m_entries;
   bool m_announceCurrent = false;

@@ -1,11 +1,13 @@
-// The current simulator server's forms (--current-server): the parameter
-// keys it announces, the online coach refused before its team's players,
-// the coach's two replies and its errors, pt_max enforced at the first
+// The current simulator server's forms (the profile
+// sim/profiles/current-server.conf): the parameter keys and values it
+// announces, the online coach refused before its team's players, the
+// coach's two replies and its errors, pt_max enforced at the first
 // kick-off, the trainer's referee after "(ear on)" and the change values of
 // flags and goals.
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <string>
 
@@ -18,9 +20,9 @@ using standin_test::TestClient;
 namespace {
 
 standin::Settings currentServer() {
-  standin::Settings s = Harness::defaults();
-  s.currentServer = true;
-  s.playerTypes = 18;
+  std::string err;
+  const standin::Settings s = Harness::currentProfile(err);
+  EXPECT_EQ(err, "");
   return s;
 }
 
@@ -30,23 +32,117 @@ int typeMessages(const TestClient& c) {
   return n;
 }
 
-TEST(CurrentServerTest, AnnouncesItsKeysAndTypes) {
-  standin::Params p;
-  EXPECT_EQ(p.count(standin::ParamGroup::Server), 92u);
-  EXPECT_EQ(p.count(standin::ParamGroup::Player), 21u);
-  EXPECT_EQ(p.message(standin::ParamGroup::Player).find("pt_max"), std::string::npos);
-  p.announceCurrentServerKeys(true);
-  EXPECT_EQ(p.count(standin::ParamGroup::Server), 167u);
-  EXPECT_EQ(p.count(standin::ParamGroup::Player), 23u);
+// The entries of a parameter message by key, the values as sent; "?" for a
+// message that is not one whole list of (key value) entries.
+std::map<std::string, std::string> entriesOf(const std::string& message) {
+  std::map<std::string, std::string> out;
+  const std::size_t head = message.find(' ');
+  if (head == std::string::npos) return {{"?", message}};
+  std::string rebuilt = message.substr(0, head);
+  const std::regex entry(" \\(([a-z_0-9]+) (-?[0-9.]+|\"[^\"()]*\")\\)");
+  for (auto it = std::sregex_iterator(message.begin(), message.end(), entry); it != std::sregex_iterator(); ++it) {
+    out[(*it)[1]] = (*it)[2];
+    rebuilt += (*it)[0];
+  }
+  if (rebuilt + ")" != message) return {{"?", message.substr(0, 200)}};
+  return out;
+}
 
+// The keys that the current server tells only clients of the newer protocols.
+const char* const kNewerServerKeys[] = {
+    "min_dash_power",    "max_dash_power",           "min_dash_angle",
+    "max_dash_angle",    "side_dash_rate",           "back_dash_rate",
+    "max_tackle_power",  "max_back_tackle_power",    "stamina_capacity",
+    "extra_stamina",     "ball_stuck_area",          "synch_see_offset",
+    "lcm_step",          "extra_half_time",          "player_speed_max_min",
+    "quantize_step_dir", "quantize_step_dir_team_l", "quantize_step_dir_team_r",
+};
+
+TEST(CurrentServerTest, KeyCountsByProfileAndProtocolVersion) {
+  standin::Params p;
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 9.3), 92u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Player, 9.3), 21u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 15), 92u);
+  EXPECT_EQ(p.message(standin::ParamGroup::Player, 9.3).find("pt_max"), std::string::npos);
+  p.announceCurrentServerKeys(true);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 9.3), 169u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Player, 9.3), 23u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 12.9), 169u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 13), 187u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Player, 13), 24u);
+}
+
+TEST(CurrentServerTest, AnOldProtocolClientGetsTheOldKeysAndTheProfilesValues) {
   Harness h(currentServer());
   ASSERT_TRUE(h.started());
   TestClient& a = h.player("(init Alpha (version 9.3))");
   h.cycles(2);
-  EXPECT_NE(a.find("(player_param ").find("(pt_max 1)"), std::string::npos);
-  EXPECT_NE(a.find("(player_param ").find("(player_types 18)"), std::string::npos);
-  EXPECT_NE(a.find("(server_param ").find("(extra_half_time "), std::string::npos);
+  const auto server = entriesOf(a.find("(server_param "));
+  const auto player = entriesOf(a.find("(player_param "));
+  ASSERT_EQ(server.count("?"), 0u) << server.begin()->second;
+  ASSERT_EQ(player.count("?"), 0u) << player.begin()->second;
+  EXPECT_EQ(server.size(), 169u);
+  EXPECT_EQ(player.size(), 23u);
+  for (const char* key : kNewerServerKeys) EXPECT_EQ(server.count(key), 0u) << key;
+  EXPECT_EQ(player.count("allow_mult_default_type"), 0u);
+  for (const char* key : {"keepaway", "keepaway_length", "keepaway_width", "keepaway_start", "keepaway_logging",
+                          "keepaway_log_dir", "keepaway_log_fixed", "keepaway_log_dated", "keepaway_log_fixed_name",
+                          "landmark_file", "log_date_format", "log_times", "profile", "record_messages", "team_l_start",
+                          "team_r_start", "text_log_dir", "game_log_dir", "wind_ang"})
+    EXPECT_EQ(server.count(key), 1u) << key;
+  EXPECT_EQ(server.count("random_seed"), 0u);
+  EXPECT_EQ(player.count("random_seed"), 1u);
+  const std::map<std::string, std::string> serverValues = {
+      {"minpower", "-100"},
+      {"drop_ball_time", "100"},
+      {"tackle_back_dist", "0"},
+      {"tackle_width", "1.25"},
+      {"offside_active_area_size", "2.5"},
+      {"hear_decay", "1"},
+      {"slowness_on_top_for_left_team", "1"},
+      {"slowness_on_top_for_right_team", "1"},
+      {"pen_max_goalie_dist_x", "14"},
+      {"pen_allow_mult_kicks", "1"},
+      {"stamina_max", "8000"},
+      {"landmark_file", "\"~/.landmark.xml\""},
+  };
+  for (const auto& kv : serverValues) EXPECT_EQ(server.at(kv.first), kv.second) << kv.first;
+  const std::map<std::string, std::string> playerValues = {
+      {"pt_max", "1"},
+      {"player_types", "18"},
+      {"effort_max_delta_factor", "-0.004"},
+      {"effort_min_delta_factor", "-0.004"},
+      {"extra_stamina_delta_max", "50"},
+      {"kick_rand_delta_factor", "1"},
+      {"kickable_margin_delta_max", "0.1"},
+      {"kickable_margin_delta_min", "-0.1"},
+      {"new_dash_power_rate_delta_max", "0.0008"},
+      {"new_dash_power_rate_delta_min", "-0.0012"},
+      {"new_stamina_inc_max_delta_factor", "-6000"},
+      {"player_decay_delta_max", "0.1"},
+      {"player_decay_delta_min", "-0.1"},
+  };
+  for (const auto& kv : playerValues) EXPECT_EQ(player.at(kv.first), kv.second) << kv.first;
   EXPECT_EQ(typeMessages(a), 18);
+}
+
+TEST(CurrentServerTest, ANewerProtocolClientAlsoGetsTheNewerModelsKeys) {
+  Harness h(currentServer());
+  ASSERT_TRUE(h.started());
+  TestClient& a = h.player("(init Alpha (version 13))");
+  TestClient& again = h.player("(reconnect Alpha 1)");  // takes over the version of the client it replaces
+  TestClient& old = h.player("(init Alpha (version 12))");
+  h.pumpAll(20);
+  for (TestClient* c : {&a, &again}) {
+    const auto server = entriesOf(c->find("(server_param "));
+    EXPECT_EQ(server.size(), 187u);
+    for (const char* key : kNewerServerKeys) EXPECT_EQ(server.count(key), 1u) << key;
+    EXPECT_EQ(server.at("min_dash_power"), "0");
+    EXPECT_EQ(server.at("back_dash_rate"), "0.7");
+    EXPECT_EQ(server.at("stamina_capacity"), "130600");
+    EXPECT_EQ(entriesOf(c->find("(player_param ")).count("allow_mult_default_type"), 1u);
+  }
+  EXPECT_EQ(entriesOf(old.find("(server_param ")).size(), 169u);
 }
 
 TEST(CurrentServerTest, OnlineCoachNeedsAPlayerOfItsTeam) {

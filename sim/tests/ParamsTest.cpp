@@ -29,7 +29,7 @@ std::vector<std::string> keysOf(const std::string& message) {
 
 TEST(ParamsTest, ServerParamHoldsAllKeysInAlphabeticalOrder) {
   const Params p;
-  const std::string m = p.message(ParamGroup::Server);
+  const std::string m = p.message(ParamGroup::Server, 9.3);
   ASSERT_EQ(m.rfind("(server_param (", 0), 0u);
   const std::vector<std::string> keys = keysOf(m);
   EXPECT_EQ(keys.size(), 92u);
@@ -42,8 +42,10 @@ TEST(ParamsTest, ServerParamHoldsAllKeysInAlphabeticalOrder) {
   EXPECT_NE(m.find("(goal_width 14.02)"), std::string::npos);
   EXPECT_NE(m.find("(use_offside 1)"), std::string::npos);
   EXPECT_NE(m.find("(minpower -100)"), std::string::npos);
-  EXPECT_EQ(keysOf(p.message(ParamGroup::Player)).size(), 21u);
-  EXPECT_NE(p.message(ParamGroup::Player).find("(new_stamina_inc_max_delta_factor -100000)"), std::string::npos);
+  EXPECT_EQ(keysOf(p.message(ParamGroup::Player, 9.3)).size(), 21u);
+  EXPECT_NE(p.message(ParamGroup::Player, 9.3).find("(new_stamina_inc_max_delta_factor -100000)"), std::string::npos);
+  // The classic forms are the same for every protocol version.
+  EXPECT_EQ(p.message(ParamGroup::Server, 15), m);
 }
 
 TEST(ParamsTest, ValuesAreCheckedByKind) {
@@ -62,6 +64,29 @@ TEST(ParamsTest, ValuesAreCheckedByKind) {
   for (const Case& c : cases) EXPECT_EQ(p.setText(c.key, c.value, err), c.ok) << c.key << "=" << c.value;
   EXPECT_DOUBLE_EQ(p.get("ball_rand"), 0.0);
   EXPECT_FALSE(p.getBool("use_offside"));
+}
+
+TEST(ParamsTest, TextValuesAreCheckedAndSentQuoted) {
+  Params p;
+  std::string err;
+  const std::string tooLong(Params::kMaxTextLength + 1, 'a');
+  // nothing that would end the quote or the entry
+  const struct {
+    const char* key;
+    std::string value;
+    bool ok;
+  } cases[] = {
+      {"landmark_file", "~/fields/a.xml", true}, {"team_l_start", "", true},      {"text_log_dir", "a\"b", false},
+      {"text_log_dir", "(port 1)", false},       {"text_log_dir", "a\\b", false}, {"text_log_dir", "tab\there", false},
+      {"text_log_dir", tooLong, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.setText(c.key, c.value, err), c.ok) << c.key << "=" << c.value;
+  EXPECT_EQ(p.getText("landmark_file"), "~/fields/a.xml");
+  EXPECT_EQ(p.getText("text_log_dir"), "./");  // the refused texts left it as it was
+  p.announceCurrentServerKeys(true);
+  const std::string m = p.message(ParamGroup::Server, 9.3);
+  EXPECT_NE(m.find(" (landmark_file \"~/fields/a.xml\") "), std::string::npos);
+  EXPECT_NE(m.find(" (team_l_start \"\") "), std::string::npos);
 }
 
 TEST(TextFormatTest, NumbersAreShortAndNeverNegativeZero) {

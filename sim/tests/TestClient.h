@@ -21,6 +21,10 @@
 #include "Server.h"
 #include "Settings.h"
 
+#ifndef STANDIN_CURRENT_PROFILE
+#error "the tests need the path of sim/profiles/current-server.conf"
+#endif
+
 namespace standin_test {
 
 class TestClient {
@@ -120,6 +124,15 @@ class Harness {
     s.autoKickOff = false;
     s.halfTimeCycles = 3000;
     s.params = {{"ball_rand", "0"}, {"player_rand", "0"}};
+    return s;
+  }
+
+  // The harness's settings with the current server's profile read over
+  // them; `err` says why the profile could not be read, empty when it could.
+  static standin::Settings currentProfile(std::string& err) {
+    standin::Settings s = defaults();
+    err.clear();
+    if (!standin::Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0) && err.empty()) err = "unreadable profile";
     return s;
   }
 
