@@ -32,7 +32,7 @@ Params paramsFor(const Settings& s) {
 Match::Match(const Settings& s, const Params& p)
     : settings(s),
       params(p),
-      model(Model::from(params)),
+      model(Model::from(params, s.currentServer)),
       rng(s.seed),
       types(params, s.playerTypes, rng),
       field(model.goalWidth),
@@ -51,6 +51,7 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
 
 void Match::recover(PlayerState& p) const {
   p.stamina = model.staminaMax;
+  p.staminaCapacity = model.staminaCapacity;
   p.recovery = 1.0;
   p.effort = types.get(p.type).effortMax;
 }

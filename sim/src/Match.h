@@ -31,7 +31,7 @@ struct Match {
   std::vector<std::string> parameterMessages(double clientVersion) const;
   // Puts a newly admitted player on its place beside the field.
   void placeNewPlayer(int playerIndex);
-  // Full stamina, effort and recovery for a player.
+  // Full stamina, stamina capacity, effort and recovery for a player.
   void recover(PlayerState& p) const;
 
   Settings settings;

@@ -23,8 +23,15 @@ struct Model {
   double offsideActiveArea, offsideKickMargin;
   double tackleDist, tackleBackDist, tackleWidth, tackleExponent, tacklePowerRate;
   int tackleCycles, subsMax;
+  // The current server's models: the dash in any direction, the tackle
+  // powers forwards and backwards, the catch direction within
+  // [-kCatchDirLimit, kCatchDirLimit] and the stamina capacity.
+  static constexpr double kCatchDirLimit = 90;
+  bool currentServer;
+  double minDashPower, maxDashPower, minDashAngle, maxDashAngle, sideDashRate, backDashRate;
+  double maxTacklePower, maxBackTacklePower, staminaCapacity;
 
-  static Model from(const Params& p) {
+  static Model from(const Params& p, bool currentServer) {
     Model m{};
     m.goalWidth = p.get("goal_width");
     m.ballSize = p.get("ball_size");
@@ -80,6 +87,16 @@ struct Model {
     m.tacklePowerRate = p.get("tackle_power_rate");
     m.tackleCycles = p.getInt("tackle_cycles");
     m.subsMax = p.getInt("subs_max");
+    m.currentServer = currentServer;
+    m.minDashPower = p.get("min_dash_power");
+    m.maxDashPower = p.get("max_dash_power");
+    m.minDashAngle = p.get("min_dash_angle");
+    m.maxDashAngle = p.get("max_dash_angle");
+    m.sideDashRate = p.get("side_dash_rate");
+    m.backDashRate = p.get("back_dash_rate");
+    m.maxTacklePower = p.get("max_tackle_power");
+    m.maxBackTacklePower = p.get("max_back_tackle_power");
+    m.staminaCapacity = p.get("stamina_capacity");
     return m;
   }
 };

@@ -95,7 +95,7 @@ std::string Options::usage() {
          "  --kickoff-wait STEPS steps between the players' arrival and the kick-off (default 20)\n"
          "  --no-auto-kickoff    only the trainer's (start) kicks off\n"
          "  --expect-coaches N   the first kick-off also waits for N online coaches with (eye on)\n"
-         "  --current-server 0|1 speak the forms of the current simulator server\n"
+         "  --current-server 0|1 the models and forms of the current simulator server\n"
          "  --linger-steps N     steps to go on running after time over (default 0)\n"
          "  --config FILE        settings file of \"key: value\" or \"key = value\" lines\n"
          "  --PARAM VALUE        any server_param or player_param, e.g. --ball_rand 0\n"

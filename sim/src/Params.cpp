@@ -109,7 +109,8 @@ const TextDefault kCurrentServerTexts[] = {
 
 // The keys of the newer models (the dash in any direction, the tackle
 // powers, the stamina capacity, ...), which the current server tells only
-// clients of protocol version kNewerKeysVersion or later.
+// clients of protocol version kNewerKeysVersion or later. The stand-in
+// uses the dash, tackle and stamina values itself.
 const Default kCurrentServerNewerExtras[] = {
     {"quantize_step_dir", D, -1}, {"quantize_step_dir_team_l", D, -1}, {"quantize_step_dir_team_r", D, -1},
     {"lcm_step", D, 300}, {"synch_see_offset", D, 0}, {"ball_stuck_area", D, 3}, {"max_tackle_power", D, 100},

@@ -9,7 +9,28 @@ namespace {
 double clampTo(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
 }  // namespace
 
-void Physics::dash(PlayerState& p, double power) const {
+void Physics::dash(PlayerState& p, double power, double dir) const {
+  if (m_model.currentServer)
+    dashInDirection(p, power, dir);
+  else
+    dashForwardOrBack(p, power);
+}
+
+bool Physics::dashPowerClamped(double power) const {
+  if (m_model.currentServer) return power < m_model.minDashPower || power > m_model.maxDashPower;
+  return power < m_model.minPower || power > m_model.maxPower;
+}
+
+double Physics::dashDirectionRate(double dir) const {
+  const double a = std::fabs(normDeg(dir));
+  const double side = m_model.sideDashRate, back = m_model.backDashRate;
+  if (a <= 90.0) return side + (1.0 - side) * (1.0 - a / 90.0);
+  return back - (back - side) * (1.0 - (a - 90.0) / 90.0);
+}
+
+// The classic dash: along the body, a negative power backwards at twice
+// the cost.
+void Physics::dashForwardOrBack(PlayerState& p, double power) const {
   const HeteroType& t = typeOf(p);
   power = clampTo(power, m_model.minPower, m_model.maxPower);
   double cost = power > 0 ? power : -2.0 * power;
@@ -20,6 +41,19 @@ void Physics::dash(PlayerState& p, double power) const {
   }
   p.staminaCost += cost;
   p.accel += Vec2::polar(p.effort * t.dashPowerRate * power, p.body);
+}
+
+// The current server's dash: in whole degrees of direction from the body,
+// at the direction's rate of the power, costing the power whatever the
+// direction.
+void Physics::dashInDirection(PlayerState& p, double power, double dir) const {
+  const HeteroType& t = typeOf(p);
+  power = clampTo(power, m_model.minDashPower, m_model.maxDashPower);
+  dir = std::round(clampTo(dir, m_model.minDashAngle, m_model.maxDashAngle));
+  const double available = std::max(0.0, p.stamina + t.extraStamina);
+  if (std::fabs(power) > available) power = std::copysign(available, power);
+  p.staminaCost += std::fabs(power);
+  p.accel += Vec2::polar(p.effort * power * dashDirectionRate(dir) * t.dashPowerRate, p.body + dir);
 }
 
 void Physics::turn(PlayerState& p, double moment) const {
@@ -75,7 +109,10 @@ bool Physics::tackle(PlayerState& p, Ball& b, double power) const {
   const double prob = tackleProbability(p, b);
   p.tackleExpires = m_model.tackleCycles;
   if (!(prob > 0) || !m_rng.chance(prob)) return false;
-  power = clampTo(power, m_model.minPower, m_model.maxPower);
+  if (m_model.currentServer)  // a negative power tackles backwards, up to max_back_tackle_power
+    power = clampTo(power, -m_model.maxBackTacklePower, m_model.maxTacklePower);
+  else
+    power = clampTo(power, m_model.minPower, m_model.maxPower);
   Vec2 accel = Vec2::polar(m_model.tacklePowerRate * power, p.body);
   if (accel.length() > m_model.ballAccelMax) accel = accel.withLength(m_model.ballAccelMax);
   b.accel += accel;
@@ -83,6 +120,7 @@ bool Physics::tackle(PlayerState& p, Ball& b, double power) const {
 }
 
 bool Physics::inCatchArea(const PlayerState& p, const Ball& b, double dir) const {
+  if (m_model.currentServer) dir = clampTo(dir, -Model::kCatchDirLimit, Model::kCatchDirLimit);
   const Vec2 r = (b.pos - p.pos).rotated(-(p.body + dir));
   return r.x >= 0 && r.x <= m_model.catchAreaL && std::fabs(r.y) <= m_model.catchAreaW / 2.0;
 }
@@ -176,7 +214,18 @@ void Physics::updateStamina(PlayerState& p) const {
     p.effort = std::max(t.effortMin, p.effort - m_model.effortDec);
   if (s >= m_model.effortIncThr * max && p.effort < t.effortMax)
     p.effort = std::min(t.effortMax, p.effort + m_model.effortInc);
-  p.stamina = std::min(max, s + t.staminaIncMax * p.recovery);
+  p.stamina = std::min(max, s + recovered(p, s));
+}
+
+// The current server's players recover from a stamina capacity for the
+// game: what they recover is taken from it, and once it is used up they
+// recover nothing.
+double Physics::recovered(PlayerState& p, double s) const {
+  const double inc = typeOf(p).staminaIncMax * p.recovery;
+  if (!m_model.currentServer) return inc;
+  const double taken = std::max(0.0, std::min({inc, m_model.staminaMax - s, p.staminaCapacity}));
+  p.staminaCapacity -= taken;
+  return taken;
 }
 
 }  // namespace standin

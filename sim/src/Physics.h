@@ -18,7 +18,14 @@ class Physics {
   const HeteroType& typeOf(const PlayerState& p) const { return m_types.get(p.type); }
 
   // Body commands; each only prepares this cycle's accelerations and costs.
-  void dash(PlayerState& p, double power) const;
+  // The dash's direction is relative to the body; only the current
+  // server's model uses it.
+  void dash(PlayerState& p, double power, double dir = 0) const;
+  // Whether a dash of this power is out of the dash's range and clamped.
+  bool dashPowerClamped(double power) const;
+  // The current server's share of the dash power that acts in direction
+  // `dir` of the body: 1 ahead, side_dash_rate sideways, back_dash_rate back.
+  double dashDirectionRate(double dir) const;
   void turn(PlayerState& p, double moment) const;
   void turnNeck(PlayerState& p, double moment) const;
   // Kick power rate for the ball where it is; 0 when the ball is out of reach.
@@ -30,7 +37,8 @@ class Physics {
   // Tries the tackle (the player is frozen for tackle_cycles either way);
   // true when it won the ball.
   bool tackle(PlayerState& p, Ball& b, double power) const;
-  // The ball lies within the catchable area in direction `dir` of the body.
+  // The ball lies within the catchable area in direction `dir` of the body
+  // (the current server limits the direction to +-Model::kCatchDirLimit).
   bool inCatchArea(const PlayerState& p, const Ball& b, double dir) const;
   bool catchSucceeds() const { return m_rng.chance(m_model.catchProbability); }
 
@@ -44,6 +52,10 @@ class Physics {
   void placeHeldBall(const PlayerState& keeper, Ball& b) const;
 
  private:
+  void dashForwardOrBack(PlayerState& p, double power) const;
+  void dashInDirection(PlayerState& p, double power, double dir) const;
+  // The stamina recovered this cycle from stamina `s`, before the maximum.
+  double recovered(PlayerState& p, double s) const;
   void movePlayer(PlayerState& p) const;
   void moveBall(Ball& b) const;
   void collide(World& w, int holder) const;

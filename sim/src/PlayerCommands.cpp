@@ -35,9 +35,11 @@ bool PlayerCommands::queuePrimary(Client& c, const SNode& cmd) {
   for (const PrimaryForm& f : kPrimaries) {
     if (cmd.head() != f.head) continue;
     double a = 0, b = 0;
+    // The current server's dash takes a direction too, whatever the protocol version.
+    const bool dashDirection = f.kind == Primary::Dash && cmd.size() == 3 && m_match.settings.currentServer;
     const bool extraOk = cmd.size() == f.args + 1 || (f.kind == Primary::Tackle && cmd.size() == 3) ||
-                         (f.kind == Primary::Move && cmd.size() == 4);
-    if (!extraOk || !cmd.number(1, a) || (f.args > 1 && !cmd.number(2, b))) {
+                         (f.kind == Primary::Move && cmd.size() == 4) || dashDirection;
+    if (!extraOk || !cmd.number(1, a) || ((f.args > 1 || dashDirection) && !cmd.number(2, b))) {
       c.send("(error illegal_command_form)");
       return true;
     }
@@ -187,7 +189,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
   if (p.tackleExpires > 0) return;  // frozen after a tackle
   switch (pc.primary) {
     case Primary::Dash:
-      ph.dash(p, pc.a);
+      ph.dash(p, pc.a, pc.b);
       ++p.counters.dash;
       break;
     case Primary::Turn:

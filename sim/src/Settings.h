@@ -30,8 +30,10 @@ struct Settings {
   // The first kick-off also waits for this many online coaches with the
   // global view on ("(eye on)"), so that they can choose player types.
   int expectCoaches = 0;
-  // The forms of the current simulator server (see README.md): the further
-  // parameter keys and pt_max, the enforcement of pt_max at the first
+  // The models and forms of the current simulator server (see README.md):
+  // the dash in any direction, the catch direction within a quarter turn,
+  // the tackle powers, the stamina capacity, the further parameter keys
+  // (by protocol version) and pt_max, the enforcement of pt_max at the first
   // kick-off, change values on flags and goals, the coach's two replies to
   // change_player_type and its errors, "(error no_such_team)" for a coach
   // before its players, and the trainer's referee only after "(ear on)".

@@ -50,7 +50,8 @@ struct PlayerState {
   double body = 0;  // global, degrees
   double neck = 0;  // relative to the body
   double stamina = 4000, effort = 1, recovery = 1;
-  double staminaCost = 0;  // spent by this cycle's dash
+  double staminaCost = 0;      // spent by this cycle's dash
+  double staminaCapacity = 0;  // left to recover in this game (the current server's model)
   ViewWidth width = ViewWidth::Normal;
   ViewQuality quality = ViewQuality::High;
   Counters counters;

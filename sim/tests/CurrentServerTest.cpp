@@ -145,6 +145,28 @@ TEST(CurrentServerTest, ANewerProtocolClientAlsoGetsTheNewerModelsKeys) {
   EXPECT_EQ(entriesOf(old.find("(server_param ")).size(), 169u);
 }
 
+TEST(CurrentServerTest, TheDashTakesADirectionForEveryProtocolVersion) {
+  Harness h(currentServer());
+  ASSERT_TRUE(h.started());
+  TestClient& a = h.player("(init Alpha (version 9.3))");
+  h.cycles(1);
+  for (const char* bad : {"(dash 50 x)", "(dash 50 10 10)", "(dash)"}) {
+    a.send(bad);
+    EXPECT_EQ(h.waitFor(a, "(error "), "(error illegal_command_form)") << bad;
+  }
+  a.act("(dash 50 -90)");
+  h.cycles(2);
+  EXPECT_EQ(a.afterAct("(error "), "");
+  EXPECT_NE(a.last("(sense_body ").find(" (dash 1)"), std::string::npos) << a.last("(sense_body ");
+
+  Harness classic;
+  ASSERT_TRUE(classic.started());
+  TestClient& b = classic.player("(init Alpha (version 9.3))");
+  classic.cycles(1);
+  b.send("(dash 50 -90)");
+  EXPECT_EQ(classic.waitFor(b, "(error "), "(error illegal_command_form)");
+}
+
 TEST(CurrentServerTest, OnlineCoachNeedsAPlayerOfItsTeam) {
   Harness h(currentServer());
   ASSERT_TRUE(h.started());
