@@ -189,6 +189,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
   if (p.tackleExpires > 0) return;  // frozen after a tackle
   switch (pc.primary) {
     case Primary::Dash:
+      if (ph.dashPowerClamped(pc.a)) w.events.push_back({PlayerEvent::Kind::DashClamped, p.side, p.unum, false});
       ph.dash(p, pc.a, pc.b);
       ++p.counters.dash;
       break;
@@ -200,7 +201,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       ++p.counters.kick;
       if (ref.holder() >= 0 && ref.holder() != index) break;
       if (ref.mayKick(w, p.side) && ph.kick(p, w.ball, pc.a, pc.b)) {
-        w.touches.push_back({Touch::Kind::Kick, p.side, p.unum, false});
+        w.events.push_back({PlayerEvent::Kind::Kick, p.side, p.unum, false});
         ref.onTouch(w, index);
       }
       break;
@@ -208,19 +209,19 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       ++p.counters.tackle;
       if (ref.holder() >= 0) {
         p.tackleExpires = m_match.model.tackleCycles;
-        w.touches.push_back({Touch::Kind::Tackle, p.side, p.unum, false});
+        w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, false});
         break;
       }
       if (ref.mayKick(w, p.side)) {
         const bool won = ph.tackle(p, w.ball, pc.a);
-        w.touches.push_back({Touch::Kind::Tackle, p.side, p.unum, won});
+        w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, won});
         if (won) ref.onTouch(w, index);
       }
       break;
     case Primary::Catch:
       ++p.counters.catchBall;
       if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds()) {
-        w.touches.push_back({Touch::Kind::Catch, p.side, p.unum, false});
+        w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
         ref.onCatch(w, index);
       }
       break;

@@ -200,7 +200,7 @@ void Server::autoKickOff() {
 void Server::step() {
   World& w = m_match.world;
   Referee& ref = m_match.referee;
-  w.touches.clear();
+  w.events.clear();
   autoKickOff();
   if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
     m_kickedOffOnce = true;

@@ -10,11 +10,12 @@ void num(std::string& out, double v) {
   appendNumber(out, v, 4);
 }
 
-const char* touchWord(Touch::Kind k) {
+const char* eventWord(PlayerEvent::Kind k) {
   switch (k) {
-    case Touch::Kind::Kick: return "kick";
-    case Touch::Kind::Tackle: return "tackle";
-    case Touch::Kind::Catch: return "catch";
+    case PlayerEvent::Kind::Kick: return "kick";
+    case PlayerEvent::Kind::Tackle: return "tackle";
+    case PlayerEvent::Kind::Catch: return "catch";
+    case PlayerEvent::Kind::DashClamped: return "dash_clamped";
   }
   return "kick";
 }
@@ -72,13 +73,13 @@ void TruthLog::write(const World& w) {
     appendInt(out, p.type);
     out.push_back('\n');
   }
-  for (const Touch& t : w.touches) {
-    out += touchWord(t.kind);
+  for (const PlayerEvent& e : w.events) {
+    out += eventWord(e.kind);
     out.push_back(' ');
-    out.push_back(sideLetter(t.side));
+    out.push_back(sideLetter(e.side));
     out.push_back(' ');
-    appendInt(out, t.unum);
-    if (t.kind == Touch::Kind::Tackle) out += t.won ? " 1" : " 0";
+    appendInt(out, e.unum);
+    if (e.kind == PlayerEvent::Kind::Tackle) out += e.won ? " 1" : " 0";
     out.push_back('\n');
   }
   for (const std::string& text : m_refereeTexts) {

@@ -69,10 +69,11 @@ struct Ball {
   Vec2 pos, vel, accel;
 };
 
-// A player's touch of the ball in a step (a kick that reached the ball, a
-// tackle tried, a goalkeeper's catch), kept for the truth log.
-struct Touch {
-  enum class Kind { Kick, Tackle, Catch };
+// What a player did in a step that the truth log names: a touch of the
+// ball (a kick that reached the ball, a tackle tried, a goalkeeper's
+// catch) or a dash whose power was out of range and clamped.
+struct PlayerEvent {
+  enum class Kind { Kick, Tackle, Catch, DashClamped };
   Kind kind = Kind::Kick;
   int side = kLeft;
   int unum = 0;
@@ -102,7 +103,7 @@ struct World {
   int time = 0;         // the game cycle
   int stoppedTime = 0;  // steps the clock has stood at `time`
   PlayMode mode = PlayMode::BeforeKickOff;
-  std::vector<Touch> touches;  // this step's, cleared at the start of the next
+  std::vector<PlayerEvent> events;  // this step's, in their order, cleared at the start of the next
 
   static int index(int side, int unum) { return side * kPlayersPerTeam + unum - 1; }
   PlayerState& player(int side, int unum) { return players[static_cast<std::size_t>(index(side, unum))]; }

@@ -300,6 +300,8 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   countKicks(log, events, g);
   countSetPlays(log, touches, g);
   countMovement(log, g);
+  for (const Frame& f : log.frames)
+    for (int s = 0; s < 2; ++s) g.side[s].clampedDashes += f.clampedDashes[s];
   return g;
 }
 

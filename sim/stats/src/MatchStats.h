@@ -22,6 +22,7 @@ struct SideFigures {
   int goals = 0, shots = 0, shotsOnTarget = 0, ownGoals = 0;
   int kicks = 0, passes = 0, passesCompleted = 0, ballsLost = 0;
   int tackles = 0, tacklesWon = 0;
+  int clampedDashes = 0;  // dashes whose power was out of the simulator's range
   int possessionCycles = 0;
   double possession = 0;  // percent of the play-on cycles
   std::map<int, double> distance;  // metres covered, by shirt number

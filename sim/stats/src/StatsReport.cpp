@@ -83,6 +83,7 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("balls lost", g, &SideFigures::ballsLost),
       intRow("tackles tried", g, &SideFigures::tackles),
       intRow("tackles won", g, &SideFigures::tacklesWon),
+      intRow("clamped dashes", g, &SideFigures::clampedDashes),
       row("possession %", number(l.possession, kDecimals), number(r.possession, kDecimals)),
       row("distance covered m", number(l.totalDistance(), kDecimals), number(r.totalDistance(), kDecimals)),
       row("mean stamina at the end", number(l.meanStaminaEnd, 0), number(r.meanStaminaEnd, 0)),
@@ -197,6 +198,7 @@ std::string StatsReport::sideJson(int side) const {
   field("balls_lost", whole(s.ballsLost));
   field("tackles", whole(s.tackles));
   field("tackles_won", whole(s.tacklesWon));
+  field("clamped_dashes", whole(s.clampedDashes));
   field("possession_cycles", whole(s.possessionCycles));
   field("possession", number(s.possession, 2));
   std::string dist = "{";

@@ -112,6 +112,14 @@ bool TruthLogReader::readLine(const std::string& line, TruthLogData& data) {
     f.touches.push_back(t);
     return true;
   }
+  if (kind == "dash_clamped") {
+    int side = kLeft, unum = 0;
+    if (!readSideUnum(is, side, unum) || !nothingLeft(is) ||
+        static_cast<std::size_t>(f.clampedDashes[0] + f.clampedDashes[1]) >= kMaxEvents)
+      return false;
+    ++f.clampedDashes[side];
+    return true;
+  }
   if (kind == "referee") {
     std::string text;
     if (!(is >> text) || !nothingLeft(is) || f.referee.size() >= kMaxEvents) return false;

@@ -37,6 +37,7 @@ struct Frame {
   std::vector<PlayerRecord> players;
   std::vector<TouchRecord> touches;
   std::vector<std::string> referee;
+  int clampedDashes[2] = {0, 0};  // per side: dashes whose power the simulator clamped
 };
 
 struct TruthLogData {
@@ -54,7 +55,7 @@ class TruthLogReader {
   static constexpr std::size_t kMaxFrames = 200000;      // a full game has about 8000
   static constexpr std::size_t kMaxLineLength = 4096;
   static constexpr std::size_t kMaxPlayers = 22;          // per record
-  static constexpr std::size_t kMaxEvents = 64;           // touches or referee texts per record
+  static constexpr std::size_t kMaxEvents = 64;           // touches, clamped dashes or referee texts per record
 
   TruthLogData read(std::istream& in);
   int problems() const { return m_problems; }

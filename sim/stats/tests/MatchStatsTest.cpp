@@ -274,6 +274,42 @@ TEST(MatchStatsTest, WithoutTouchLinesKicksComeFromTheBallsMotion) {
   EXPECT_EQ(g.side[1].kicks, 0);
 }
 
+TEST(MatchStatsTest, ClampedDashesAreCountedPerSide) {
+  const std::vector<At> players = {{"l2", 0, 0}, {"l3", 5, 0}, {"r5", 30, 10}};
+  LogWriter w;
+  w.record("play_on", 10, 0, 0, 0, players, {"dash_clamped l 2", "dash_clamped r 5"})
+      .record("play_on", 10, 0, 0, 0, players)
+      .record("play_on", 10, 0, 0, 0, players, {"dash_clamped l 3", "kick l 2", "dash_clamped l 2"});
+  const GameFigures g = w.figures();
+  EXPECT_EQ(g.side[0].clampedDashes, 3);
+  EXPECT_EQ(g.side[1].clampedDashes, 1);
+  EXPECT_EQ(g.side[0].kicks, 1);  // the lines between the touches change nothing else
+  const matchstats::StatsReport report(g, {{"A", "B"}});
+  bool found = false;
+  for (const matchstats::StatsReport::Row& r : report.rows())
+    if (r.label == "clamped dashes") {
+      found = true;
+      EXPECT_EQ(r.left, "3");
+      EXPECT_EQ(r.right, "1");
+    }
+  EXPECT_TRUE(found);
+  const std::string json = report.json();
+  EXPECT_NE(json.find("\"side\":\"l\",\"team\":\"A\""), std::string::npos);
+  EXPECT_LT(json.find("\"clamped_dashes\":3"), json.find("\"side\":\"r\"")) << json;
+  EXPECT_GT(json.find("\"clamped_dashes\":1"), json.find("\"side\":\"r\"")) << json;
+  EXPECT_NE(json.find("\"clamped_dashes\":1"), std::string::npos) << json;
+
+  // A log without such lines has none; malformed ones are problems.
+  std::istringstream in(
+      "# standin truth log 2\ncycle 1 0 play_on 0 0\ndash_clamped x 1\ndash_clamped l 12\n"
+      "dash_clamped l 1 2\ndash_clamped r\n");
+  TruthLogReader reader;
+  const TruthLogData log = reader.read(in);
+  EXPECT_EQ(reader.problems(), 4);
+  const GameFigures none = MatchStats::compute(log);
+  EXPECT_EQ(none.side[0].clampedDashes + none.side[1].clampedDashes, 0);
+}
+
 TEST(MatchStatsTest, UnreadableLinesAreSkippedAndCounted) {
   const std::string text =
       "# standin truth log 2\n"
