@@ -6,40 +6,54 @@
 // how many were taken within the timetable; last, the cycles two own goal
 // kicks took until the ball was back in play.
 //
-//   GoalieBenchmark [seed]
+//   GoalieBenchmark [seed] [--current-server]
 
 #include "GoalieDriver.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace
 {
-// The goalkeeper passes or clears from 121 cycles after the catch on; its
-// kick reaches the referee one cycle later. A few more cycles cover a
+// The goalkeeper passes or clears from 6 cycles after its second move with
+// the ball on (121 cycles after the catch with a drop after 200 cycles);
+// its kick reaches the referee one cycle later. A few more cycles cover a
 // pass that needs a preparing kick.
-const int TIMETABLE_FIRST_KICK = 121;
-const int TIMETABLE_LAST_KICK  = 130;
+const int TIMETABLE_SECOND_MOVE = 115;
+const int TIMETABLE_FIRST_KICK  = 6;
+const int TIMETABLE_LAST_KICK   = 15;
 }
 
 int main( int argc, char **argv )
 {
-  const unsigned iSeed =
-    argc > 1 ? static_cast<unsigned>( std::strtoul( argv[1], nullptr, 10 ) )
-             : 7u;
+  unsigned iSeed          = 7u;
+  bool     bCurrentServer = false;
+  for( int i = 1; i < argc; i++ )
+    if( std::strcmp( argv[i], "--current-server" ) == 0 )
+      bCurrentServer = true;
+    else
+      iSeed = static_cast<unsigned>( std::strtoul( argv[i], nullptr, 10 ) );
   if( !kvo_goalie::GoalieStand::isAvailable( ) )
   {
     std::fprintf( stderr, "GoalieBenchmark: the stand-in is not built\n" );
     return 1;
   }
   kvo_goalie::GoalieStand stand;
-  if( !stand.start( iSeed ) )
+  if( !stand.start( iSeed, bCurrentServer ) )
   {
     std::fprintf( stderr, "GoalieBenchmark: the stand-in did not start\n" );
     return 1;
   }
+  const int iSecondMove = stand.player( ).getSetPlayCycles(
+    TIMETABLE_SECOND_MOVE );
+  const int iFirstKick = iSecondMove + TIMETABLE_FIRST_KICK;
+  const int iLastKick  = iSecondMove + TIMETABLE_LAST_KICK;
+  std::printf( "profile %s, drop_ball_time %d, seed %u\n",
+               bCurrentServer ? "current server" : "classic",
+               stand.ss.getDropBallTime( ), iSeed );
 
   std::map<kvo_goalie::OutcomeT, int> counts;
   int iCatches = 0, iInTime = 0, iDropped = 0, iTooManyMoves = 0;
@@ -74,8 +88,7 @@ int main( int argc, char **argv )
                      r.bCaughtAgain ? ", caught again" : "" );
       if( r.bCaughtAgain )
         iCaughtAgain++;
-      if( r.iKickCycles >= TIMETABLE_FIRST_KICK &&
-          r.iKickCycles <= TIMETABLE_LAST_KICK )
+      if( r.iKickCycles >= iFirstKick && r.iKickCycles <= iLastKick )
         iInTime++;
       if( r.iKickCycles >= 0 )
       {
@@ -109,9 +122,8 @@ int main( int argc, char **argv )
                "timetable (%d to %d cycles after the catch), %d dropped by "
                "the referee, %d with more than %d moves, %d caught again "
                "after the kick",
-               iCatches, iInTime, TIMETABLE_FIRST_KICK, TIMETABLE_LAST_KICK,
-               iDropped, iTooManyMoves, stand.ss.getGoalieMaxMoves( ),
-               iCaughtAgain );
+               iCatches, iInTime, iFirstKick, iLastKick, iDropped,
+               iTooManyMoves, stand.ss.getGoalieMaxMoves( ), iCaughtAgain );
   if( iKickMax >= 0 )
     std::printf( "; kicked %d to %d cycles after the catch", iKickMin,
                  iKickMax );

@@ -171,14 +171,21 @@ public:
 
   static bool isAvailable( ) { return kvo_e2e::isStandinBuilt( ); }
 
-  // Starts the stand-in, connects the trainer (with the global view) and
-  // our goalkeeper (formation place 0, admitted as the goalie).
-  bool start( unsigned iSeed )
+  // Starts the stand-in (with the current server's profile when
+  // bCurrentServer), connects the trainer (with the global view and the
+  // referee's messages) and our goalkeeper (formation place 0, admitted as
+  // the goalie).
+  bool start( unsigned iSeed, bool bCurrentServer = false )
   {
-    const std::vector<std::string> args = {
+    std::vector<std::string> args;
+    if( bCurrentServer )
+      args = { "--config", kvo_e2e::currentServerProfile( ) };
+    const std::vector<std::string> common = {
       "--port", "0", "--coach-port", "0", "--olcoach-port", "0", "--sync",
       "--step", "20", "--sync-timeout", "5000", "--no-auto-kickoff",
-      "--half-time", "100000", "--seed", std::to_string( iSeed ) };
+      "--half-time", "100000", "--linger-steps", "0",
+      "--seed", std::to_string( iSeed ) };
+    args.insert( args.end( ), common.begin( ), common.end( ) );
     int iPlayerPort = 0, iTrainerPort = 0;
     if( !m_standin.start( args ) ||
         !m_standin.readPorts( &iPlayerPort, &iTrainerPort ) )
@@ -186,7 +193,8 @@ public:
     m_trainer = std::make_unique<kvo_e2e::LoopbackClient>( iTrainerPort );
     if( !m_trainer->send( "(init (version 9.3))" ) ||
         !waitTrainerReply( "(init ok" ) || !m_trainer->send( "(eye on)" ) ||
-        !waitTrainerReply( "(ok eye" ) )
+        !waitTrainerReply( "(ok eye" ) || !m_trainer->send( "(ear on)" ) ||
+        !waitTrainerReply( "(ok ear" ) )
       return false;
 
     m_connection = std::make_unique<Connection>( "127.0.0.1", iPlayerPort,
@@ -226,6 +234,7 @@ public:
   }
 
   WorldModel        &wm( )         { return *m_wm; }
+  const Player      &player( ) const { return *m_player; }
   int                time( ) const { return m_iTime; }
   VecPosition        ball( ) const { return m_posBall; }
   VecPosition        ballVel( ) const { return m_velBall; }
@@ -453,7 +462,10 @@ private:
   {
     int  iTime = 0;
     char strText[64];
+    // the referee as players hear it, or in the current server's form
     if( std::sscanf( str.c_str( ), "(hear %d referee %63[^)])", &iTime,
+                     strText ) == 2 ||
+        std::sscanf( str.c_str( ), "(hear referee %d %63[^)])", &iTime,
                      strText ) == 2 )
     {
       m_referee.push_back( strText );

@@ -227,6 +227,11 @@ public:
   VecPosition   getTakeBallDefaultPosition( );
   std::vector<VecPosition> getTakeBallTeammatePosition( );
 
+  // The waits of the own set plays are laid out for a referee who drops the
+  // ball after 200 cycles of an untaken set play; an earlier announced drop
+  // shrinks a wait of iCycles in proportion, so the ball is played first.
+  int           getSetPlayCycles( int iCycles ) const;
+
 private:
   // The four passing set plays share one kicker timetable.
   enum SetPlayKickT
@@ -248,10 +253,6 @@ private:
   bool          isSetPlayReceiverSeenWell( SetPlayKickT kind,
                                            ObjectT objReceiver ) const;
   int           getSetPlayTime( ) const;
-  // The waits of the own set plays are laid out for a referee who drops the
-  // ball after 200 cycles of an untaken set play; an earlier announced drop
-  // shrinks a wait of iCycles in proportion, so the ball is played first.
-  int           getSetPlayCycles( int iCycles ) const;
   // The own set play of the dead-ball bookkeeping, PM_ILLEGAL when none.
   PlayModeT     getDeadBallModeUs( ) const;
   ObjectT       getTakeBallReceiver( );

@@ -1,10 +1,11 @@
 // Own set plays end to end: eleven player processes of the team on the left
 // against four scripted opponents on the stand-in simulator (synchronous,
-// seeded). A trainer sets up each kind of own set play (play mode and ball)
-// and watches the global view: the team must kick the ball into play before
-// the referee drops it, and in most of them a teammate must get the ball
-// next. The test prints a table: kind, cycles until the ball was kicked, who
-// got the ball next.
+// seeded), on the classic profile and on the current server's, which drops
+// the ball after 100 cycles instead of 200. A trainer sets up each kind of
+// own set play (play mode and ball) and watches the global view: the team
+// must kick the ball into play before the referee drops it, and in most of
+// them a teammate must get the ball next. The test prints a table: kind,
+// cycles until the ball was kicked, who got the ball next.
 
 #include "StandinHarness.h"
 #include "TempDir.h"
@@ -38,6 +39,7 @@ const std::string TEAM     = "KVO";
 const std::string OPPONENT = "OPP";
 const int    NR_OPPONENTS  = 4;
 const int    DROP_BALL_TIME = 200;      // the stand-in's default
+const int    DROP_BALL_TIME_CURRENT = 100;   // the current server's
 const int    FOLLOW_CYCLES  = 60;       // cycles to watch after the kick
 const double KICKABLE       = 1.085;    // player size + kickable margin + ball
 const double KICKED_SPEED   = 0.2;      // a ball faster than this was kicked
@@ -172,7 +174,7 @@ public:
   bool connect( )
   {
     return m_client.send( "(init (version 9.3))" ) && waitReply( "(init ok" ) &&
-           command( "(eye on)" );
+           command( "(eye on)" ) && command( "(ear on)" );
   }
 
   // Ends the current cycle and reads the next one up to its "(think)".
@@ -207,6 +209,13 @@ private:
   {
     if( str.compare( 0, 11, "(see_global" ) == 0 )
       parseGlobalView( str, frame );
+    else if( str.compare( 0, 14, "(hear referee " ) == 0 )
+    {
+      // the current server's form: "(hear referee TIME TEXT)"
+      const std::size_t i = str.find( ' ', 14 );
+      if( i != std::string::npos )
+        frame.referee.push_back( str.substr( i + 1, str.size( ) - i - 2 ) );
+    }
     else if( str.compare( 0, 6, "(hear " ) == 0 )
     {
       const std::size_t i = str.find( " referee " );
@@ -288,11 +297,15 @@ bool isRestartOfAnyone( const std::string &str )
 
 class SetPlayRun
 {
-  Trainer &m_trainer;
-  Frame    m_frame;
+  Trainer  &m_trainer;
+  const int m_iDropBallTime;
+  Frame     m_frame;
 
 public:
-  explicit SetPlayRun( Trainer &trainer ) : m_trainer( trainer ) { }
+  SetPlayRun( Trainer &trainer, int iDropBallTime ) :
+    m_trainer( trainer ), m_iDropBallTime( iDropBallTime )
+  {
+  }
 
   bool cycle( ) { return m_trainer.nextCycle( m_frame ); }
 
@@ -331,7 +344,7 @@ public:
     // Until the first kick: the ball speeds up (only our side may touch it
     // in our set play), or the referee drops it.
     const SeenPlayer *kicker = nullptr;
-    for( int i = 1; i <= DROP_BALL_TIME + 5 && cycle( ); i++ )
+    for( int i = 1; i <= m_iDropBallTime + 5 && cycle( ); i++ )
     {
       if( hasMessage( m_frame, "drop_ball" ) )
       {
@@ -425,9 +438,8 @@ private:
     }
   }
 };
-}
 
-TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenAndReachATeammate )
+void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
 {
   const std::string strBuild   = KVO_BINARY_DIR;
   const std::string strPlayer  = strBuild + "/player";
@@ -441,11 +453,16 @@ TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenAndReachATeammate )
   const std::string strDir = dir.path( );
   mkdir( dir.file( "logs" ).c_str( ), 0700 );
 
-  StandinProcess standin;
-  ASSERT_TRUE( standin.start( { "--port", "0", "--coach-port", "0",
-                                "--olcoach-port", "0", "--sync", "--step", "20",
-                                "--sync-timeout", "3000", "--no-auto-kickoff",
-                                "--seed", "11", "--expect-players", "15" } ) );
+  StandinProcess           standin;
+  std::vector<std::string> args;
+  if( bCurrentServer )
+    args = { "--config", kvo_e2e::currentServerProfile( ) };
+  for( const char *strArg :
+       { "--port", "0", "--coach-port", "0", "--olcoach-port", "0", "--sync",
+         "--step", "20", "--sync-timeout", "3000", "--no-auto-kickoff",
+         "--seed", "11", "--expect-players", "15", "--linger-steps", "0" } )
+    args.push_back( strArg );
+  ASSERT_TRUE( standin.start( args ) );
   int iPort = 0, iTrainerPort = 0;
   ASSERT_TRUE( standin.readPorts( &iPort, &iTrainerPort ) );
   Trainer trainer( iTrainerPort );
@@ -454,7 +471,8 @@ TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenAndReachATeammate )
   Children children;
   const std::string strFormations =
     std::string( KVO_SOURCE_DIR ) + "/formations.conf";
-  SetPlayRun run( trainer );
+  SetPlayRun run( trainer,
+                  bCurrentServer ? DROP_BALL_TIME_CURRENT : DROP_BALL_TIME );
   // The stand-in numbers the players in the order they arrive, and every
   // agent takes its number for its place in the formation: one at a time.
   for( int iNr = 1; iNr <= 11; iNr++ )
@@ -519,9 +537,20 @@ TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenAndReachATeammate )
 
   children.stopAll( );
   standin.stop( );
-  if( HasFailure( ) )
+  if( ::testing::Test::HasFailure( ) )
     for( int iNr = 1; iNr <= 11; iNr++ )
       std::cout << "player " << iNr << " error output:\n"
                 << readFile( dir.file( "player-" + std::to_string( iNr ) +
                                        ".err" ) ).substr( 0, 2000 );
+}
+}
+
+TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenAndReachATeammate )
+{
+  expectOwnSetPlaysTakenAndReachATeammate( false );
+}
+
+TEST( SetPlayEndToEndTest, OwnSetPlaysAreTakenBeforeTheCurrentServersDrop )
+{
+  expectOwnSetPlaysTakenAndReachATeammate( true );
 }

@@ -58,6 +58,13 @@ namespace kvo_e2e
     return access( standinBinary( ).c_str( ), X_OK ) == 0;
   }
 
+  // The stand-in's settings file for the current simulator server's
+  // behaviour (its option --config).
+  inline std::string currentServerProfile( )
+  {
+    return std::string( KVO_SOURCE_DIR ) + "/sim/profiles/current-server.conf";
+  }
+
   // ------------------------------------------------------------ truth log
 
   struct TruthPlayer

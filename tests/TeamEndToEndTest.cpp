@@ -4,7 +4,10 @@
 // kick-offs are taken and play goes on; players kick, pass to teammates and
 // shoot; no process crashes, hangs or writes a sanitizer report. The bounds
 // are ones a playing team clearly meets and a standing team clearly fails
-// (it never takes the kick-off: no play on, no kick).
+// (it never takes the kick-off: no play on, no kick). On the current
+// server's profile, which does nothing for a dash of negative power and
+// drops the ball after 100 cycles of a set play, no dash is clamped and no
+// ball is dropped.
 
 #include "StandinHarness.h"
 #include "WorldModelFixture.h"
@@ -172,22 +175,25 @@ protected:
     return places;
   }
 
-  // Plays one seeded game in a new logs directory; the runner's status.
+  // Plays one seeded game in a new logs directory (on the current server's
+  // profile when bCurrentServer); the runner's status.
   static int playGame( const std::string &strBuild, int iSeed,
-                       std::string &strLogs )
+                       std::string &strLogs, bool bCurrentServer = false )
   {
     char strDir[] = "/tmp/kvo-team-e2e-XXXXXX";
     if( mkdtemp( strDir ) == nullptr )
       return -1;
     strLogs = strDir;
     const std::string strCommand =
-      "cd '" + strLogs + "' && "
+      "cd '" + strLogs +
+      "' && "
       "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 3000' '" +
       std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
       strBuild + "' --sync --seed " + std::to_string( iSeed ) +
       " --half-time " + std::to_string( HALF_CYCLES ) +
       " --halves 2 --step 20 --timeout 900 --grace 120 --logs '" + strLogs +
-      "' > run-match.out 2>&1";
+      "'" + ( bCurrentServer ? " --current-server" : "" ) +
+      " > run-match.out 2>&1";
     return std::system( strCommand.c_str( ) );
   }
 
@@ -308,4 +314,40 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
               << strMoreLogs << std::endl;
   }
   EXPECT_GE( iShots, 1 );
+}
+
+TEST_F( TeamEndToEndTest,
+        SeededGameOnTheCurrentServerClampsNoDashAndDropsNoBall )
+{
+  const std::string strBuild = KVO_BINARY_DIR;
+  if( !isExecutable( strBuild + "/player" ) ||
+      !isExecutable( strBuild + "/coach" ) ||
+      !isExecutable( strBuild + "/sim/standin" ) )
+    GTEST_SKIP( ) << "player, coach or stand-in not built";
+
+  std::string       strLogs;
+  const int         iStatus = playGame( strBuild, SEED, strLogs, true );
+  const std::string strRun  = readFile( strLogs + "/run-match.out" );
+  ASSERT_EQ( 0, iStatus ) << strRun;
+
+  // the truth log's events: "dash_clamped SIDE NR" for a dash whose power
+  // the server clamped, "referee drop_ball" for a dropped ball
+  std::ifstream in( strLogs + "/truth.log" );
+  std::string   strLine;
+  int           iClamped = 0, iDropped = 0, iPlayOn = 0;
+  while( std::getline( in, strLine ) )
+  {
+    if( strLine.rfind( "dash_clamped ", 0 ) == 0 )
+      iClamped++;
+    else if( strLine == "referee drop_ball" )
+      iDropped++;
+    else if( strLine == "referee play_on" )
+      iPlayOn++;
+  }
+  std::cout << "clamped dashes " << iClamped << ", drop balls " << iDropped
+            << ", play on " << iPlayOn << " times; logs in " << strLogs
+            << std::endl;
+  EXPECT_GE( iPlayOn, 2 ) << "the game was not played";
+  EXPECT_EQ( 0, iClamped );
+  EXPECT_EQ( 0, iDropped );
 }
