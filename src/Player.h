@@ -253,6 +253,9 @@ private:
   bool          isSetPlayReceiverSeenWell( SetPlayKickT kind,
                                            ObjectT objReceiver ) const;
   int           getSetPlayTime( ) const;
+  // Whether a settled kicker stops waiting for its stamina: only past the
+  // clearance time of a drop earlier than the set plays are laid out for.
+  bool          isSetPlayStaminaWaitOver( ) const;
   // The own set play of the dead-ball bookkeeping, PM_ILLEGAL when none.
   PlayModeT     getDeadBallModeUs( ) const;
   ObjectT       getTakeBallReceiver( );

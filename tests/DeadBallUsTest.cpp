@@ -403,13 +403,27 @@ TEST_P( DeadBallUsTimetableTest, PassesAfterTheWait )
   }
 }
 
-// Stamina of 3800 or less only turns to the receiver, whatever the time.
+// Stamina of 3800 or less only turns to the receiver, whatever the time;
+// with a drop before 200 cycles only until the clearance time, so that a
+// kicker that no longer recovers still plays the ball before the drop.
 TEST_P( DeadBallUsTimetableTest, WaitsForStamina )
 {
   setStamina( 3800 );
   EXPECT_TRUE( isTurn( commandAt( 250 ) ) );
   setStamina( 3801 );
   EXPECT_EQ( CMD_KICK, commandAt( 250 ).commandType );
+
+  setStamina( 3000 );
+  for( const DropCase &d : DROP_CASES )
+  {
+    SCOPED_TRACE( "drop_ball_time " + std::to_string( d.iDropBallTime ) );
+    ss.setDropBallTime( d.iDropBallTime );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastClearWait ) ) );
+    if( d.iLastClearWait < 189 )
+      EXPECT_EQ( CMD_KICK, commandAt( d.iLastClearWait + 1 ).commandType );
+    else
+      EXPECT_TRUE( isTurn( commandAt( 250 ) ) );
+  }
 }
 
 // A receiver not seen well enough is never passed to: the kicker waits past

@@ -393,6 +393,15 @@ int Player::getSetPlayCycles( int iCycles ) const
   return iCycles * iDrop / SP_LAYOUT_DROP_BALL;
 }
 
+bool Player::isSetPlayStaminaWaitOver( ) const
+{
+  // A kicker whose recovery has run out for the game would wait for its
+  // stamina until the referee drops the ball; with an earlier drop than the
+  // set plays are laid out for, the wait ends with the clearance's.
+  const int iClearTime = getSetPlayCycles( SP_CLEAR_TIME );
+  return iClearTime < SP_CLEAR_TIME && getSetPlayTime( ) > iClearTime;
+}
+
 SoccerCommand Player::deadBallUs( )
 {
   SoccerCommand soc;
@@ -683,7 +692,8 @@ SoccerCommand Player::setPlayKickerAction( SetPlayKickT kind )
   if( posAgent.getDistanceTo( posBall ) >= dSettled * dMaxKick )
     return setPlaySettle( kind, posAim );
 
-  if( WM->getAgentStamina( ).getStamina( ) <= SP_WAIT_STAMINA )
+  if( WM->getAgentStamina( ).getStamina( ) <= SP_WAIT_STAMINA &&
+      !isSetPlayStaminaWaitOver( ) )
     return setPlayFacePoint( posReceiver, posReceiver, 2 );
   const bool bSeenWell = isSetPlayReceiverSeenWell( kind, objReceiver );
   if( !bSeenWell )
