@@ -449,6 +449,32 @@ TEST_P( DeadBallUsTimetableTest, ClearsAfterAPoorlySeenReceiver )
   }
 }
 
+// A tired kicker saves its stamina on the way to the ball, but with a drop
+// before 200 cycles only until the kick time: then it runs at the power it
+// chose.
+TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
+{
+  const TimetableCase &c = GetParam( );
+  const VecPosition posAim = c.pm == PM_CORNER_KICK_LEFT
+                               ? posReceiver
+                               : player->getTakeBallDefaultPosition( );
+  const AngDeg ang = ( posAim - c.posBall ).getDirection( );
+  moveAgent( c.posBall - polar( 8, ang ), ang );
+  placeSeenBall( c.posBall );
+  const SoccerCommand socFresh = commandAt( 60 );
+  ASSERT_EQ( CMD_DASH, socFresh.commandType );
+
+  setStamina( 1000 );
+  const SoccerCommand socTired = commandAt( 60 );
+  ASSERT_FALSE( socTired.commandType == CMD_DASH &&
+                socTired.dPower == socFresh.dPower );
+  ss.setDropBallTime( 100 );
+  expectSameCommand( socTired, commandAt( 50 ), "before the kick time" );
+  expectSameCommand( socFresh, commandAt( 51 ), "after the kick time" );
+  ss.setDropBallTime( 200 );
+  expectSameCommand( socTired, commandAt( 150 ), "drop after 200" );
+}
+
 // Kickable but not yet close: a slow step to the ball.
 TEST_P( DeadBallUsTimetableTest, SettlesSlowlyCloseToTheBall )
 {

@@ -555,6 +555,22 @@ SoccerCommand Player::setPlayWalkTo( VecPosition pos )
   return adjustDashPowerForPosition( setPlayPlainWalkTo( pos ) );
 }
 
+SoccerCommand Player::adjustKickerDashPower( SoccerCommand soc )
+{
+  // A tired kicker saves its stamina on the way to the ball; past the kick
+  // time of a drop earlier than the set plays are laid out for it runs, or
+  // the referee would drop the ball before it gets there.
+  const int iKickTime = getSetPlayCycles( SP_KICK_TIME );
+  if( iKickTime < SP_KICK_TIME && getSetPlayTime( ) > iKickTime )
+    return soc;
+  return adjustDashPowerForPosition( soc );
+}
+
+SoccerCommand Player::setPlayKickerWalkTo( VecPosition pos )
+{
+  return adjustKickerDashPower( setPlayPlainWalkTo( pos ) );
+}
+
 // Turns to posTurn when the direction to posTest is more than 10 degrees
 // off the body (the plain difference), else stays.
 SoccerCommand Player::setPlayFacePoint( VecPosition posTest,
@@ -787,7 +803,7 @@ SoccerCommand Player::setPlayApproachBehindAim( SetPlayKickT kind,
       return SoccerCommand( CMD_ILLEGAL );
     if( !bFault )
       Log.log( 850, "isFreeKickintercept" );
-    return adjustDashPowerForPosition( intercept( false ) );
+    return adjustKickerDashPower( intercept( false ) );
   }
 
   AngDeg angSide = ( posAgent - posBall ).getDirection( ) - angAim;
@@ -798,7 +814,7 @@ SoccerCommand Player::setPlayApproachBehindAim( SetPlayKickT kind,
   {
     if( bFault )
       Log.log( 853, "angle > 90: moveToPos posTargetPostion" );
-    return setPlayWalkTo( posBehind );
+    return setPlayKickerWalkTo( posBehind );
   }
   const double dLineMargin = bFault ? SP_FAULT_LINE_MARGIN * dMaxKick : dMaxKick;
   if( Line::makeLineFromTwoPoints( posAgent, posBehind )
@@ -807,11 +823,11 @@ SoccerCommand Player::setPlayApproachBehindAim( SetPlayKickT kind,
     if( bFault )
       Log.log( 853, "lAgentToTargetPostion.getDistanceWithPoint < 1.1: "
                     "moveToPos posTargetPostion" );
-    return setPlayWalkTo( posBehind );
+    return setPlayKickerWalkTo( posBehind );
   }
   if( bFault )
     Log.log( 853, "else: moveToPos posTargetPostion+90" );
-  return setPlayWalkTo( posBall + VecPosition::getVecPositionFromPolar(
+  return setPlayKickerWalkTo( posBall + VecPosition::getVecPositionFromPolar(
     SP_APPROACH_BEHIND * dMaxKick, angAim + SP_FAR_SIDE_ANGLE * sign( angSide ) ) );
 }
 
@@ -825,8 +841,8 @@ SoccerCommand Player::setPlayWalkAroundBall( VecPosition posAim )
   const AngDeg angDiff = VecPosition::normalizeAngle(
     ( posBall - posAgent ).getDirection( ) - ( posAim - posBall ).getDirection( ) );
   if( std::fabs( angDiff ) <= SP_SETTLE_ANGLE )
-    return setPlayWalkTo( posBall );
-  return adjustDashPowerForPosition( getOverObstaclesAction(
+    return setPlayKickerWalkTo( posBall );
+  return adjustKickerDashPower( getOverObstaclesAction(
     Circle( posBall, dMaxKick ),
     posBall + VecPosition::getVecPositionFromPolar(
       SP_AROUND_BALL_BEHIND * dMaxKick, ( posBall - posAim ).getDirection( ) ) ) );
