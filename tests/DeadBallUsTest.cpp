@@ -454,11 +454,11 @@ TEST_P( DeadBallUsTimetableTest, ClearsAfterAPoorlySeenReceiver )
 // chose.
 TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
 {
-  const TimetableCase &c = GetParam( );
-  const VecPosition posAim = c.pm == PM_CORNER_KICK_LEFT
-                               ? posReceiver
-                               : player->getTakeBallDefaultPosition( );
-  const AngDeg ang = ( posAim - c.posBall ).getDirection( );
+  const TimetableCase &c      = GetParam( );
+  const VecPosition    posAim = c.pm == PM_CORNER_KICK_LEFT
+                                  ? posReceiver
+                                  : player->getTakeBallDefaultPosition( );
+  const AngDeg         ang    = ( posAim - c.posBall ).getDirection( );
   moveAgent( c.posBall - polar( 8, ang ), ang );
   placeSeenBall( c.posBall );
   const SoccerCommand socFresh = commandAt( 60 );
@@ -641,6 +641,27 @@ TEST_F( DeadBallUsTest, KickOffKickerKicksAtOneHundredTwentyDegrees )
   EXPECT_EQ( CMD_KICK, soc.commandType );
   EXPECT_NEAR( ss.getMaxPower( ), soc.dPower, 1e-9 );
   EXPECT_NEAR( 120, soc.dAngle, 1e-9 );
+}
+
+// A tired kick-off taker (shirt 9, an attacker, 5 m from the ball) saves
+// its stamina, but with a drop before 200 cycles only until the kick time:
+// a player that no longer recovers would never take the kick-off.
+TEST_F( DeadBallUsTest, TiredKickOffTakerRunsAfterTheKickTimeOfAnEarlyDrop )
+{
+  setUp( 9, VecPosition( -5, 0 ), 0, PM_KICK_OFF_LEFT );
+  placeSeenBall( VecPosition( 0, 0 ) );
+  ASSERT_EQ( OBJECT_TEAMMATE_9, player->chooseDeadBallTeammate( ) );
+  setSetPlayTime( 60 );
+  const SoccerCommand socFresh = player->deadBallUs( );
+  ASSERT_EQ( CMD_DASH, socFresh.commandType );
+
+  setStamina( 1000 );
+  ASSERT_EQ( CMD_TURN, player->deadBallUs( ).commandType );
+  ss.setDropBallTime( 100 );
+  setSetPlayTime( 50 );
+  EXPECT_EQ( CMD_TURN, player->deadBallUs( ).commandType );
+  setSetPlayTime( 51 );
+  expectSameCommand( socFresh, player->deadBallUs( ), "after the kick time" );
 }
 
 // ---------------------------------------------- walking around the ball

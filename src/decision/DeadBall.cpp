@@ -827,8 +827,10 @@ SoccerCommand Player::setPlayApproachBehindAim( SetPlayKickT kind,
   }
   if( bFault )
     Log.log( 853, "else: moveToPos posTargetPostion+90" );
-  return setPlayKickerWalkTo( posBall + VecPosition::getVecPositionFromPolar(
-    SP_APPROACH_BEHIND * dMaxKick, angAim + SP_FAR_SIDE_ANGLE * sign( angSide ) ) );
+  return setPlayKickerWalkTo(
+    posBall + VecPosition::getVecPositionFromPolar(
+                SP_APPROACH_BEHIND * dMaxKick,
+                angAim + SP_FAR_SIDE_ANGLE * sign( angSide ) ) );
 }
 
 // The free kick and the kick-in walk straight to the ball when behind it,
@@ -845,7 +847,8 @@ SoccerCommand Player::setPlayWalkAroundBall( VecPosition posAim )
   return adjustKickerDashPower( getOverObstaclesAction(
     Circle( posBall, dMaxKick ),
     posBall + VecPosition::getVecPositionFromPolar(
-      SP_AROUND_BALL_BEHIND * dMaxKick, ( posBall - posAim ).getDirection( ) ) ) );
+                SP_AROUND_BALL_BEHIND * dMaxKick,
+                ( posBall - posAim ).getDirection( ) ) ) );
 }
 
 SoccerCommand Player::freeKickPass( VecPosition posReceiver )
@@ -927,7 +930,7 @@ SoccerCommand Player::isKickOffUsAction( )
   if( WM->isBallKickable( ) )
     return SoccerCommand( CMD_KICK, SS->getMaxPower( ), SP_KICK_OFF_ANGLE );
   if( objClosest == WM->getAgentObjectType( ) )
-    return adjustDashPowerForPosition( intercept( false ) );
+    return adjustKickerDashPower( intercept( false ) );
   const AngDeg angBall =
     ( WM->getBallPos( ) - WM->getAgentGlobalPosition( ) ).getDirection( );
   if( angBall - WM->getAgentGlobalBodyAngle( ) > SP_FACE_TOLERANCE )
