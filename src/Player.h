@@ -265,7 +265,7 @@ private:
   SoccerCommand setPlayWalkTo( VecPosition pos );
   SoccerCommand setPlayPlainWalkTo( VecPosition pos );
   // The kicker's walk and dash adjustment on its way to the ball: the
-  // adjustment is left out once a tired kicker would miss an early drop.
+  // adjustment is left out where the referee drops the ball early.
   SoccerCommand setPlayKickerWalkTo( VecPosition pos );
   SoccerCommand adjustKickerDashPower( SoccerCommand soc );
   SoccerCommand setPlayFacePoint( VecPosition posTest, VecPosition posTurn,

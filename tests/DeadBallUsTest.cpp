@@ -449,9 +449,9 @@ TEST_P( DeadBallUsTimetableTest, ClearsAfterAPoorlySeenReceiver )
   }
 }
 
-// A tired kicker saves its stamina on the way to the ball, but with a drop
-// before 200 cycles only until the kick time: then it runs at the power it
-// chose.
+// A tired kicker saves its stamina on the way to the ball, but not where
+// the referee drops the ball before 200 cycles: then it runs at the power
+// it chose.
 TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
 {
   const TimetableCase &c      = GetParam( );
@@ -461,18 +461,17 @@ TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
   const AngDeg         ang    = ( posAim - c.posBall ).getDirection( );
   moveAgent( c.posBall - polar( 8, ang ), ang );
   placeSeenBall( c.posBall );
-  const SoccerCommand socFresh = commandAt( 60 );
+  const SoccerCommand socFresh = commandAt( 10 );
   ASSERT_EQ( CMD_DASH, socFresh.commandType );
 
   setStamina( 1000 );
-  const SoccerCommand socTired = commandAt( 60 );
+  const SoccerCommand socTired = commandAt( 10 );
   ASSERT_FALSE( socTired.commandType == CMD_DASH &&
                 socTired.dPower == socFresh.dPower );
   ss.setDropBallTime( 100 );
-  expectSameCommand( socTired, commandAt( 50 ), "before the kick time" );
-  expectSameCommand( socFresh, commandAt( 51 ), "after the kick time" );
-  ss.setDropBallTime( 200 );
-  expectSameCommand( socTired, commandAt( 150 ), "drop after 200" );
+  expectSameCommand( socFresh, commandAt( 10 ), "drop after 100" );
+  ss.setDropBallTime( 0 );
+  expectSameCommand( socTired, commandAt( 10 ), "no drop" );
 }
 
 // Kickable but not yet close: a slow step to the ball.
@@ -644,24 +643,20 @@ TEST_F( DeadBallUsTest, KickOffKickerKicksAtOneHundredTwentyDegrees )
 }
 
 // A tired kick-off taker (shirt 9, an attacker, 5 m from the ball) saves
-// its stamina, but with a drop before 200 cycles only until the kick time:
-// a player that no longer recovers would never take the kick-off.
-TEST_F( DeadBallUsTest, TiredKickOffTakerRunsAfterTheKickTimeOfAnEarlyDrop )
+// its stamina, but not where the referee drops the ball early: a player
+// that no longer recovers would never take the kick-off.
+TEST_F( DeadBallUsTest, TiredKickOffTakerRunsWhereTheBallIsDroppedEarly )
 {
   setUp( 9, VecPosition( -5, 0 ), 0, PM_KICK_OFF_LEFT );
   placeSeenBall( VecPosition( 0, 0 ) );
   ASSERT_EQ( OBJECT_TEAMMATE_9, player->chooseDeadBallTeammate( ) );
-  setSetPlayTime( 60 );
   const SoccerCommand socFresh = player->deadBallUs( );
   ASSERT_EQ( CMD_DASH, socFresh.commandType );
 
   setStamina( 1000 );
-  ASSERT_EQ( CMD_TURN, player->deadBallUs( ).commandType );
-  ss.setDropBallTime( 100 );
-  setSetPlayTime( 50 );
   EXPECT_EQ( CMD_TURN, player->deadBallUs( ).commandType );
-  setSetPlayTime( 51 );
-  expectSameCommand( socFresh, player->deadBallUs( ), "after the kick time" );
+  ss.setDropBallTime( 100 );
+  expectSameCommand( socFresh, player->deadBallUs( ), "drop after 100" );
 }
 
 // ---------------------------------------------- walking around the ball

@@ -557,11 +557,10 @@ SoccerCommand Player::setPlayWalkTo( VecPosition pos )
 
 SoccerCommand Player::adjustKickerDashPower( SoccerCommand soc )
 {
-  // A tired kicker saves its stamina on the way to the ball; past the kick
-  // time of a drop earlier than the set plays are laid out for it runs, or
-  // the referee would drop the ball before it gets there.
-  const int iKickTime = getSetPlayCycles( SP_KICK_TIME );
-  if( iKickTime < SP_KICK_TIME && getSetPlayTime( ) > iKickTime )
+  // A tired kicker saves its stamina on the way to the ball while there is
+  // time for it; with a drop earlier than the set plays are laid out for it
+  // runs, or the referee would drop the ball before it gets there.
+  if( getSetPlayCycles( SP_KICK_TIME ) < SP_KICK_TIME )
     return soc;
   return adjustDashPowerForPosition( soc );
 }
