@@ -67,9 +67,8 @@ double ServerRules::getDashStaminaCost( double dPower ) const
 
 double ServerRules::getDashRate( double dPower ) const
 {
-  if( m_rules == SR_CLASSIC || dPower >= 0 )
-    return 1.0;
-  return getDirectionRate( BACK_DASH_DIRECTION );
+  const DashArguments args = getDashArguments( dPower );
+  return args.bWithDirection ? getDirectionRate( args.angDirection ) : 1.0;
 }
 
 double ServerRules::getDirectionRate( AngDeg angDirection )

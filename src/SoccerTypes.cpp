@@ -1873,13 +1873,16 @@ bool SoccerCommand::makeDashCommand( char *strCommand )
   const CommandBounds b = getCommandBounds( SS );
   if( isInRange( dPower, b.iMinPower, b.iMaxPower ) )
   {
-    // A server that clamps the power to [0, 100] walks backwards only by
-    // the direction argument.
-    const int iPower = static_cast<int>( dPower );
-    if( iPower < 0 && SS != nullptr &&
-        SS->getServerRules( ).isBackDashByDirection( ) )
-      return writeCommand( strCommand, "(dash %d 180)", -iPower );
-    return writeCommand( strCommand, "(dash %d)", iPower );
+    // The server's rules tell how a backward dash goes out: as a negative
+    // power, or as its size with a direction.
+    const ServerRules rules = SS != nullptr ? SS->getServerRules( )
+                                            : ServerRules( );
+    const ServerRules::DashArguments args   = rules.getDashArguments( dPower );
+    const int                        iPower = static_cast<int>( args.dPower );
+    if( args.bWithDirection && iPower != 0 )
+      return writeCommand( strCommand, "(dash %d %d)", iPower,
+                           static_cast<int>( args.angDirection ) );
+    return writeCommand( strCommand, "(dash %d)", static_cast<int>( dPower ) );
   }
   std::fprintf(
     stderr, "(SoccerCommand::makeDashCommand) power %d out of bounds (%d,%d)\n",

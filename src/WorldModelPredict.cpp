@@ -174,10 +174,7 @@ void WorldModel::predictStaminaAfterDash( double dPower,
                                           Stamina *stamina ) const
 {
   double dStaminaMax = SS->getStaminaMax( );
-  double dCost       = SS->getServerRules( )
-                   .getDashEffectOfPower( dPower, stamina->getStamina( ),
-                                          SS->getExtraStamina( ) )
-                   .dStaminaCost;
+  double dCost       = SS->getServerRules( ).getDashStaminaCost( dPower );
   double dStamina    = stamina->getStamina( ) - dCost;
   if( dStamina < 0 )
     dStamina = 0;

@@ -369,6 +369,18 @@ protected:
   {
     placePlayer( shirt( GetParam( ).iReceiver ), posReceiver, iAge );
   }
+
+  // The kicker dDist behind the ball as seen from its aim, facing the aim.
+  void standBehindBall( double dDist )
+  {
+    const TimetableCase &c      = GetParam( );
+    const VecPosition    posAim = c.pm == PM_CORNER_KICK_LEFT
+                                    ? posReceiver
+                                    : player->getTakeBallDefaultPosition( );
+    const AngDeg         ang    = ( posAim - c.posBall ).getDirection( );
+    moveAgent( c.posBall - polar( dDist, ang ), ang );
+    placeSeenBall( c.posBall );
+  }
 };
 
 // The waits of the timetable by the announced drop-ball time: laid out for
@@ -454,13 +466,7 @@ TEST_P( DeadBallUsTimetableTest, ClearsAfterAPoorlySeenReceiver )
 // it chose.
 TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
 {
-  const TimetableCase &c      = GetParam( );
-  const VecPosition    posAim = c.pm == PM_CORNER_KICK_LEFT
-                                  ? posReceiver
-                                  : player->getTakeBallDefaultPosition( );
-  const AngDeg         ang    = ( posAim - c.posBall ).getDirection( );
-  moveAgent( c.posBall - polar( 8, ang ), ang );
-  placeSeenBall( c.posBall );
+  standBehindBall( 8 );
   const SoccerCommand socFresh = commandAt( 10 );
   ASSERT_EQ( CMD_DASH, socFresh.commandType );
 
@@ -478,12 +484,7 @@ TEST_P( DeadBallUsTimetableTest, TiredKickerRunsToTheBallBeforeAnEarlyDrop )
 TEST_P( DeadBallUsTimetableTest, SettlesSlowlyCloseToTheBall )
 {
   const TimetableCase &c = GetParam( );
-  const VecPosition posAim = c.pm == PM_CORNER_KICK_LEFT
-                               ? posReceiver
-                               : player->getTakeBallDefaultPosition( );
-  const AngDeg ang = ( posAim - c.posBall ).getDirection( );
-  moveAgent( c.posBall - polar( 0.7, ang ), ang );
-  placeSeenBall( c.posBall );
+  standBehindBall( 0.7 );
   ASSERT_TRUE( wm( ).isBallKickable( ) );
   SoccerCommand socWalk =
     player->moveToPos( c.posBall, ps.getPlayerWhenToTurnAngle( ), 0, false, 1 );

@@ -175,6 +175,13 @@ protected:
     return places;
   }
 
+  static bool areProgramsBuilt( const std::string &strBuild )
+  {
+    return isExecutable( strBuild + "/player" ) &&
+           isExecutable( strBuild + "/coach" ) &&
+           isExecutable( strBuild + "/sim/standin" );
+  }
+
   // Plays one seeded game in a new logs directory (on the current server's
   // profile when bCurrentServer); the runner's status.
   static int playGame( const std::string &strBuild, int iSeed,
@@ -212,9 +219,7 @@ protected:
 TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
 {
   const std::string strBuild = KVO_BINARY_DIR;
-  if( !isExecutable( strBuild + "/player" ) ||
-      !isExecutable( strBuild + "/coach" ) ||
-      !isExecutable( strBuild + "/sim/standin" ) )
+  if( !areProgramsBuilt( strBuild ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
   std::string strLogs;
@@ -320,9 +325,7 @@ TEST_F( TeamEndToEndTest,
         SeededGameOnTheCurrentServerClampsNoDashAndDropsNoBall )
 {
   const std::string strBuild = KVO_BINARY_DIR;
-  if( !isExecutable( strBuild + "/player" ) ||
-      !isExecutable( strBuild + "/coach" ) ||
-      !isExecutable( strBuild + "/sim/standin" ) )
+  if( !areProgramsBuilt( strBuild ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
   std::string       strLogs;

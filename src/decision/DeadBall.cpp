@@ -385,12 +385,17 @@ int Player::getSetPlayTime( ) const
   return iTimeLastDeadBall - iTimeLastDeadBallBegin;
 }
 
-int Player::getSetPlayCycles( int iCycles ) const
+bool Player::isDropBallEarly( ) const
 {
   const int iDrop = SS->getDropBallTime( );
-  if( iDrop <= 0 || iDrop >= SP_LAYOUT_DROP_BALL )
+  return iDrop > 0 && iDrop < SP_LAYOUT_DROP_BALL;
+}
+
+int Player::getSetPlayCycles( int iCycles ) const
+{
+  if( !isDropBallEarly( ) )
     return iCycles;
-  return iCycles * iDrop / SP_LAYOUT_DROP_BALL;
+  return iCycles * SS->getDropBallTime( ) / SP_LAYOUT_DROP_BALL;
 }
 
 bool Player::isSetPlayStaminaWaitOver( ) const
@@ -398,8 +403,8 @@ bool Player::isSetPlayStaminaWaitOver( ) const
   // A kicker whose recovery has run out for the game would wait for its
   // stamina until the referee drops the ball; with an earlier drop than the
   // set plays are laid out for, the wait ends with the clearance's.
-  const int iClearTime = getSetPlayCycles( SP_CLEAR_TIME );
-  return iClearTime < SP_CLEAR_TIME && getSetPlayTime( ) > iClearTime;
+  return isDropBallEarly( ) &&
+         getSetPlayTime( ) > getSetPlayCycles( SP_CLEAR_TIME );
 }
 
 SoccerCommand Player::deadBallUs( )
@@ -560,7 +565,7 @@ SoccerCommand Player::adjustKickerDashPower( SoccerCommand soc )
   // A tired kicker saves its stamina on the way to the ball while there is
   // time for it; with a drop earlier than the set plays are laid out for it
   // runs, or the referee would drop the ball before it gets there.
-  if( getSetPlayCycles( SP_KICK_TIME ) < SP_KICK_TIME )
+  if( isDropBallEarly( ) )
     return soc;
   return adjustDashPowerForPosition( soc );
 }
