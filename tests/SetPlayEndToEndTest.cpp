@@ -342,7 +342,9 @@ public:
     if( !setUp( s ) )
       return out;
     // Until the first kick: the ball speeds up (only our side may touch it
-    // in our set play), or the referee drops it.
+    // in our set play) or the referee sees it kicked into play (a soft
+    // kick, which the current server's kick noise may send over the line),
+    // or the referee drops it.
     const SeenPlayer *kicker = nullptr;
     for( int i = 1; i <= m_iDropBallTime + 5 && cycle( ); i++ )
     {
@@ -351,7 +353,8 @@ public:
         out.bDropped = true;
         return out;
       }
-      if( m_frame.velBall.getMagnitude( ) > KICKED_SPEED )
+      if( m_frame.velBall.getMagnitude( ) > KICKED_SPEED ||
+          hasMessage( m_frame, "play_on" ) )
       {
         double d;
         out.iCycles = i;
