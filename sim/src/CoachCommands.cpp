@@ -82,7 +82,7 @@ void CoachCommands::changePlayerType(Client& c, int side, const SNode& cmd, std:
   const int u = static_cast<int>(unum), t = static_cast<int>(type);
   PlayerState& p = w.player(side, u);
   p.type = t;
-  m_match.recover(p);
+  m_match.physics.recover(p);
   const std::string us = std::to_string(u), ts = std::to_string(t);
   // The current server tells the online coach like its players, then acknowledges.
   if (m_match.settings.currentServer && c.kind == ClientKind::Coach) c.send("(change_player_type " + us + " " + ts + ")");
@@ -175,7 +175,7 @@ void CoachCommands::trainerOnly(Client& c, const SNode& cmd) {
     moveObject(c, cmd);
   } else if (head == "recover" && cmd.size() == 1) {
     for (PlayerState& p : w.players)
-      if (p.active) m_match.recover(p);
+      if (p.active) m_match.physics.recover(p);
     c.send("(ok recover)");
   } else if (head == "change_player_type" && cmd.size() == 4) {
     const int side = w.sideOf(cmd.word(1));

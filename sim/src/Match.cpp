@@ -49,11 +49,22 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
   return out;
 }
 
-void Match::recover(PlayerState& p) const {
-  p.stamina = model.staminaMax;
-  p.staminaCapacity = model.staminaCapacity;
-  p.recovery = 1.0;
-  p.effort = types.get(p.type).effortMax;
+void Match::advance() {
+  referee.onBallContacts(world, physics.step(world, referee.holder()));
+  if (referee.clockRunning(world)) {
+    ++world.time;
+    world.stoppedTime = 0;
+  } else {
+    ++world.stoppedTime;
+  }
+  for (PlayerState& p : world.players) {
+    if (!p.active) continue;
+    if (p.tackleExpires > 0) --p.tackleExpires;
+    if (p.armExpires > 0) --p.armExpires;
+    if (p.armMovable > 0) --p.armMovable;
+    if (p.catchBan > 0) --p.catchBan;
+  }
+  referee.afterStep(world);
 }
 
 void Match::placeNewPlayer(int playerIndex) {
@@ -65,7 +76,7 @@ void Match::placeNewPlayer(int playerIndex) {
   p.body = p.side == kLeft ? 0.0 : 180.0;
   p.neck = 0;
   p.type = 0;
-  recover(p);
+  physics.recover(p);
   p.width = ViewWidth::Normal;
   p.quality = ViewQuality::High;
   p.counters = Counters();

@@ -31,8 +31,9 @@ struct Match {
   std::vector<std::string> parameterMessages(double clientVersion) const;
   // Puts a newly admitted player on its place beside the field.
   void placeNewPlayer(int playerIndex);
-  // Full stamina, stamina capacity, effort and recovery for a player.
-  void recover(PlayerState& p) const;
+  // The rest of a step once the players' commands are carried out: the
+  // movement, the clock, the players' timers and the referee's checks.
+  void advance();
 
   Settings settings;
   Params params;

@@ -19,7 +19,7 @@ struct Model {
   double visibleAngle, visibleDistance, audioCutDist, quantizeStep, quantizeStepL;
   int sayMsgSize, sayCoachMsgSize, hearMax, hearInc, hearDecay;
   int dropBallTime, sendStep, simulatorStep;
-  bool useOffside;
+  bool useOffside, freeKickFaults, backPasses;
   double offsideActiveArea, offsideKickMargin;
   double tackleDist, tackleBackDist, tackleWidth, tackleExponent, tacklePowerRate;
   int tackleCycles, subsMax;
@@ -78,6 +78,8 @@ struct Model {
     m.sendStep = p.getInt("send_step");
     m.simulatorStep = p.getInt("simulator_step");
     m.useOffside = p.getBool("use_offside");
+    m.freeKickFaults = p.getBool("free_kick_faults");
+    m.backPasses = p.getBool("back_passes");
     m.offsideActiveArea = p.get("offside_active_area_size");
     m.offsideKickMargin = p.get("offside_kick_margin");
     m.tackleDist = p.get("tackle_dist");

@@ -158,7 +158,8 @@ void Physics::placeHeldBall(const PlayerState& keeper, Ball& b) const {
   b.accel = Vec2();
 }
 
-void Physics::collide(World& w, int holder) const {
+std::vector<int> Physics::collide(World& w, int holder) const {
+  std::vector<int> ballContacts;
   const int n = static_cast<int>(w.players.size());
   for (int i = 0; i < n; ++i) {
     PlayerState& a = w.players[static_cast<std::size_t>(i)];
@@ -171,6 +172,7 @@ void Physics::collide(World& w, int holder) const {
         w.ball.pos = a.pos + (rel.length() > 0 ? rel.withLength(minDist) : Vec2::polar(minDist, a.body));
         w.ball.vel *= -0.1;
         a.vel *= -0.1;
+        ballContacts.push_back(i);
       }
     }
     for (int j = i + 1; j < n; ++j) {
@@ -188,9 +190,10 @@ void Physics::collide(World& w, int holder) const {
       c.vel *= -0.1;
     }
   }
+  return ballContacts;
 }
 
-void Physics::step(World& w, int holder) const {
+std::vector<int> Physics::step(World& w, int holder) const {
   for (PlayerState& p : w.players)
     if (p.active) movePlayer(p);
   if (holder >= 0) {
@@ -198,9 +201,17 @@ void Physics::step(World& w, int holder) const {
   } else {
     moveBall(w.ball);
   }
-  collide(w, holder);
+  std::vector<int> ballContacts = collide(w, holder);
   for (PlayerState& p : w.players)
     if (p.active) updateStamina(p);
+  return ballContacts;
+}
+
+void Physics::recover(PlayerState& p) const {
+  p.stamina = m_model.staminaMax;
+  p.staminaCapacity = m_model.staminaCapacity;
+  p.recovery = 1.0;
+  p.effort = typeOf(p).effortMax;
 }
 
 void Physics::updateStamina(PlayerState& p) const {
@@ -218,8 +229,8 @@ void Physics::updateStamina(PlayerState& p) const {
 }
 
 // The current server's players recover from a stamina capacity for the
-// game: what they recover is taken from it, and once it is used up they
-// recover nothing.
+// half (refilled at each half's kick-off): what they recover is taken from
+// it, and once it is used up they recover nothing.
 double Physics::recovered(PlayerState& p, double s) const {
   const double inc = typeOf(p).staminaIncMax * p.recovery;
   if (!m_model.currentServer) return inc;

@@ -1,6 +1,8 @@
 #ifndef STANDIN_PHYSICS_H
 #define STANDIN_PHYSICS_H
 
+#include <vector>
+
 #include "Model.h"
 #include "PlayerTypes.h"
 #include "Rng.h"
@@ -44,10 +46,13 @@ class Physics {
 
   // One cycle of movement: accelerations applied, noise, decay,
   // collisions, stamina. `holder` is the index of a goalkeeper holding the
-  // ball (-1 for none): the ball then moves with him.
-  void step(World& w, int holder) const;
+  // ball (-1 for none): the ball then moves with him. Returns the indices
+  // of the players whose bodies met the ball.
+  std::vector<int> step(World& w, int holder) const;
   // Stamina, effort and recovery after this cycle's dash cost.
   void updateStamina(PlayerState& p) const;
+  // Full stamina, stamina capacity, effort and recovery.
+  void recover(PlayerState& p) const;
   // Puts the ball just in front of a goalkeeper who holds it.
   void placeHeldBall(const PlayerState& keeper, Ball& b) const;
 
@@ -58,7 +63,8 @@ class Physics {
   double recovered(PlayerState& p, double s) const;
   void movePlayer(PlayerState& p) const;
   void moveBall(Ball& b) const;
-  void collide(World& w, int holder) const;
+  // Pushes overlapping bodies apart; returns the players who met the ball.
+  std::vector<int> collide(World& w, int holder) const;
 
   const Model& m_model;
   const PlayerTypeTable& m_types;

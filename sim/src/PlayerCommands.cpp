@@ -192,6 +192,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       if (ph.dashPowerClamped(pc.a)) w.events.push_back({PlayerEvent::Kind::DashClamped, p.side, p.unum, false});
       ph.dash(p, pc.a, pc.b);
       ++p.counters.dash;
+      ref.onDash(index);
       break;
     case Primary::Turn:
       ph.turn(p, pc.a);
@@ -220,10 +221,9 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       break;
     case Primary::Catch:
       ++p.counters.catchBall;
-      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds()) {
+      // A back pass or a catch fault is called instead of the catch.
+      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds() && ref.onCatch(w, index))
         w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
-        ref.onCatch(w, index);
-      }
       break;
     case Primary::Move:
       executeMove(index, pc.a, pc.b);

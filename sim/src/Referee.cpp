@@ -6,12 +6,34 @@
 namespace standin {
 
 namespace {
-bool inPenaltyArea(int side, Vec2 p) {
-  const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength;
+// Whether p lies in the area of `side`'s goal reaching `length` into the
+// field and `halfWidth` to each side of the goal's axis.
+bool inArea(int side, Vec2 p, double length, double halfWidth) {
+  const double edge = World::kPitchHalfLength - length;
   const bool inX = side == kLeft ? p.x < -edge : p.x > edge;
-  return inX && std::fabs(p.y) < World::kPenaltyAreaHalfWidth && std::fabs(p.x) <= World::kPitchHalfLength;
+  return inX && std::fabs(p.y) < halfWidth && std::fabs(p.x) <= World::kPitchHalfLength;
+}
+bool inPenaltyArea(int side, Vec2 p) {
+  return inArea(side, p, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth);
 }
 double signOf(double v) { return v < 0 ? -1.0 : 1.0; }
+Vec2 keptInField(Vec2 p) {
+  return Vec2(std::max(-World::kPitchHalfLength, std::min(World::kPitchHalfLength, p.x)),
+              std::max(-World::kPitchHalfWidth, std::min(World::kPitchHalfWidth, p.y)));
+}
+// The ball's place for a fault: where it is, kept in the field, and moved
+// out of `side`'s area of that length onto the area's front line.
+Vec2 outOfArea(int side, Vec2 p, double length, double halfWidth) {
+  p = keptInField(p);
+  if (inArea(side, p, length, halfWidth)) p.x = (side == kLeft ? -1.0 : 1.0) * (World::kPitchHalfLength - length);
+  return p;
+}
+Vec2 outOfPenaltyArea(int side, Vec2 p) {
+  return outOfArea(side, p, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth);
+}
+Vec2 outOfGoalArea(int side, Vec2 p) { return outOfArea(side, p, World::kGoalAreaLength, World::kGoalAreaHalfWidth); }
+// A ball just over the goal line, not yet out, still lies in the area.
+bool ballInPenaltyArea(int side, const Ball& b) { return inPenaltyArea(side, keptInField(b.pos)); }
 }  // namespace
 
 std::vector<Referee::Announcement> Referee::takeAnnouncements() {
@@ -21,12 +43,14 @@ std::vector<Referee::Announcement> Referee::takeAnnouncements() {
 }
 
 bool Referee::clockRunning(const World& w) const {
-  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver;
+  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !inFaultWait(w);
 }
+
+int Referee::takerSide(const World& w) const { return inFaultWait(w) ? -1 : setPlaySide(w.mode); }
 
 bool Referee::mayKick(const World& w, int side) const {
   if (w.mode == PlayMode::PlayOn) return true;
-  return setPlaySide(w.mode) == side;
+  return takerSide(w) == side;
 }
 
 bool Referee::mayMove(const World& w, int playerIndex) const {
@@ -35,16 +59,19 @@ bool Referee::mayMove(const World& w, int playerIndex) const {
   return playerIndex == m_holder && p.goalieMoves < m_model.goalieMaxMoves;
 }
 
+// A catch of a ball outside the goalkeeper's penalty area is tried (and
+// called a catch fault); one inside it needs the goalkeeper inside too.
 bool Referee::mayCatch(const World& w, int playerIndex) const {
   const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
-  return w.mode == PlayMode::PlayOn && p.goalie && p.catchBan == 0 && m_holder < 0 &&
-         inPenaltyArea(p.side, p.pos) && inPenaltyArea(p.side, w.ball.pos);
+  if (w.mode != PlayMode::PlayOn || !p.goalie || p.catchBan != 0 || m_holder >= 0) return false;
+  return !ballInPenaltyArea(p.side, w.ball) || inPenaltyArea(p.side, p.pos);
 }
 
 void Referee::setMode(World& w, PlayMode mode) {
   w.mode = mode;
   m_modeCycles = 0;
   m_setPlayTaken = false;
+  m_watch = Watch();
   m_offsideCandidates.clear();
   if (mode != PlayMode::FreeKickL && mode != PlayMode::FreeKickR) m_holder = -1;
   if (mode == PlayMode::GoalL || mode == PlayMode::GoalR) {
@@ -63,6 +90,12 @@ void Referee::placeBall(World& w, Vec2 pos) const {
 
 void Referee::kickOff(World& w, int side) {
   placeBall(w, Vec2());
+  forgetTouches();
+  if (m_halfToStart) {  // every half after the first begins with the players recovered
+    m_halfToStart = false;
+    for (PlayerState& p : w.players)
+      if (p.active) m_physics.recover(p);
+  }
   for (PlayerState& p : w.players) {
     if (!p.active) continue;
     const double own = p.side == kLeft ? -1.0 : 1.0;  // sign of x in the own half
@@ -111,26 +144,64 @@ void Referee::recordOffsideCandidates(const World& w, int kickerIndex) {
 
 void Referee::callOffside(World& w, int playerIndex) {
   const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
-  const Vec2 spot(std::max(-World::kPitchHalfLength, std::min(World::kPitchHalfLength, p.pos.x)),
-                  std::max(-World::kPitchHalfWidth, std::min(World::kPitchHalfWidth, p.pos.y)));
-  placeBall(w, spot);
+  placeBall(w, keptInField(p.pos));
   setMode(w, p.side == kLeft ? PlayMode::OffsideL : PlayMode::OffsideR);
   clearSetPlayArea(w);
 }
 
+void Referee::releaseBall() {
+  m_holder = -1;
+  forgetTouches();
+}
+
+void Referee::forgetTouches() {
+  m_watch = Watch();
+  m_lastKick = KickRecord();
+  m_kickBefore = KickRecord();
+}
+
+void Referee::noteKick(int playerIndex) {
+  if (m_lastKick.player != playerIndex) m_kickBefore = m_lastKick;
+  m_lastKick = {playerIndex, m_steps};
+}
+
+void Referee::onDash(int playerIndex) {
+  if (playerIndex == m_watch.taker) m_watch.dashed = true;
+}
+
+void Referee::callFault(World& w, PlayMode mode, Vec2 spot) {
+  placeBall(w, spot);
+  setMode(w, mode);
+  clearSetPlayArea(w);
+}
+
+void Referee::callFreeKickFault(World& w, int playerIndex) {
+  const int side = w.players[static_cast<std::size_t>(playerIndex)].side;
+  callFault(w, sideMode(PlayMode::FreeKickFaultL, side), outOfPenaltyArea(side, w.ball.pos));
+}
+
 void Referee::onTouch(World& w, int playerIndex) {
   const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
+  if (playerIndex == m_watch.taker && m_watch.dashed) {
+    callFreeKickFault(w, playerIndex);
+    return;
+  }
   if (w.mode == PlayMode::PlayOn &&
       std::find(m_offsideCandidates.begin(), m_offsideCandidates.end(), playerIndex) != m_offsideCandidates.end()) {
     callOffside(w, playerIndex);
     return;
   }
+  noteKick(playerIndex);
   m_lastTouchSide = p.side;
   if (playerIndex == m_holder) m_holder = -1;
+  if (playerIndex != m_watch.taker) m_watch = Watch();  // another player's touch ends the watch
   const PlayMode before = w.mode;
-  if (setPlaySide(w.mode) == p.side) {
+  if (takerSide(w) == p.side) {
     m_setPlayTaken = true;
+    const Watch kept = m_watch;
     if (w.mode != PlayMode::GoalKickL && w.mode != PlayMode::GoalKickR) setMode(w, PlayMode::PlayOn);
+    m_watch = kept;
+    if (m_model.freeKickFaults) m_watch.taker = playerIndex;  // the set-play kick
   }
   const bool noOffsideRestart = before == PlayMode::KickInL || before == PlayMode::KickInR ||
                                 before == PlayMode::CornerKickL || before == PlayMode::CornerKickR ||
@@ -141,8 +212,45 @@ void Referee::onTouch(World& w, int playerIndex) {
     recordOffsideCandidates(w, playerIndex);
 }
 
-void Referee::onCatch(World& w, int playerIndex) {
+void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
+  for (int idx : playerIndices) {
+    if (m_watch.taker < 0) return;
+    if (idx != m_watch.taker) {
+      m_watch = Watch();
+    } else if (m_watch.dashed) {
+      callFreeKickFault(w, idx);
+      return;
+    }
+  }
+}
+
+// L is the last kicker before the catch and P the last different one
+// before L. A teammate's last kick makes the catch a back pass, except
+// the goalkeeper's own after an opponent's (or nobody's) and a teammate's
+// kick in the catch's own step with no teammate's before it.
+bool Referee::isBackPass(const World& w, int keeperIndex) const {
+  const int side = w.players[static_cast<std::size_t>(keeperIndex)].side;
+  const auto teammate = [&w, side](int idx) {
+    return idx >= 0 && w.players[static_cast<std::size_t>(idx)].side == side;
+  };
+  if (!teammate(m_lastKick.player)) return false;
+  const bool teammateBefore = teammate(m_kickBefore.player);
+  if (m_lastKick.player == keeperIndex) return teammateBefore;
+  return m_lastKick.step != m_steps || teammateBefore;
+}
+
+bool Referee::onCatch(World& w, int playerIndex) {
   PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
+  if (!ballInPenaltyArea(p.side, w.ball)) {
+    callFault(w, sideMode(PlayMode::CatchFaultL, p.side), outOfPenaltyArea(p.side, w.ball.pos));
+    return false;
+  }
+  if (m_model.backPasses && isBackPass(w, playerIndex)) {
+    callFault(w, sideMode(PlayMode::BackPassL, p.side), outOfGoalArea(p.side, w.ball.pos));
+    return false;
+  }
+  m_lastKick = {playerIndex, m_steps};
+  m_kickBefore = KickRecord();
   m_lastTouchSide = p.side;
   p.catchBan = m_model.catchBanCycle;
   p.goalieMoves = 0;
@@ -150,6 +258,7 @@ void Referee::onCatch(World& w, int playerIndex) {
   setMode(w, sideMode(PlayMode::FreeKickL, p.side));
   m_holder = playerIndex;
   m_physics.placeHeldBall(p, w.ball);
+  return true;
 }
 
 void Referee::onKeeperMove(World& w, int playerIndex) {
@@ -160,7 +269,7 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
 }
 
 void Referee::clearSetPlayArea(World& w) const {
-  const int side = setPlaySide(w.mode);
+  const int side = takerSide(w);
   if (side < 0) return;
   const double r = m_model.offsideKickMargin;
   for (PlayerState& p : w.players) {
@@ -223,11 +332,7 @@ void Referee::checkTime(World& w) {
     ++m_half;
     announce(w, "half_time");
     placeBall(w, Vec2());
-    for (PlayerState& p : w.players) {
-      p.stamina = m_model.staminaMax;
-      p.recovery = 1.0;
-      p.effort = m_physics.typeOf(p).effortMax;
-    }
+    m_halfToStart = true;
     setMode(w, PlayMode::BeforeKickOff);
   } else {
     m_gameOver = true;
@@ -235,21 +340,37 @@ void Referee::checkTime(World& w) {
   }
 }
 
+// The end of a fault's dead ball on the current server's profile: the
+// side that made the fault is cleared from the ball, and the other side
+// gets a free kick there, an indirect one after a back pass.
+void Referee::endFaultWait(World& w) {
+  const int side = setPlaySide(w.mode);  // the side that did not make the fault
+  const bool backPass = w.mode == PlayMode::BackPassL || w.mode == PlayMode::BackPassR;
+  placeBall(w, keptInField(w.ball.pos));
+  setMode(w, sideMode(backPass ? PlayMode::IndirectFreeKickL : PlayMode::FreeKickL, side));
+  clearSetPlayArea(w);
+}
+
 void Referee::afterStep(World& w) {
   ++m_modeCycles;
+  ++m_steps;
   if (w.mode == PlayMode::TimeOver) return;
-  const int setSide = setPlaySide(w.mode);
+  const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
   if (w.mode == PlayMode::PlayOn) checkOffsideReach(w);
   if ((w.mode == PlayMode::GoalKickL || w.mode == PlayMode::GoalKickR) && m_setPlayTaken &&
-      !inPenaltyArea(setSide, w.ball.pos))
+      !inPenaltyArea(setSide, w.ball.pos)) {
+    const Watch kept = m_watch;  // the goal kick's taker is still followed
     setMode(w, PlayMode::PlayOn);
+    m_watch = kept;
+  }
+  if (inFaultWait(w) && m_modeCycles >= kFaultWaitSteps) endFaultWait(w);
   const bool kickOffMode = w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR;
-  if (setPlaySide(w.mode) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
+  if (takerSide(w) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
     m_holder = -1;
     announce(w, "drop_ball");
     setMode(w, PlayMode::PlayOn);
-  } else if (setPlaySide(w.mode) >= 0 && !m_setPlayTaken) {
+  } else if (takerSide(w) >= 0 && !m_setPlayTaken) {
     clearSetPlayArea(w);
   }
   if ((w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) && m_modeCycles >= kAfterGoalCycles)

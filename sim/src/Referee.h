@@ -11,12 +11,16 @@
 namespace standin {
 
 // The referee: play modes, goals and the score, balls out of the field,
-// the goalkeeper's catch, offside, drop balls, half time and the end of
-// the game. Every change is announced as a referee text (e.g. "kick_in_l",
-// "goal_l_1") for the server to send to all clients.
+// the goalkeeper's catch, offside, free-kick faults, back passes and catch
+// faults, drop balls, half time and the end of the game. Every change is
+// announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
+// server to send to all clients.
 class Referee {
  public:
   static constexpr int kAfterGoalCycles = 50;
+  // On the current server's profile a fault mode lasts this many steps,
+  // with the ball dead and the clock standing, before the free kick.
+  static constexpr int kFaultWaitSteps = 30;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
       : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
@@ -40,20 +44,48 @@ class Referee {
 
   // A player touched the ball (a kick or a won tackle).
   void onTouch(World& w, int playerIndex);
-  // A goalkeeper caught the ball.
-  void onCatch(World& w, int playerIndex);
+  // A player's dash was carried out.
+  void onDash(int playerIndex);
+  // The players whose bodies met the ball in this step's movement.
+  void onBallContacts(World& w, const std::vector<int>& playerIndices);
+  // A goalkeeper's catch that succeeds; true when it takes effect, false
+  // when it is called a back pass or a catch fault.
+  bool onCatch(World& w, int playerIndex);
   // A goalkeeper holding the ball moved.
   void onKeeperMove(World& w, int playerIndex);
   void kickOff(World& w, int side);
   // A mode set by the trainer.
   void changeMode(World& w, PlayMode mode);
-  // A ball moved by the trainer: nobody holds it any more.
-  void releaseBall() { m_holder = -1; }
+  // A ball moved by the trainer: nobody holds it any more, and nobody
+  // has touched it.
+  void releaseBall();
   // The checks after each cycle's movement and clock advance.
   void afterStep(World& w);
 
  private:
+  // The set-play kick's taker, followed until another player touches the
+  // ball: a touch of his own after a dash is a free-kick fault.
+  struct Watch {
+    int taker = -1;
+    bool dashed = false;
+  };
+  // A kick of the ball (or a catch) and the step it fell in.
+  struct KickRecord {
+    int player = -1;
+    int step = 0;
+  };
+
   void setMode(World& w, PlayMode mode);
+  // The side whose set play the mode now is, -1 for none: on the current
+  // server's profile a fault mode is a dead ball, nobody's set play.
+  int takerSide(const World& w) const;
+  bool inFaultWait(const World& w) const { return m_model.currentServer && isFaultMode(w.mode); }
+  void callFault(World& w, PlayMode mode, Vec2 spot);
+  void callFreeKickFault(World& w, int playerIndex);
+  void endFaultWait(World& w);
+  void noteKick(int playerIndex);
+  bool isBackPass(const World& w, int keeperIndex) const;
+  void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
   void checkTime(World& w);
@@ -72,7 +104,11 @@ class Referee {
   int m_lastTouchSide = -1;
   int m_holder = -1;
   int m_modeCycles = 0;
+  int m_steps = 0;
   bool m_setPlayTaken = false;
+  bool m_halfToStart = false;  // the next kick-off starts a half after a half time
+  Watch m_watch;
+  KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him
   std::vector<int> m_offsideCandidates;
   std::vector<Announcement> m_announcements;
 };

@@ -199,7 +199,6 @@ void Server::autoKickOff() {
 
 void Server::step() {
   World& w = m_match.world;
-  Referee& ref = m_match.referee;
   w.events.clear();
   autoKickOff();
   if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
@@ -207,21 +206,7 @@ void Server::step() {
     if (m_settings.currentServer) enforcePtMax();
   }
   m_playerCommands.executeAll();
-  m_match.physics.step(w, ref.holder());
-  if (ref.clockRunning(w)) {
-    ++w.time;
-    w.stoppedTime = 0;
-  } else {
-    ++w.stoppedTime;
-  }
-  for (PlayerState& p : w.players) {
-    if (!p.active) continue;
-    if (p.tackleExpires > 0) --p.tackleExpires;
-    if (p.armExpires > 0) --p.armExpires;
-    if (p.armMovable > 0) --p.armMovable;
-    if (p.catchBan > 0) --p.catchBan;
-  }
-  ref.afterStep(w);
+  m_match.advance();
 }
 
 void Server::sendAnnouncements() {
@@ -268,7 +253,7 @@ void Server::enforcePtMax() {
       --count[static_cast<std::size_t>(p.type)];
       ++count[static_cast<std::size_t>(t)];
       p.type = t;
-      m_match.recover(p);
+      m_match.physics.recover(p);
       const std::string us = std::to_string(n), ts = std::to_string(t);
       m_clients.sendToPlayers(side, "(change_player_type " + us + " " + ts + ")");
       if (Client* own = m_clients.coach(side)) own->send("(change_player_type " + us + " " + ts + ")");

@@ -15,7 +15,9 @@ enum class PlayMode {
   KickOffL, KickOffR, KickInL, KickInR, FreeKickL, FreeKickR,
   CornerKickL, CornerKickR, GoalKickL, GoalKickR, GoalL, GoalR,
   OffsideL, OffsideR,
-  BackPassL, BackPassR, FreeKickFaultL, FreeKickFaultR,  // set by the trainer only
+  // The faults: the side named made it.
+  BackPassL, BackPassR, FreeKickFaultL, FreeKickFaultR, CatchFaultL, CatchFaultR,
+  IndirectFreeKickL, IndirectFreeKickR,
   Count
 };
 
@@ -27,7 +29,10 @@ enum Side { kLeft = 0, kRight = 1 };
 inline char sideLetter(int side) { return side == kLeft ? 'l' : 'r'; }
 
 // The set play of a side: 0 left, 1 right, -1 when the mode is no set play.
+// A fault mode is a set play of the side that did not make the fault.
 int setPlaySide(PlayMode m);
+// Whether the mode is a fault (back pass, free-kick fault, catch fault).
+bool isFaultMode(PlayMode m);
 // Modes in which a set play of `side` is taken (kick-off, kick-in, ...).
 PlayMode sideMode(PlayMode leftMode, int side);
 
@@ -51,7 +56,7 @@ struct PlayerState {
   double neck = 0;  // relative to the body
   double stamina = 4000, effort = 1, recovery = 1;
   double staminaCost = 0;      // spent by this cycle's dash
-  double staminaCapacity = 0;  // left to recover in this game (the current server's model)
+  double staminaCapacity = 0;  // left to recover in this half (the current server's model)
   ViewWidth width = ViewWidth::Normal;
   ViewQuality quality = ViewQuality::High;
   Counters counters;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Match.h"
 #include "Model.h"
@@ -199,6 +200,20 @@ TEST_F(PhysicsTest, OverlappingObjectsArePushedApart) {
   physics.step(w, -1);
   EXPECT_GE(w.players[0].pos.dist(w.players[1].pos), 0.6 - 1e-9);
   EXPECT_GE(w.ball.pos.dist(w.players[0].pos), 0.385 - 1e-9);
+}
+
+TEST_F(PhysicsTest, TheStepTellsWhoseBodiesMetTheBall) {
+  World w;
+  w.players[0] = p;
+  w.players[3] = p;
+  w.players[3].pos = Vec2(5, 0);
+  w.players[7] = p;
+  w.players[7].pos = Vec2(0.5, 0.2);  // 0.3 from the ball: within player_size + ball_size
+  w.ball.pos = Vec2(0.5, -0.1);
+  EXPECT_EQ(physics.step(w, -1), std::vector<int>{7});
+  // a goalkeeper holding the ball carries it: no contact
+  w.ball.pos = Vec2(0.5, -0.1);
+  EXPECT_EQ(physics.step(w, 3), std::vector<int>());
 }
 
 TEST(PlayerTypesTest, TypesStayWithinTheParameterRanges) {
@@ -457,7 +472,7 @@ TEST_F(CurrentModelTest, RecoverRestoresTheCapacity) {
   PlayerState q = p;
   q.stamina = 10;
   q.staminaCapacity = 0;
-  match.recover(q);
+  match.physics.recover(q);
   EXPECT_DOUBLE_EQ(q.stamina, 8000);
   EXPECT_DOUBLE_EQ(q.staminaCapacity, 130600);
 }

@@ -1,4 +1,4 @@
-// The fault modes that only the trainer sets: their texts and the side
+// The fault modes and the indirect free kicks: their texts and the side
 // whose set play they are.
 #include <gtest/gtest.h>
 
@@ -6,21 +6,28 @@
 
 using namespace standin;
 
-TEST(TrainerModesTest, FaultModesAreSetPlaysOfTheOtherSide) {
+TEST(TrainerModesTest, FaultsAreSetPlaysOfTheOtherSideIndirectFreeKicksOfTheirOwn) {
   struct Case {
     const char* text;
     int side;  // whose set play
+    bool fault;
   };
   const Case cases[] = {
-      {"back_pass_l", kRight},
-      {"back_pass_r", kLeft},
-      {"free_kick_fault_l", kRight},
-      {"free_kick_fault_r", kLeft},
+      {"back_pass_l", kRight, true},
+      {"back_pass_r", kLeft, true},
+      {"free_kick_fault_l", kRight, true},
+      {"free_kick_fault_r", kLeft, true},
+      {"catch_fault_l", kRight, true},
+      {"catch_fault_r", kLeft, true},
+      {"indirect_free_kick_l", kLeft, false},
+      {"indirect_free_kick_r", kRight, false},
+      {"free_kick_l", kLeft, false},
   };
   for (const Case& c : cases) {
     const PlayMode m = playModeFromText(c.text);
     ASSERT_NE(PlayMode::Count, m) << c.text;
     EXPECT_STREQ(c.text, playModeText(m));
     EXPECT_EQ(c.side, setPlaySide(m)) << c.text;
+    EXPECT_EQ(c.fault, isFaultMode(m)) << c.text;
   }
 }
