@@ -103,7 +103,7 @@ std::vector<std::vector<Event>> inferredTouches(const TruthLogData& log) {
     const Frame& cur = frames[i];
     int side = kLeft, unum = 0;
     const int frame = static_cast<int>(i);
-    if (prev.mode == kPlayOn && cur.mode.compare(0, 10, "free_kick_") == 0) {
+    if (prev.mode == kPlayOn && (cur.mode == "free_kick_l" || cur.mode == "free_kick_r")) {
       const int keeperSide = cur.mode == "free_kick_l" ? kLeft : kRight;
       if (nearestOfSide(cur, keeperSide, cur.bx, cur.by, unum))
         out[i].push_back({Event::Kind::Catch, frame, keeperSide, unum});
@@ -171,45 +171,93 @@ void countKicks(const TruthLogData& log, const std::vector<Event>& events, GameF
   }
 }
 
-// The set plays: each run of records in one set-play mode, taken by the
-// first touch of the side in it, dropped when play on follows without one.
-// The touches of a record happened before its step's mode change, in the
-// mode of the record before.
-void countSetPlays(const TruthLogData& log, const std::vector<std::vector<Event>>& touches, GameFigures& g) {
+// Whether a record's mode is a free kick or an indirect free kick of `side`.
+bool freeKickOf(const Frame& f, int side) {
+  int kickSide = -1;
+  return MatchStats::setPlayKind(f.mode, kickSide) == "free_kick" && kickSide == side;
+}
+
+// The set play of the run of records [start, next) in one mode, if it is
+// one: taken by the first touch of its side in the run, dropped when play on
+// follows without one. The touches of a record happened before its step's
+// mode change, in the mode of the record before, so those of the record
+// `next` still belong to this run. A fault mode is the other side's free
+// kick, unless that side's free kick follows it (then it was a pause before
+// that free kick) or the log ends in it.
+void countSetPlay(const TruthLogData& log, const std::vector<std::vector<Event>>& touches, int start, int next,
+                  GameFigures& g) {
   const std::vector<Frame>& frames = log.frames;
-  std::string kind;
-  int side = -1, start = 0;
-  bool taken = false;
-  auto close = [&](int end) {
-    if (!kind.empty() && !taken) g.side[side].setPlays[kind].steps.push_back(end - start);
-  };
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    const Frame& f = frames[i];
-    const int here = static_cast<int>(i);
-    if (!kind.empty() && !taken) {
-      for (const Event& e : touches[i]) {
-        if (e.side != side) continue;
-        g.side[side].setPlays[kind].steps.push_back(here - start);
-        taken = true;
-        break;
-      }
-    }
-    if (!modeRestarted(log, i)) continue;
-    close(here);
-    if (!kind.empty() && !taken && f.mode == kPlayOn) ++g.side[side].dropBalls;
-    int newSide = -1;
-    kind = MatchStats::setPlayKind(f.mode, newSide);
-    side = newSide;
-    start = here;
-    taken = false;
-    if (kind.empty()) continue;
-    SideFigures& s = g.side[side];
-    if (kind == "kick_in") ++s.kickIns;
-    else if (kind == "corner_kick") ++s.corners;
-    else if (kind == "goal_kick") ++s.goalKicks;
-    else if (kind == "offside") ++g.side[1 - side].offsides;
+  const int records = static_cast<int>(frames.size());
+  int side = -1;
+  std::string kind = MatchStats::setPlayKind(frames[static_cast<std::size_t>(start)].mode, side);
+  if (kind.empty()) {
+    int faulty = -1;
+    if (MatchStats::faultKind(frames[static_cast<std::size_t>(start)].mode, faulty).empty()) return;
+    if (next >= records || freeKickOf(frames[static_cast<std::size_t>(next)], 1 - faulty)) return;
+    kind = "free_kick";
+    side = 1 - faulty;
   }
-  close(static_cast<int>(frames.size()));
+  SideFigures& s = g.side[side];
+  if (kind == "kick_in")
+    ++s.kickIns;
+  else if (kind == "corner_kick")
+    ++s.corners;
+  else if (kind == "goal_kick")
+    ++s.goalKicks;
+  else if (kind == "offside")
+    ++g.side[1 - side].offsides;
+  std::vector<int>& steps = s.setPlays[kind].steps;
+  for (int i = start + 1; i <= std::min(next, records - 1); ++i) {
+    for (const Event& e : touches[static_cast<std::size_t>(i)]) {
+      if (e.side != side) continue;
+      steps.push_back(i - start);
+      return;
+    }
+  }
+  steps.push_back(next - start);
+  if (next < records && frames[static_cast<std::size_t>(next)].mode == kPlayOn) ++s.dropBalls;
+}
+
+// The set plays: each run of records from one start of a mode (a change or
+// the referee's announcement) to the next.
+void countSetPlays(const TruthLogData& log, const std::vector<std::vector<Event>>& touches, GameFigures& g) {
+  std::vector<int> starts;
+  for (std::size_t i = 0; i < log.frames.size(); ++i)
+    if (modeRestarted(log, i)) starts.push_back(static_cast<int>(i));
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    const int next = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(log.frames.size());
+    countSetPlay(log, touches, starts[k], next, g);
+  }
+}
+
+void countFault(const std::string& kind, int side, GameFigures& g) {
+  SideFigures& s = g.side[side];
+  if (kind == "free_kick_fault")
+    ++s.freeKickFaults;
+  else if (kind == "back_pass")
+    ++s.backPasses;
+  else if (kind == "catch_fault")
+    ++s.catchFaults;
+}
+
+// The referee's calls of faults, against the side that committed them: each
+// referee text that calls one, and a change into a fault mode that no
+// referee text of its record announced (a log without them).
+void countFaults(const TruthLogData& log, GameFigures& g) {
+  for (std::size_t i = 0; i < log.frames.size(); ++i) {
+    const Frame& f = log.frames[i];
+    bool announced = false;
+    for (const std::string& text : f.referee) {
+      int side = -1;
+      const std::string kind = MatchStats::faultKind(text, side);
+      if (kind.empty()) continue;
+      countFault(kind, side, g);
+      announced = true;
+    }
+    int side = -1;
+    const std::string kind = MatchStats::faultKind(f.mode, side);
+    if (!announced && !kind.empty() && modeChanged(log.frames, i)) countFault(kind, side, g);
+  }
 }
 
 // The mode in which a player's step counts as running: the clock advanced
@@ -219,9 +267,15 @@ bool runningStep(const Frame& prev, const Frame& cur) {
   return cur.time == prev.time + 1 && prev.mode != "before_kick_off" && !isGoalMode(prev.mode, scorer);
 }
 
+bool announces(const Frame& f, const char* text) {
+  return std::find(f.referee.begin(), f.referee.end(), text) != f.referee.end();
+}
+
 void countMovement(const TruthLogData& log, GameFigures& g) {
   const std::vector<Frame>& frames = log.frames;
+  int half = 0;  // the second from the record after the first "half_time" on
   for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (i > 0 && half == 0 && announces(frames[i - 1], "half_time")) half = 1;
     const Frame& f = frames[i];
     for (const PlayerRecord& p : f.players) g.side[p.side].distance[p.unum];  // present: at least 0
     if (f.mode == kPlayOn) {
@@ -235,7 +289,10 @@ void countMovement(const TruthLogData& log, GameFigures& g) {
       for (const PlayerRecord& q : frames[i - 1].players) {
         if (q.side != p.side || q.unum != p.unum) continue;
         const double step = std::hypot(p.x - q.x, p.y - q.y);
-        if (step <= MatchStats::kMaxRunStep) g.side[p.side].distance[p.unum] += step;
+        if (step <= MatchStats::kMaxRunStep) {
+          g.side[p.side].distance[p.unum] += step;
+          g.side[p.side].halfDistance[half] += step;
+        }
         break;
       }
     }
@@ -272,9 +329,34 @@ std::string MatchStats::setPlayKind(const std::string& mode, int& side) {
     if (mode == k + "_l") { side = kLeft; return k; }
     if (mode == k + "_r") { side = kRight; return k; }
   }
+  // an indirect free kick is a free kick of its side
+  if (mode == "indirect_free_kick_l") {
+    side = kLeft;
+    return "free_kick";
+  }
+  if (mode == "indirect_free_kick_r") {
+    side = kRight;
+    return "free_kick";
+  }
   // offside_l: the left side was offside, the right side takes the free kick
   if (mode == "offside_l") { side = kRight; return "offside"; }
   if (mode == "offside_r") { side = kLeft; return "offside"; }
+  return "";
+}
+
+std::string MatchStats::faultKind(const std::string& mode, int& side) {
+  static const char* const kKinds[] = {"free_kick_fault", "back_pass", "catch_fault"};
+  for (const char* kind : kKinds) {
+    const std::string k(kind);
+    if (mode == k + "_l") {
+      side = kLeft;
+      return k;
+    }
+    if (mode == k + "_r") {
+      side = kRight;
+      return k;
+    }
+  }
   return "";
 }
 
@@ -299,6 +381,7 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   const std::vector<Event> events = eventSequence(log, touches, g);
   countKicks(log, events, g);
   countSetPlays(log, touches, g);
+  countFaults(log, g);
   countMovement(log, g);
   for (const Frame& f : log.frames)
     for (int s = 0; s < 2; ++s) g.side[s].clampedDashes += f.clampedDashes[s];

@@ -26,9 +26,11 @@ struct SideFigures {
   int possessionCycles = 0;
   double possession = 0;  // percent of the play-on cycles
   std::map<int, double> distance;  // metres covered, by shirt number
+  double halfDistance[2] = {0, 0};  // metres covered by all the side's players in the first and the second half
   double meanStaminaEnd = 0;
   std::map<std::string, SetPlayFigures> setPlays;  // by kind: "kick_in", ...
   int offsides = 0, kickIns = 0, corners = 0, goalKicks = 0, dropBalls = 0;
+  int freeKickFaults = 0, backPasses = 0, catchFaults = 0;  // the referee's calls against the side
 
   double totalDistance() const;
 };
@@ -40,6 +42,9 @@ struct GameFigures {
   int lastTime = 0;
   int score[2] = {0, 0};
   bool touchesLogged = false;  // false: the kicks were inferred from the ball's motion
+
+  // Metres covered by both sides' players in one half (0: the first, 1: the second).
+  double halfDistance(int half) const { return side[0].halfDistance[half] + side[1].halfDistance[half]; }
 };
 
 // The match statistics computed from a truth log (rules in sim/stats/README.md).
@@ -60,6 +65,10 @@ class MatchStats {
   // The kind of set play a mode stands for ("kick_in", ...) and its side, or
   // an empty kind when the mode is no set play.
   static std::string setPlayKind(const std::string& mode, int& side);
+  // The kind of fault a mode or referee text calls ("free_kick_fault",
+  // "back_pass", "catch_fault") and the side that committed it, or an empty
+  // kind when it calls none.
+  static std::string faultKind(const std::string& mode, int& side);
   // Whether a ball at (x, y) moving with (vx, vy) (the velocity after this
   // cycle's decay) reaches the goal line of `defender` if nothing stops it;
   // `crossY` is where it crosses.

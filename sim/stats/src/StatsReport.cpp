@@ -86,12 +86,21 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("clamped dashes", g, &SideFigures::clampedDashes),
       row("possession %", number(l.possession, kDecimals), number(r.possession, kDecimals)),
       row("distance covered m", number(l.totalDistance(), kDecimals), number(r.totalDistance(), kDecimals)),
+      row("distance covered m, first half", number(l.halfDistance[0], kDecimals), number(r.halfDistance[0], kDecimals)),
+      row("distance covered m, second half", number(l.halfDistance[1], kDecimals),
+          number(r.halfDistance[1], kDecimals)),
+      // both sides together: the first half in the left column, the second in the right
+      row("both sides' distance m, first | second half", number(g.halfDistance(0), kDecimals),
+          number(g.halfDistance(1), kDecimals)),
       row("mean stamina at the end", number(l.meanStaminaEnd, 0), number(r.meanStaminaEnd, 0)),
       intRow("offsides", g, &SideFigures::offsides),
       intRow("kick-ins", g, &SideFigures::kickIns),
       intRow("corners", g, &SideFigures::corners),
       intRow("goal kicks", g, &SideFigures::goalKicks),
       intRow("drop balls", g, &SideFigures::dropBalls),
+      intRow("free-kick faults", g, &SideFigures::freeKickFaults),
+      intRow("back passes", g, &SideFigures::backPasses),
+      intRow("catch faults", g, &SideFigures::catchFaults),
   };
   for (const std::string& kind : setPlayKinds())
     out.push_back(row("set plays " + kind + " (mean steps)", setPlayCell(l, kind), setPlayCell(r, kind)));
@@ -206,6 +215,8 @@ std::string StatsReport::sideJson(int side) const {
     dist += (dist.size() > 1 ? ",\"" : "\"") + std::to_string(kv.first) + "\":" + number(kv.second, 2);
   field("distance", dist + "}");
   field("distance_total", number(s.totalDistance(), 2));
+  field("distance_first_half", number(s.halfDistance[0], 2));
+  field("distance_second_half", number(s.halfDistance[1], 2));
   field("mean_stamina_end", number(s.meanStaminaEnd, 2));
   std::string plays = "{";
   for (const std::string& kind : setPlayKinds()) {
@@ -221,6 +232,9 @@ std::string StatsReport::sideJson(int side) const {
   field("corners", whole(s.corners));
   field("goal_kicks", whole(s.goalKicks));
   field("drop_balls", whole(s.dropBalls));
+  field("free_kick_faults", whole(s.freeKickFaults));
+  field("back_passes", whole(s.backPasses));
+  field("catch_faults", whole(s.catchFaults));
   return out + "}";
 }
 
@@ -228,9 +242,11 @@ std::string StatsReport::json() const {
   const GameFigures& g = m_figures;
   std::string out = "{\"records\":" + whole(g.records) + ",\"last_cycle\":" + whole(g.lastTime) +
                     ",\"play_on_cycles\":" + whole(g.playOnCycles) +
-                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" +
-                    whole(g.score[0]) + "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," +
-                    sideJson(kRight) + "],\"table\":[";
+                    ",\"distance_first_half\":" + number(g.halfDistance(0), 2) +
+                    ",\"distance_second_half\":" + number(g.halfDistance(1), 2) +
+                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" + whole(g.score[0]) +
+                    "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," + sideJson(kRight) +
+                    "],\"table\":[";
   const std::vector<Row> all = rows();
   for (std::size_t i = 0; i < all.size(); ++i)
     out += std::string(i ? "," : "") + "[" + jsonString(all[i].label) + "," + jsonString(all[i].left) + "," +

@@ -33,7 +33,13 @@ class LogWriter {
   LogWriter& record(const std::string& mode, double bx, double by, double bvx, double bvy,
                     const std::vector<At>& players, const std::vector<std::string>& events = {}) {
     std::ostringstream o;
-    o << "cycle " << m_time++ << " 0 " << mode << " " << m_score[0] << " " << m_score[1] << "\n";
+    o << "cycle " << m_time << " " << m_stopped << " " << mode << " " << m_score[0] << " " << m_score[1] << "\n";
+    if (m_clockStands) {
+      ++m_stopped;
+    } else {
+      ++m_time;
+      m_stopped = 0;
+    }
     o << "ball " << bx << " " << by << " " << bvx << " " << bvy << "\n";
     for (const At& p : players)
       o << "player " << p.who[0] << " " << (p.who + 1) << " " << p.x << " " << p.y << " 0 0 0 0 " << m_stamina
@@ -51,6 +57,12 @@ class LogWriter {
     m_stamina = s;
     return *this;
   }
+  // While the clock stands, the records keep their time and count the
+  // stopped steps up.
+  LogWriter& clockStands(bool stands) {
+    m_clockStands = stands;
+    return *this;
+  }
   const std::string& text() const { return m_text; }
 
   GameFigures figures() const {
@@ -64,6 +76,8 @@ class LogWriter {
  private:
   std::string m_text;
   int m_time = 1;
+  int m_stopped = 0;
+  bool m_clockStands = false;
   int m_score[2] = {0, 0};
   double m_stamina = 8000;
 };
@@ -240,6 +254,207 @@ TEST(MatchStatsTest, ASecondKickInInARowIsASetPlayOfItsOwn) {
   EXPECT_EQ(g.side[1].dropBalls, 0);
 }
 
+// A run of records in one mode; the events stand in its first record, the
+// touches in it then belong to the mode before.
+struct ModeRun {
+  std::string mode;
+  int records;
+  std::vector<std::string> events;
+  bool clockStands = false;
+};
+
+struct FaultCase {
+  const char* what;
+  std::vector<ModeRun> runs;
+  int freeKickFaults[2], backPasses[2], catchFaults[2];
+  std::vector<int> freeKickSteps[2];  // the free kicks of each side, their steps
+  int dropBalls[2];
+};
+
+// The referee's calls of faults: counted against the side that made them,
+// and the set play that follows them. On the current server's profile the
+// fault mode is a pause with the clock standing, followed by the other
+// side's free kick; on the classic profile the fault mode is itself the
+// other side's free kick.
+TEST(MatchStatsTest, FaultsAreCountedPerSideAndTheirFreeKicksOnce) {
+  const std::vector<At> players = {{"l1", -50, 0}, {"l5", -20, 0}, {"l7", 0, 0}, {"r1", 50, 0}, {"r4", 10, 5}};
+  // After the runs: the free-kick faults, back passes and catch faults
+  // (left, right), the steps of each side's free kicks, the drop balls.
+  // clang-format off
+  const FaultCase cases[] = {
+      {"current: a free-kick fault of the left side, then the right side's free kick",
+       {{"play_on", 2, {"kick l 7"}},
+        {"free_kick_fault_l", 30, {"kick l 7", "referee free_kick_fault_l"}, true},
+        {"free_kick_r", 5, {"referee free_kick_r"}},
+        {"play_on", 2, {"kick r 4", "referee play_on"}}},
+       {1, 0}, {0, 0}, {0, 0}, {{}, {5}}, {0, 0}},
+      {"current: a back pass of the right side, then the left side's indirect free kick",
+       {{"play_on", 2, {"kick r 4"}},
+        {"back_pass_r", 30, {"catch r 1", "referee back_pass_r"}, true},
+        {"indirect_free_kick_l", 4, {"referee indirect_free_kick_l"}},
+        {"play_on", 1, {"kick l 7", "referee play_on"}}},
+       {0, 0}, {0, 1}, {0, 0}, {{4}, {}}, {0, 0}},
+      {"current: a catch fault of the left side, the right side's free kick dropped",
+       {{"play_on", 1, {}},
+        {"catch_fault_l", 30, {"catch l 1", "referee catch_fault_l"}, true},
+        {"free_kick_r", 3, {"referee free_kick_r"}},
+        {"play_on", 1, {"referee drop_ball", "referee play_on"}}},
+       {0, 0}, {0, 0}, {1, 0}, {{}, {3}}, {0, 1}},
+      {"current: a chain of faults, the sides alternating",
+       {{"free_kick_fault_l", 30, {"kick l 7", "referee free_kick_fault_l"}, true},
+        {"free_kick_r", 2, {"referee free_kick_r"}},
+        {"play_on", 3, {"kick r 4", "referee play_on"}},
+        {"free_kick_fault_r", 30, {"kick r 4", "referee free_kick_fault_r"}, true},
+        {"free_kick_l", 2, {"referee free_kick_l"}},
+        {"play_on", 1, {"kick l 7", "referee play_on"}}},
+       {1, 1}, {0, 0}, {0, 0}, {{2}, {2}}, {0, 0}},
+      {"classic: the free-kick fault is the other side's free kick",
+       {{"play_on", 1, {"kick r 4"}},
+        {"free_kick_fault_r", 6, {"kick r 4", "referee free_kick_fault_r"}},
+        {"play_on", 1, {"kick l 7", "referee play_on"}}},
+       {0, 1}, {0, 0}, {0, 0}, {{6}, {}}, {0, 0}},
+      {"classic: a back pass's free kick ended by the drop ball",
+       {{"back_pass_l", 10, {"catch l 1", "referee back_pass_l"}},
+        {"play_on", 1, {"referee drop_ball", "referee play_on"}}},
+       {0, 0}, {1, 0}, {0, 0}, {{}, {10}}, {0, 1}},
+      {"classic: in a catch fault's free kick only the other side's touch takes it",
+       {{"catch_fault_r", 2, {"catch r 1", "referee catch_fault_r"}},
+        {"catch_fault_r", 1, {"kick r 4"}},
+        {"play_on", 1, {"kick l 5", "referee play_on"}}},
+       {0, 0}, {0, 0}, {0, 1}, {{3}, {}}, {0, 0}},
+      {"a fault mode that no referee line announced counts once",
+       {{"free_kick_fault_l", 3, {}}, {"play_on", 1, {"kick r 4"}}},
+       {1, 0}, {0, 0}, {0, 0}, {{}, {3}}, {0, 0}},
+      {"a fault mode at the end of the log is a call but no set play",
+       {{"play_on", 1, {}}, {"back_pass_r", 5, {"referee back_pass_r"}}},
+       {0, 0}, {0, 1}, {0, 0}, {{}, {}}, {0, 0}},
+      {"an indirect free kick without a fault is a free kick of its side",
+       {{"indirect_free_kick_r", 3, {"referee indirect_free_kick_r"}}, {"play_on", 1, {"kick r 4", "referee play_on"}}},
+       {0, 0}, {0, 0}, {0, 0}, {{}, {3}}, {0, 0}},
+  };
+  // clang-format on
+  for (const FaultCase& c : cases) {
+    LogWriter w;
+    for (const ModeRun& run : c.runs) {
+      w.clockStands(run.clockStands);
+      for (int k = 0; k < run.records; ++k)
+        w.record(run.mode, 0, 0, 0, 0, players, k == 0 ? run.events : std::vector<std::string>());
+    }
+    const GameFigures g = w.figures();
+    for (int side = 0; side < 2; ++side) {
+      const auto& s = g.side[side];
+      const std::string where = std::string(c.what) + (side == 0 ? " (left)" : " (right)");
+      EXPECT_EQ(s.freeKickFaults, c.freeKickFaults[side]) << where;
+      EXPECT_EQ(s.backPasses, c.backPasses[side]) << where;
+      EXPECT_EQ(s.catchFaults, c.catchFaults[side]) << where;
+      EXPECT_EQ(s.dropBalls, c.dropBalls[side]) << where;
+      const auto kick = s.setPlays.find("free_kick");
+      EXPECT_EQ(kick == s.setPlays.end() ? std::vector<int>() : kick->second.steps, c.freeKickSteps[side]) << where;
+      for (const auto& kv : s.setPlays) {
+        if (kv.first == "free_kick") continue;
+        EXPECT_EQ(kv.second.count(), 0) << where << ": " << kv.first;
+      }
+    }
+  }
+}
+
+// The players' distance split at the referee's "half_time": the step into
+// its record is still the first half's; the placement for the second
+// kick-off counts in neither.
+LogWriter halvesLog() {
+  LogWriter w;
+  const double lx[] = {0, 1, 2, 3, -20, -20, -18, -16};
+  const char* const modes[] = {"play_on",         "play_on",    "play_on", "half_time",
+                               "before_kick_off", "kick_off_r", "play_on", "play_on"};
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::string> events;
+    if (i == 3) events = {"referee half_time"};
+    if (i == 4) events = {"referee before_kick_off"};
+    if (i == 5) events = {"referee kick_off_r"};
+    if (i == 6) events = {"kick r 9", "referee play_on"};
+    w.record(modes[i], 0, 0, 0, 0, {{"l1", lx[i], 0}, {"r9", 10, 0.5 * i}}, events);
+  }
+  return w;
+}
+
+TEST(MatchStatsTest, TheDistanceIsSplitAtHalfTime) {
+  const GameFigures g = halvesLog().figures();
+  EXPECT_NEAR(g.side[0].halfDistance[0], 3.0, 1e-9);
+  EXPECT_NEAR(g.side[0].halfDistance[1], 4.0, 1e-9);
+  EXPECT_NEAR(g.side[1].halfDistance[0], 1.5, 1e-9);
+  EXPECT_NEAR(g.side[1].halfDistance[1], 1.5, 1e-9);  // 0.5 before the kick-off placement, 1 after it
+  EXPECT_NEAR(g.side[0].totalDistance(), 7.0, 1e-9);
+  EXPECT_NEAR(g.halfDistance(0), 4.5, 1e-9);
+  EXPECT_NEAR(g.halfDistance(1), 5.5, 1e-9);
+
+  // Without a half time everything is the first half.
+  LogWriter one;
+  one.record("play_on", 0, 0, 0, 0, {{"l1", 0, 0}}).record("play_on", 0, 0, 0, 0, {{"l1", 2, 0}});
+  const GameFigures h = one.figures();
+  EXPECT_NEAR(h.side[0].halfDistance[0], 2.0, 1e-9);
+  EXPECT_NEAR(h.side[0].halfDistance[1], 0.0, 1e-9);
+}
+
+// Where `field` ("key":value) stands in a JSON text from `from` on, followed
+// by the next field or the object's end; npos when it does not.
+std::size_t findField(const std::string& json, const std::string& field, std::size_t from) {
+  for (std::size_t at = json.find(field, from); at != std::string::npos; at = json.find(field, at + 1)) {
+    const std::size_t end = at + field.size();
+    if (end < json.size() && (json[end] == ',' || json[end] == '}')) return at;
+  }
+  return std::string::npos;
+}
+
+TEST(MatchStatsTest, TheReportGivesTheCallsAndTheDistanceOfEachHalf) {
+  LogWriter w = halvesLog();
+  w.record("free_kick_fault_r", 0, 0, 0, 0, {{"l1", -16, 0}, {"r9", 10, 3.5}}, {"referee free_kick_fault_r"})
+      .record("free_kick_l", 0, 0, 0, 0, {{"l1", -16, 0}, {"r9", 10, 3.5}}, {"referee free_kick_l"})
+      .record("back_pass_l", 0, 0, 0, 0, {{"l1", -16, 0}, {"r9", 10, 3.5}}, {"referee back_pass_l"})
+      .record("catch_fault_l", 0, 0, 0, 0, {{"l1", -16, 0}, {"r9", 10, 3.5}}, {"referee catch_fault_l"});
+  const GameFigures g = w.figures();
+  const matchstats::StatsReport report(g, {{"A", "B"}});
+  struct Expected {
+    const char* label;
+    const char* left;
+    const char* right;
+  };
+  const Expected expected[] = {
+      {"free-kick faults", "0", "1"},
+      {"back passes", "1", "0"},
+      {"catch faults", "1", "0"},
+      {"distance covered m, first half", "3", "1.5"},
+      {"distance covered m, second half", "4", "1.5"},
+      {"both sides' distance m, first | second half", "4.5", "5.5"},
+  };
+  const std::vector<matchstats::StatsReport::Row> rows = report.rows();
+  for (const Expected& e : expected) {
+    bool found = false;
+    for (const matchstats::StatsReport::Row& r : rows) {
+      if (r.label != e.label) continue;
+      found = true;
+      EXPECT_EQ(r.left, e.left) << e.label;
+      EXPECT_EQ(r.right, e.right) << e.label;
+    }
+    EXPECT_TRUE(found) << e.label;
+  }
+  const std::string json = report.json();
+  const std::size_t right = json.find("\"side\":\"r\"");
+  ASSERT_NE(right, std::string::npos);
+  // key: value in the left side's object, in the right side's one
+  const char* const sideFields[][3] = {
+      {"free_kick_faults", "0", "1"},       {"back_passes", "1", "0"},
+      {"catch_faults", "1", "0"},           {"distance_first_half", "3", "1.5"},
+      {"distance_second_half", "4", "1.5"},
+  };
+  for (const auto& f : sideFields) {
+    const std::string key = std::string("\"") + f[0] + "\":";
+    EXPECT_LT(findField(json, key + f[1], 0), right) << f[0] << " " << json;
+    EXPECT_NE(findField(json, key + f[2], right), std::string::npos) << f[0] << " " << json;
+  }
+  EXPECT_NE(json.find("\"distance_first_half\":4.5,\"distance_second_half\":5.5,\"touches_logged\""), std::string::npos)
+      << json;
+}
+
 TEST(MatchStatsTest, PossessionDistanceAndStamina) {
   LogWriter w;
   w.record("play_on", 1, 0, 0, 0, {{"l1", 0, 0}, {"r1", 5, 0}})
@@ -272,6 +487,19 @@ TEST(MatchStatsTest, WithoutTouchLinesKicksComeFromTheBallsMotion) {
   EXPECT_EQ(g.side[0].passes, 1);
   EXPECT_EQ(g.side[0].ballsLost, 1);
   EXPECT_EQ(g.side[1].kicks, 0);
+}
+
+TEST(MatchStatsTest, WithoutTouchLinesAFaultModeIsNoCatch) {
+  const std::vector<At> players = {{"l2", 0, 0}, {"r5", 30, 0}};
+  LogWriter w(1);
+  w.record("play_on", 0.6, 0, 0, 0, players)
+      .record("play_on", 2.6, 0, 1.88, 0, players)  // kicked by l2
+      .record("free_kick_fault_l", 2.6, 0, 0, 0, players);
+  const GameFigures g = w.figures();
+  EXPECT_EQ(g.side[0].kicks, 1);
+  EXPECT_EQ(g.side[0].passes, 1);
+  EXPECT_EQ(g.side[0].ballsLost, 0);  // no catch of the right side
+  EXPECT_EQ(g.side[0].freeKickFaults, 1);
 }
 
 TEST(MatchStatsTest, ClampedDashesAreCountedPerSide) {
