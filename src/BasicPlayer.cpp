@@ -779,6 +779,18 @@ SoccerCommand BasicPlayer::interceptCloseGoalie( ) const
 SoccerCommand BasicPlayer::kickTo( VecPosition posTarget,
                                    double dEndSpeed ) const
 {
+  return kickTo( posTarget, dEndSpeed, KICK_MAY_PREPARE, nullptr );
+}
+
+SoccerCommand BasicPlayer::kickTo( VecPosition posTarget, double dEndSpeed,
+                                   KickPrepareT prepare,
+                                   bool *pbPrepares ) const
+{
+  bool  bDummy;
+  bool &bPrepares = pbPrepares ? *pbPrepares : bDummy;
+  bPrepares = false;
+  const bool bMayPrepare = prepare == KICK_MAY_PREPARE;
+
   const VecPosition posBall  = WM->getBallPos( );
   const VecPosition velBall  = WM->getGlobalVelocity( OBJECT_BALL );
   const VecPosition posAgent = WM->getAgentGlobalPosition( );
@@ -825,8 +837,14 @@ SoccerCommand BasicPlayer::kickTo( VecPosition posTarget,
     if( dPower > 1.05 * dMaxPower &&
         ( dDistOpp >= 2.0 || dPower > 1.3 * dMaxPower ) )
     {
-      Log.log( 101, "point good, but reposition ball since need %f", dPower );
-      return kickBallCloseToBody( 0, 0.16 );
+      if( bMayPrepare )
+      {
+        Log.log( 101, "point good, but reposition ball since need %f", dPower );
+        bPrepares = true;
+        return kickBallCloseToBody( 0, 0.16 );
+      }
+      Log.log( 101, "point good, kick now although need %f", dPower );
+      return accelerateBallToVelocity( velDes );
     }
     Log.log( 101, "point good and can reach point %f", dPower );
     return accelerateBallToVelocity( velDes );
@@ -845,6 +863,12 @@ SoccerCommand BasicPlayer::kickTo( VecPosition posTarget,
              posTarget.getX( ), posTarget.getY( ), dSpeedPred, dSpeed, dRate );
     return accelerateBallToVelocity( velDes );
   }
+  if( !bMayPrepare )
+  {
+    Log.log( 101, "point too far, kick now to %f", dSpeedPred );
+    return accelerateBallToVelocity( velDes );
+  }
+  bPrepares = true;
   if( dRate > PS->getPlayerWhenToKick( ) * SS->getKickPowerRate( ) )
   {
     Log.log( 101, "point too far, freeze ball" );
@@ -1357,40 +1381,51 @@ SoccerCommand BasicPlayer::outplayOpponent( ObjectT o, VecPosition pos,
 SoccerCommand BasicPlayer::clearBall( ClearBallT type, SideT s,
                                       AngDeg *angMax ) const
 {
+  VecPosition posShoot;
+  double      dEndSpeed = 0.0;
+  if( !getClearBallKick( type, s, angMax, &posShoot, &dEndSpeed ) )
+    return SoccerCommand( CMD_ILLEGAL );
+  return kickTo( posShoot, dEndSpeed );
+}
+
+bool BasicPlayer::getClearBallKick( ClearBallT type, SideT s, AngDeg *angMax,
+                                    VecPosition *posShoot,
+                                    double *dEndSpeed ) const
+{
   const VecPosition posBall = WM->getBallPos( );
   const double c = PS->getClearBallDist( );
   VecPosition  posLeft, posRight;
-  double       dEndSpeed;
+  double       dSpeed;
   switch( type )
   {
     case CLEAR_BALL_DEFENSIVE:
       posLeft.setVecPosition( 0, c - 34 );
       posRight.setVecPosition( 0, 34 - c );
-      dEndSpeed = 0.5;
+      dSpeed = 0.5;
       break;
     case CLEAR_BALL_OFFENSIVE:
       posLeft.setVecPosition( 36 - c, c - 34 );
       posRight.setVecPosition( 36 - c, 34 - c );
-      dEndSpeed = 0.25;
+      dSpeed = 0.25;
       break;
     case CLEAR_BALL_OFFENSIVE_SIDE:
       posLeft.setVecPosition( 36 - c, -26 );
       posRight.setVecPosition( 36 - c, 26 );
-      dEndSpeed = ( posBall.getX( ) <= 20 ) ? 2.7 : 1.2;
+      dSpeed = ( posBall.getX( ) <= 20 ) ? 2.7 : 1.2;
       break;
     case CLEAR_BALL_GOAL:
     {
       if( posBall.getY( ) == 0 )
-        return SoccerCommand( CMD_ILLEGAL );
+        return false;
       const VecPosition posNear( std::max( posBall.getX( ) - 10, 34.0 ), 0 );
       const VecPosition posFar( 47.5, 0 );
       posLeft   = ( posBall.getY( ) > 0 ) ? posNear : posFar;
       posRight  = ( posBall.getY( ) > 0 ) ? posFar : posNear;
-      dEndSpeed = SS->getBallSpeedMax( );
+      dSpeed    = SS->getBallSpeedMax( );
       break;
     }
     default:
-      return SoccerCommand( CMD_ILLEGAL );
+      return false;
   }
 
   if( type != CLEAR_BALL_GOAL )
@@ -1410,12 +1445,13 @@ SoccerCommand BasicPlayer::clearBall( ClearBallT type, SideT s,
     : PS->getClearBallOppMaxDist( );
   const AngDeg ang = WM->getDirectionOfWidestAngle( posBall, angLeft,
                                                     angRight, angMax, dDist );
-  const VecPosition posShoot =
-    Line::makeLineFromPositionAndAngle( posBall, ang ).getIntersection(
-      Line::makeLineFromTwoPoints( posLeft, posRight ) );
+  *posShoot = Line::makeLineFromPositionAndAngle( posBall, ang )
+                .getIntersection( Line::makeLineFromTwoPoints( posLeft,
+                                                               posRight ) );
+  *dEndSpeed = dSpeed;
   Log.log( 560, "angLeft %f, right %f, best %f point (%f,%f)", angLeft,
-           angRight, ang, posShoot.getX( ), posShoot.getY( ) );
-  return kickTo( posShoot, dEndSpeed );
+           angRight, ang, posShoot->getX( ), posShoot->getY( ) );
+  return true;
 }
 
 SoccerCommand BasicPlayer::holdBall( ) const

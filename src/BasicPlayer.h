@@ -36,6 +36,14 @@ public:
   BasicPlayer( const BasicPlayer & ) = delete;
   BasicPlayer &operator=( const BasicPlayer & ) = delete;
 
+  // Whether kickTo may prepare its kick (reposition or freeze the ball for
+  // a stronger kick in the next cycle) or kicks the ball on its way now.
+  enum KickPrepareT
+  {
+    KICK_MAY_PREPARE,
+    KICK_NOW
+  };
+
 protected:
   // ------------------------------------------------------ visual system
   // Chooses the neck direction and the view width each cycle and queues
@@ -80,6 +88,12 @@ protected:
   // Kicks the ball to posTarget so that it arrives with dEndSpeed, or
   // prepares such a kick.
   SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed ) const;
+  // kickTo as above, telling in *pbPrepares (when given) whether the command
+  // only prepares the kick. With KICK_NOW the ball goes out at once where
+  // kickTo would prepare: the wished velocity, or the best full-power kick
+  // along it.
+  SoccerCommand kickTo( VecPosition posTarget, double dEndSpeed,
+                        KickPrepareT prepare, bool *pbPrepares ) const;
   // Turns the body to the global direction ang while keeping the ball; the
   // two thresholds are accepted for the callers and not used.
   SoccerCommand turnWithBallTo( AngDeg ang, AngDeg angKickThr,
@@ -189,6 +203,11 @@ protected:
   // restricted to one half of it by s (SIDE_ILLEGAL: the whole segment).
   SoccerCommand clearBall( ClearBallT type, SideT s = SIDE_ILLEGAL,
                            AngDeg *angMax = nullptr ) const;
+  // The point and end speed of the kick that clearBall makes; false where
+  // clearBall has no kick (CMD_ILLEGAL).
+  bool          getClearBallKick( ClearBallT type, SideT s, AngDeg *angMax,
+                                  VecPosition *posShoot,
+                                  double *dEndSpeed ) const;
   // Keeps the ball on the far side of the body from the opponent closest to
   // the ball.
   SoccerCommand holdBall( ) const;

@@ -50,6 +50,19 @@ private:
   std::list<std::pair<ObjectT, double> > oppList;  // opponents by threat
   std::string       m_strInit;       // the init sent; empty for a reconnect
 
+  // The agent's last set-play kick (DeadBall.cpp): when and in which play
+  // mode it went out, where to and how fast, and whether it only prepared
+  // the ball for the kick itself in the next cycle.
+  struct SetPlayKickRecord
+  {
+    int         iCycle    = -1;
+    PlayModeT   pm        = PM_ILLEGAL;
+    VecPosition posTarget;
+    double      dEndSpeed = 0.0;
+    bool        bPrepared = false;
+  };
+  SetPlayKickRecord m_setPlayKick;
+
 public:
   // Dead-ball bookkeeping shared by the set-play decisions.
   static PlayModeT pmLastDeadBall;
@@ -232,6 +245,18 @@ public:
   // shrinks a wait of iCycles in proportion, so the ball is played first.
   int           getSetPlayCycles( int iCycles ) const;
 
+  // A set-play kick (pass or clearance) whose kickTo only prepared the ball
+  // goes on with the kick itself in the next cycle, so that the set play is
+  // one kick in two steps with no dash between: whether that kick is due
+  // (the preparation went out in the previous cycle, the ball is kickable,
+  // and play is on or the same set play lasts), and the kick, which never
+  // prepares again.
+  bool          isSetPlayKickPrepared( ) const;
+  SoccerCommand finishSetPlayKick( );
+  // kickTo and clearBall for a set-play kick: they remember a preparation.
+  SoccerCommand setPlayKickTo( VecPosition posTarget, double dEndSpeed );
+  SoccerCommand setPlayClearBall( ClearBallT type );
+
 private:
   // The four passing set plays share one kicker timetable.
   enum SetPlayKickT
@@ -344,7 +369,11 @@ private:
   bool          shotPastNearGoalie( const FieldPlayerSituation &sit,
                                     SoccerCommand *soc );
   SoccerCommand notFastestAction( const FieldPlayerSituation &sit );
-  SoccerCommand runAction( const FieldPlayerSituation &sit );
+  // Puts the run command socRun with the neck and view of a run.
+  SoccerCommand runAction( const FieldPlayerSituation &sit,
+                           SoccerCommand socRun );
+  // The set-play kicker who may not touch the ball now runs or faces it.
+  SoccerCommand leaveBallAction( const FieldPlayerSituation &sit );
   SoccerCommand nothingToDoAction( );
   SoccerCommand fastestAction( const FieldPlayerSituation &sit );
   SoccerCommand centreMidfielderOneOnOne( );
@@ -354,6 +383,13 @@ private:
   bool          isBallComingToAgent( const FieldPlayerSituation &sit );
   double        recoveryThreshold( ) const;
   bool          isTakeBallTeammate( ObjectT objAgent );
+  // After taking an own set play the kicker touches the ball again only
+  // without a dash in between, until another player has touched it: true
+  // while it leaves the ball to the others (it has dashed since, or the
+  // ball is out of its reach).
+  bool          isBallLeftToOthers( ) const;
+  // soc is a dash that takes the agent up against the ball.
+  bool          isDashIntoBall( const SoccerCommand &soc ) const;
   // Puts soc unless it aims at the unknown position or angle, in which case
   // soc becomes CMD_ILLEGAL; true when it was queued.
   bool          putPrimaryCommand( SoccerCommand &soc );
@@ -376,6 +412,9 @@ private:
   SoccerCommand goalieTakePlaceBeforeKickOff( VecPosition posAgent );
   SoccerCommand goalieSearchBall( );
   SoccerCommand goaliePlayOn( VecPosition posAgent, AngDeg angBody );
+  // No catch of a ball a teammate kicked last (nor of one the goalkeeper
+  // kicked last after a teammate), nor after its own set-play kick.
+  bool          mayGoalieCatch( ) const;
   bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
   SoccerCommand goalieGuardGoalLine( );
   SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );

@@ -452,6 +452,10 @@ const double CENTRE_MID_MID_MARGIN     = 400.0;
 const double CENTRE_MID_LOW_FACTOR     = 0.7;
 const double CENTRE_MID_MID_FACTOR     = 0.9;
 
+// A set-play kicker that must not touch the ball keeps this far beyond
+// the touching distance of body and ball.
+const double KEEP_OFF_BALL_MARGIN      = 0.3;
+
 // Known, and finite in both coordinates.
 bool isKnownFinitePosition( VecPosition pos )
 {
@@ -536,6 +540,12 @@ bool Player::putPrimaryCommand( SoccerCommand &soc )
 {
   if( soc.commandType == CMD_ILLEGAL )
     return false;
+  if( WM->isAgentSetPlayKicker( ) && isDashIntoBall( soc ) )
+  {
+    Log.log( LOG_FIELD_COMMAND,
+             "set-play kicker: no dash into the ball, faces it instead" );
+    soc = turnBodyToObject( OBJECT_BALL );
+  }
   if( aimsAtUnknown( soc ) )
   {
     Log.log( LOG_UNKNOWN_TARGET,
@@ -736,6 +746,9 @@ SoccerCommand Player::playOnAction( const FieldPlayerSituation &sit,
     return soc;
   }
 
+  if( isBallLeftToOthers( ) )
+    return leaveBallAction( sit );
+
   const int iCycle = WM->getCurrentCycle( );
   if( iCycle > CONTINUATION_FIRST_CYCLE &&
       iCycle - iTimeLastDeadBall <= CONTINUATION_CYCLES )
@@ -809,13 +822,47 @@ SoccerCommand Player::notFastestAction( const FieldPlayerSituation &sit )
   }
   if( WM->getAgentStamina( ).getStamina( ) >
       recoveryThreshold( ) + RUN_STAMINA_MARGIN )
-    return runAction( sit );
+    return runAction( sit, getFinalRunCommand( ) );
   return nothingToDoAction( );
 }
 
-SoccerCommand Player::runAction( const FieldPlayerSituation &sit )
+// The kicker of an own set play that must not touch the ball again goes
+// on as a player who is not meant to go for it, without marking (which
+// may go for the ball): it runs, or faces the ball when tired.
+SoccerCommand Player::leaveBallAction( const FieldPlayerSituation &sit )
 {
-  SoccerCommand soc = getFinalRunCommand( );
+  Log.log( LOG_FIELD_COMMAND,
+           "set-play kicker: the ball is left to the others" );
+  if( WM->getAgentStamina( ).getStamina( ) >
+      recoveryThreshold( ) + RUN_STAMINA_MARGIN )
+    return runAction( sit, getFinalRunCommand( ) );
+  return nothingToDoAction( );
+}
+
+bool Player::isBallLeftToOthers( ) const
+{
+  return WM->isAgentSetPlayKicker( ) &&
+         ( WM->hasAgentDashedSinceSetPlayKick( ) || !WM->isBallKickable( ) );
+}
+
+// The dash ends closer to the ball than the touching distance of body and
+// ball plus a margin, and closer than the agent is now.
+bool Player::isDashIntoBall( const SoccerCommand &soc ) const
+{
+  if( soc.commandType != CMD_DASH )
+    return false;
+  const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const double dAfter = WM->predictAgentPosAfterCommand( soc ).getDistanceTo(
+    posBall );
+  return dAfter <
+           SS->getPlayerSize( ) + SS->getBallSize( ) + KEEP_OFF_BALL_MARGIN &&
+         dAfter < WM->getAgentGlobalPosition( ).getDistanceTo( posBall );
+}
+
+SoccerCommand Player::runAction( const FieldPlayerSituation &sit,
+                                 SoccerCommand socRun )
+{
+  SoccerCommand soc = socRun;
   putPrimaryCommand( soc );
   const double dBallConf = WM->getConfidence( OBJECT_BALL );
   if( isDefenderRole( sit.role ) )
@@ -961,7 +1008,12 @@ SoccerCommand Player::continueDeadBallAction( const FieldPlayerSituation &sit,
   const bool bFastest  = sit.objFastest == sit.objAgent;
   SoccerCommand soc( CMD_ILLEGAL );
 
-  if( bTakeBall || bComing )
+  if( isSetPlayKickPrepared( ) )
+  {
+    Log.log( LOG_CONTINUATION_STEP, "finish the set-play kick" );
+    soc = finishSetPlayKick( );
+  }
+  else if( bTakeBall || bComing )
   {
     Log.log( LOG_CONTINUATION_STEP, "bTakeBallTeammate" );
     if( bKickable )
@@ -1116,6 +1168,13 @@ SoccerCommand Player::brevo5_goalie( )
   SoccerCommand soc( CMD_ILLEGAL );
   if( isGoalieBallUnknown( ) )
     soc = goalieSearchBall( );
+  else if( isSetPlayKickPrepared( ) )
+  {
+    // the second step of its set-play kick, before a catch or anything else
+    soc = finishSetPlayKick( );
+    ACT->putCommandInQueue( soc );
+    ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
+  }
   else if( WM->getPlayMode( ) == PM_PLAY_ON || WM->isFreeKickThem( ) ||
            WM->isCornerKickThem( ) )
     soc = goaliePlayOn( posAgent, angBody );
@@ -1169,21 +1228,47 @@ SoccerCommand Player::goalieSearchBall( )
 SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 {
   SoccerCommand soc;
-  if( WM->isBallCatchable( ) )
+  // after its own set-play kick and a dash the ball is left to the others
+  const bool bLeaveBall = isBallLeftToOthers( );
+  if( WM->isBallCatchable( ) && mayGoalieCatch( ) )
     soc = catchBall( );
-  else if( WM->isBallKickable( ) )
+  else if( !bLeaveBall && WM->isBallKickable( ) )
     soc = kickTo( VecPosition( 0, 2.0 * posAgent.getY( ) ),
                   GOALIE_KICK_AWAY_END_SPEED );
-  else if( !goalieInterceptInPenaltyArea( soc ) )
+  else if( bLeaveBall || !goalieInterceptInPenaltyArea( soc ) )
   {
     if( !WM->isBallHeadingToGoal( ) )
       soc = goalieGuardGoalLine( );
     else
       soc = goalieRunIntoBallPath( posAgent, angBody );
+    if( bLeaveBall && isDashIntoBall( soc ) )
+      soc = turnBodyToObject( OBJECT_BALL );
   }
   ACT->putCommandInQueue( soc );
   ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
   return soc;
+}
+
+// A catch of a ball that a teammate kicked last, or that the goalkeeper
+// kicked last after a teammate, is a back pass; after its own set-play
+// kick the goalkeeper does not take the ball into its hands either.
+bool Player::mayGoalieCatch( ) const
+{
+  const ObjectT objAgent  = WM->getAgentObjectType( );
+  ObjectT       objKicker = WM->getLastBallToucher( );
+  if( objKicker == objAgent )
+    objKicker = WM->getBallToucherBeforeLast( );
+  if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
+  {
+    Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
+    return false;
+  }
+  if( WM->isAgentSetPlayKicker( ) )
+  {
+    Log.log( 730, "goalie: own set-play ball, no catch" );
+    return false;
+  }
+  return true;
 }
 
 bool Player::goalieInterceptInPenaltyArea( SoccerCommand &soc )
@@ -1277,6 +1362,13 @@ VecPosition Player::getGoalieBallPathPoint( VecPosition posAgent ) const
 
 bool Player::goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc )
 {
+  // a ball kicked once may be kicked again only without a dash between
+  if( isBallLeftToOthers( ) )
+  {
+    Log.log( 852, "goalkick: ball left to the others" );
+    soc = goalieFaceBall( );
+    return true;
+  }
   if( !WM->isBallKickable( ) )
   {
     Log.log( 852, "goalkick intercept" );
@@ -1317,10 +1409,10 @@ bool Player::goalieTakeGoalKick( VecPosition posAgent, SoccerCommand &soc )
              WM->getConfidence( OBJECT_OPPONENT_9 ) );
     Log.log( 852, "Goal kick is in circle %d",
              circle.isInside( posOpp9 ) ? 1 : 0 );
-    soc = kickTo( posTarget, GOALIE_GOAL_KICK_END_SPEED );
+    soc = setPlayKickTo( posTarget, GOALIE_GOAL_KICK_END_SPEED );
   }
   else
-    soc = clearBall( CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL, nullptr );
+    soc = setPlayClearBall( CLEAR_BALL_DEFENSIVE );
   ACT->putCommandInQueue( soc );
   return true;
 }
@@ -1419,11 +1511,11 @@ SoccerCommand Player::goalieFreeKickPass( VecPosition posAgent )
              iOpp, posOpp9.getX( ), posOpp9.getY( ),
              WM->getConfidence( OBJECT_OPPONENT_9 ) );
     Log.log( 852, "is in circle %d", circle.isInside( posOpp9 ) ? 1 : 0 );
-    return kickTo( posTarget, GOALIE_FREE_KICK_END_SPEED );
+    return setPlayKickTo( posTarget, GOALIE_FREE_KICK_END_SPEED );
   }
   if( posAgent.getDistanceTo( GOALIE_POS_LEFT_TOP ) <
       GOALIE_CLEAR_NEAR_LEFT_TOP )
-    return clearBall( CLEAR_BALL_DEFENSIVE, SIDE_ILLEGAL, nullptr );
+    return setPlayClearBall( CLEAR_BALL_DEFENSIVE );
   return teleportToPos( GOALIE_POS_LEFT_TOP );
 }
 

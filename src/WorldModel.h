@@ -912,8 +912,12 @@ public:
   // last see; (-1000, -1000) for an object without a record.
   VecPosition calculateVelocityDynamicObject( ObjectT o ) const;
   // Position and velocity of the ball and of a seen player after a see.
+  // velSeen (when given) gets the ball's velocity as this see showed it,
+  // before the play mode's plausibility rules, or (-1000, -1000) when the
+  // see told nothing new of it.
   bool        calculateStateBall( VecPosition *posGlobal,
-                                  VecPosition *velGlobal );
+                                  VecPosition *velGlobal,
+                                  VecPosition *velSeen = nullptr );
   bool        calculateStatePlayer( ObjectT o, VecPosition *posGlobal,
                                     VecPosition *velGlobal );
   // The ball particle filter: particle i is posArray[i], velArray[i].
@@ -962,6 +966,69 @@ private:
   void        removeOpponentGhost( ObjectT o, AngDeg angCone );
   // ------ end of ball and player state estimation, player identification
   //        and ghost removal
+
+  // ------ The last touch of the ball: the agent's own kicks, tackles and
+  //        collisions, and the ball's course changing next to a player
+public:
+  // The player who touched the ball last and the one who touched it before
+  // that player; OBJECT_ILLEGAL where not known. A change of the play mode
+  // to a dead ball forgets both.
+  ObjectT     getLastBallToucher( ) const;
+  ObjectT     getBallToucherBeforeLast( ) const;
+  // The cycle of the last touch; -1 when not known.
+  int         getTimeLastBallTouch( ) const;
+  // The agent took the kick of an own set play, and no other player has
+  // touched the ball since and no dead ball followed: until then it must
+  // not touch the ball again after a dash.
+  bool        isAgentSetPlayKicker( ) const;
+  bool        hasAgentDashedSinceSetPlayKick( ) const;
+  // Compares the ball of the see just processed (position posBall, the
+  // velocity velSeen the see showed, (-1000, -1000) for none) with the
+  // course it had when it was last seen so: a clear change is a touch by
+  // the nearest player within kicking distance (an opponent only when it is
+  // clearly nearer than the nearest teammate), by nobody known when the
+  // ball was not followed in between.
+  void        updateBallTouchAfterSee( VecPosition posBall,
+                                       VecPosition velSeen );
+  // After each update: a change of the play mode to a dead ball forgets
+  // the touches; the play mode is kept as the one the next decision has.
+  void        updateBallTouchForPlayMode( );
+
+private:
+  void        setBallToucher( ObjectT obj, Time time );
+  // The agent touched the ball in the cycle time (a kick with bKick).
+  void        setAgentBallTouch( Time time, bool bKick );
+  // What a command of the agent that the server carried out tells: a kick
+  // of a kickable ball and a tackle that may win it are touches, a dash
+  // after the set-play kick is noted. True for a tackle that may have won
+  // the ball, whose effect the model does not follow.
+  bool        noteAgentCommandForBallTouch( const SoccerCommand &soc );
+  // The player within kicking distance of one of the iPoints points
+  // posKick (where the ball was when it changed course): see
+  // updateBallTouchAfterSee; OBJECT_ILLEGAL for none.
+  ObjectT     getBallToucherNear( const VecPosition posKick[],
+                                  int iPoints ) const;
+  bool        isAgentNearBallPath( const VecPosition posKick[],
+                                   int iPoints ) const;
+  // After the agent's own touch the next see compares the ball with the
+  // model's ball after it; a touch the model does not follow (a tackle)
+  // leaves nothing to compare with.
+  void        setBallTouchCheckAfterAgentTouch( bool bModelled );
+  void        forgetBallTouches( );
+
+  ObjectT     m_objLastBallToucher    = OBJECT_ILLEGAL;
+  ObjectT     m_objBallToucherBefore  = OBJECT_ILLEGAL;
+  Time        m_timeLastBallTouch     = Time( -1, 0 );
+  Time        m_timeAgentBallTouch    = Time( -1, 0 ); // the agent's own
+  Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none
+  bool        m_bDashedSinceSetPlayKick = false;
+  PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
+  // The ball as last seen with a velocity: what the next see compares with.
+  VecPosition m_posBallTouchCheck;
+  VecPosition m_velBallTouchCheck;
+  Time        m_timeBallTouchCheck    = Time( -1, 0 );
+  bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick
+  // ------ end of the last touch of the ball
 
   // ------ Dumps, object log lines, draw records, teammate messages
 public:

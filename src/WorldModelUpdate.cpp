@@ -16,12 +16,14 @@
 #include "Logger.h"
 #include "Parse.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <vector>
 
 namespace
@@ -697,10 +699,12 @@ bool WorldModel::updateDynamicObjectAfterSee( ObjectT o )
   VecPosition posGlobal, velGlobal;
   if( SoccerTypes::isBall( o ) )
   {
-    calculateStateBall( &posGlobal, &velGlobal );
+    VecPosition velSeen;
+    calculateStateBall( &posGlobal, &velGlobal, &velSeen );
     Ball.setGlobalVelocity( velGlobal, timeSee );
     Ball.setGlobalPosition( posGlobal, timeSee );
     Ball.setGlobalPositionLastSee( posGlobal, timeSee );
+    updateBallTouchAfterSee( posGlobal, velSeen );
     return true;
   }
 
@@ -1163,6 +1167,7 @@ bool WorldModel::updateAll( )
   setAgentViewFromChangeViewCommand( );
 #endif
 
+  updateBallTouchForPlayMode( );
   recordHole( );
   adjustSendMoment( );
   if( bSenseDone )
@@ -1852,12 +1857,16 @@ bool WorldModel::updateAgentAndBallAfterSense( )
   const Time  timePrev = getCurrentTime( ) - 1;
   const ObjectT objAgent = getAgentObjectType( );
   bool        bKick    = false;
+  bool        bTackle  = false;
 
   for( int i = 0; i < CMD_MAX_COMMANDS; i++ )
   {
     const CommandT c = static_cast<CommandT>( i );
     if( !isCommandToReckon( c, timePrev ) )
       continue;
+    // (ball and agent still stand where the command found them)
+    if( noteAgentCommandForBallTouch( queuedCommands[c] ) )
+      bTackle = true;
     switch( c )
     {
       case CMD_DASH:
@@ -1906,6 +1915,7 @@ bool WorldModel::updateAgentAndBallAfterSense( )
     else
     {
       updateBallForCollision( pos );
+      setAgentBallTouch( timePrev, false );
       Log.log( 102, "COLLISION WITH BALL %f, vel(%f,%f) velNeck(%f,%f)",
                dDistBall, vel.getX( ), vel.getY( ), velSensed.getX( ),
                velSensed.getY( ) );
@@ -1926,6 +1936,8 @@ bool WorldModel::updateAgentAndBallAfterSense( )
   agentObject.setGlobalPosition( pos, getCurrentTime( ) );
   agentObject.setGlobalVelocity( vel, getCurrentTime( ) );
   agentObject.setGlobalNeckAngle( angNeck );
+  if( m_timeAgentBallTouch == timePrev )
+    setBallTouchCheckAfterAgentTouch( !bTackle );
   return true;
 }
 
@@ -2160,8 +2172,13 @@ bool WorldModel::calculateStatePlayer( ObjectT o, VecPosition *posGlobal,
 }
 
 bool WorldModel::calculateStateBall( VecPosition *posGlobal,
-                                     VecPosition *velGlobal )
+                                     VecPosition *velGlobal,
+                                     VecPosition *velSeen )
 {
+  VecPosition velUnseen( UnknownDoubleValue, UnknownDoubleValue );
+  if( velSeen == nullptr )
+    velSeen = &velUnseen;
+  *velSeen = velUnseen;
   const double dDist = Ball.getRelativeDistance( );
   *posGlobal = agentObject.getGlobalPosition( ) +
                VecPosition::getVecPositionFromPolar(
@@ -2179,6 +2196,7 @@ bool WorldModel::calculateStateBall( VecPosition *posGlobal,
   if( Ball.getTimeChangeInformation( ) == timeLastSeeMessage )
   {
     *velGlobal = calculateVelocityDynamicObject( OBJECT_BALL );
+    *velSeen   = *velGlobal;
     Log.log( 458, "vel based on change info: (%f,%f)", velGlobal->getX( ),
              velGlobal->getY( ) );
     const double dMaxDiff = 2 * SS->getBallRand( ) * velOld.getMagnitude( );
@@ -2193,8 +2211,8 @@ bool WorldModel::calculateStateBall( VecPosition *posGlobal,
   else if( dDist >= SS->getVisibleDistance( ) ||
            timeLastSeeMessage - Ball.getTimeGlobalPosDerivedFromSee( ) > 2 )
     Log.log( 458, "vel ball not updated" );
-  else
-    estimateBallVelocityFromPositions( *posGlobal, velGlobal );
+  else if( estimateBallVelocityFromPositions( *posGlobal, velGlobal ) )
+    *velSeen = *velGlobal;
 
   applyBallPlausibility( posGlobal, velGlobal );
 
@@ -2762,6 +2780,306 @@ void WorldModel::removeGhosts( )
     setTimeLastSeen( o, Time( -1, 0 ) );
   }
   iterateObjectDone( iIndex );
+}
+
+// ================================================ last touch of the ball
+//
+// Who touched the ball last, from what the model knows: the agent's own
+// kicks, tackles and collisions, which it sent or sensed, and a clear
+// change of the ball's course between two sightings with a player within
+// kicking distance of where the ball was. Also the agent's own kick of an
+// own set play and whether it has dashed since: until another player has
+// touched the ball it may touch it again only without a dash in between.
+
+namespace
+{
+  const int    LOG_BALL_TOUCH        = 462;
+  // The ball counts as followed when it was last seen with a velocity at
+  // most this many cycles before.
+  const int    TOUCH_FOLLOW_CYCLES   = 3;
+  // What a seen velocity may be off the course without a touch: this much,
+  // plus this much per metre of the ball from the agent, plus twice the
+  // ball's noise over the way it rolled.
+  const double TOUCH_VEL_NOISE       = 0.15;
+  const double TOUCH_VEL_NOISE_PER_M = 0.02;
+  // What the position of a ball that was not followed may be off.
+  const double TOUCH_POS_NOISE       = 1.0;
+  const double TOUCH_POS_NOISE_PER_M = 0.05;
+  // A player reaches the ball within its kicking distance plus this much,
+  // plus this much per metre of the player from the agent (players far
+  // away are seen less exactly).
+  const double TOUCH_REACH_MARGIN    = 0.3;
+  const double TOUCH_REACH_PER_M     = 0.05;
+  // An opponent counts only when it is nearer than the nearest teammate by
+  // this much, plus this much per metre of the ball from the agent: where
+  // the positions cannot tell, the teammate is taken.
+  const double TOUCH_NEARER_MARGIN   = 0.2;
+  const double TOUCH_NEARER_PER_M    = 0.02;
+  // What the velocity of the ball after the agent's own kick may be off the
+  // model's (the kick's noise).
+  const double TOUCH_OWN_KICK_NOISE  = 0.3;
+  // The course is followed over at most this many cycles of a ball not
+  // seen; it has come to rest long before.
+  const int    TOUCH_MAX_COURSE      = 100;
+  // Where a followed ball may have been touched: the start of each step
+  // and the seen ball taken back one step.
+  const int    MAX_TOUCH_POINTS      = TOUCH_FOLLOW_CYCLES + 1;
+
+  bool isKnownVector( VecPosition pos )
+  {
+    return pos.getX( ) != UnknownDoubleValue &&
+           pos.getY( ) != UnknownDoubleValue && std::isfinite( pos.getX( ) ) &&
+           std::isfinite( pos.getY( ) );
+  }
+
+  double getDistanceToPoints( VecPosition pos, const VecPosition posPoints[],
+                              int iPoints )
+  {
+    double dMin = std::numeric_limits<double>::max( );
+    for( int i = 0; i < iPoints; i++ )
+      dMin = std::min( dMin, pos.getDistanceTo( posPoints[i] ) );
+    return dMin;
+  }
+}
+
+ObjectT WorldModel::getLastBallToucher( ) const
+{
+  return m_objLastBallToucher;
+}
+
+ObjectT WorldModel::getBallToucherBeforeLast( ) const
+{
+  return m_objBallToucherBefore;
+}
+
+int WorldModel::getTimeLastBallTouch( ) const
+{
+  return m_timeLastBallTouch.getTime( );
+}
+
+bool WorldModel::isAgentSetPlayKicker( ) const
+{
+  return m_timeSetPlayKick.getTime( ) >= 0;
+}
+
+bool WorldModel::hasAgentDashedSinceSetPlayKick( ) const
+{
+  return isAgentSetPlayKicker( ) && m_bDashedSinceSetPlayKick;
+}
+
+void WorldModel::setBallToucher( ObjectT obj, Time time )
+{
+  if( obj != m_objLastBallToucher )
+  {
+    m_objBallToucherBefore = m_objLastBallToucher;
+    m_objLastBallToucher   = obj;
+  }
+  m_timeLastBallTouch = time;
+  Log.log( LOG_BALL_TOUCH, "ball touched by %d in cycle %d (before: %d)", obj,
+           time.getTime( ), m_objBallToucherBefore );
+  if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) &&
+      isAgentSetPlayKicker( ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
+    m_timeSetPlayKick = Time( -1, 0 );
+  }
+}
+
+void WorldModel::setAgentBallTouch( Time time, bool bKick )
+{
+  m_timeAgentBallTouch = time;
+  setBallToucher( getAgentObjectType( ), time );
+  // the first kick of the agent in an own set play (the mode it decided in)
+  if( bKick && !isAgentSetPlayKicker( ) && m_pmBallTouch != PM_ILLEGAL &&
+      isDeadBallUs( m_pmBallTouch ) )
+  {
+    m_timeSetPlayKick         = time;
+    m_bDashedSinceSetPlayKick = false;
+    Log.log( LOG_BALL_TOUCH, "own set-play kick in cycle %d",
+             time.getTime( ) );
+  }
+}
+
+bool WorldModel::noteAgentCommandForBallTouch( const SoccerCommand &soc )
+{
+  switch( soc.commandType )
+  {
+    case CMD_DASH:
+      if( isAgentSetPlayKicker( ) && soc.time > m_timeSetPlayKick )
+        m_bDashedSinceSetPlayKick = true;
+      return false;
+    case CMD_KICK:
+      if( getRelativeDistance( OBJECT_BALL ) < getMaximalKickDist( ) )
+        setAgentBallTouch( soc.time, true );
+      return false;
+    case CMD_TACKLE:
+      if( !( getProbTackleSucceeds( ) > 0.0 ) )
+        return false;
+      setAgentBallTouch( soc.time, false );
+      return true;
+    default:
+      return false;
+  }
+}
+
+void WorldModel::forgetBallTouches( )
+{
+  m_objLastBallToucher      = OBJECT_ILLEGAL;
+  m_objBallToucherBefore    = OBJECT_ILLEGAL;
+  m_timeLastBallTouch       = Time( -1, 0 );
+  m_timeSetPlayKick         = Time( -1, 0 );
+  m_bDashedSinceSetPlayKick = false;
+  m_timeBallTouchCheck      = Time( -1, 0 );
+}
+
+void WorldModel::updateBallTouchForPlayMode( )
+{
+  const PlayModeT pm = playMode;
+  if( pm != m_pmBallTouch && pm != PM_PLAY_ON && pm != PM_FROZEN )
+  {
+    Log.log( LOG_BALL_TOUCH, "dead ball: ball touches forgotten" );
+    forgetBallTouches( );
+  }
+  m_pmBallTouch = pm;
+}
+
+void WorldModel::setBallTouchCheckAfterAgentTouch( bool bModelled )
+{
+  m_posBallTouchCheck  = Ball.getGlobalPosition( );
+  m_velBallTouchCheck  = Ball.getGlobalVelocity( );
+  m_timeBallTouchCheck = bModelled ? getCurrentTime( ) : Time( -1, 0 );
+  m_bBallTouchCheckOwn = true;
+}
+
+void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
+                                          VecPosition velSeen )
+{
+  if( !isKnownVector( posBall ) || !isKnownVector( velSeen ) )
+    return;
+  const Time        timeSee = timeLastSeeMessage;
+  const Time        timeRef = m_timeBallTouchCheck;
+  const VecPosition posRef  = m_posBallTouchCheck;
+  const VecPosition velRef  = m_velBallTouchCheck;
+  const bool        bOwnRef = m_bBallTouchCheckOwn;
+  m_posBallTouchCheck  = posBall;
+  m_velBallTouchCheck  = velSeen;
+  m_timeBallTouchCheck = timeSee;
+  m_bBallTouchCheckOwn = false;
+
+  // Only a rolling ball keeps its course; a change that the agent's own
+  // touch explains is not looked at.
+  const bool bRolling =
+    playMode == PM_PLAY_ON || isGoalKickUs( ) || isGoalKickThem( );
+  if( !bRolling || timeRef.getTime( ) < 0 || timeSee <= timeRef ||
+      m_timeAgentBallTouch >= timeRef )
+    return;
+
+  const int    iCycles = std::min( timeSee - timeRef, TOUCH_MAX_COURSE );
+  const double dDecay  = SS->getBallDecay( );
+  VecPosition  posKick[MAX_TOUCH_POINTS];
+  int          iPoints  = 0;
+  VecPosition  posCourse = posRef;
+  VecPosition  velCourse = velRef;
+  double       dRolled   = 0.0;
+  // the model's ball after the agent's own kick: the kick's noise on top
+  double       dKickVel  = bOwnRef ? TOUCH_OWN_KICK_NOISE : 0.0;
+  double       dKickPos  = 0.0;
+  for( int i = 0; i < iCycles; i++ )
+  {
+    if( iPoints < MAX_TOUCH_POINTS - 1 )
+      posKick[iPoints++] = posCourse;
+    posCourse += velCourse;
+    dRolled   += velCourse.getMagnitude( );
+    velCourse *= dDecay;
+    dKickPos  += dKickVel;
+    dKickVel  *= dDecay;
+  }
+
+  const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
+  const double dNoise    = 2.0 * SS->getBallRand( ) * dRolled;
+  const double dVelOff   = ( velSeen - velCourse ).getMagnitude( );
+  const bool   bVelOff   = dVelOff > TOUCH_VEL_NOISE +
+                                       TOUCH_VEL_NOISE_PER_M * dBallDist +
+                                       dNoise + dKickVel;
+
+  if( iCycles > TOUCH_FOLLOW_CYCLES )
+  {
+    const double dPosOff = posBall.getDistanceTo( posCourse );
+    if( !bVelOff && dPosOff <= TOUCH_POS_NOISE +
+                                 TOUCH_POS_NOISE_PER_M * dBallDist + dNoise +
+                                 dKickPos )
+      return;
+    Log.log( LOG_BALL_TOUCH,
+             "ball course changed while not followed for %d cycles: "
+             "velocity off by %.2f, position by %.2f", iCycles, dVelOff,
+             dPosOff );
+    setBallToucher( OBJECT_ILLEGAL, timeSee - 1 );
+    // the agent knows its own kicks: away from the ball it was another
+    const VecPosition posPath[] = { posRef, posCourse, posBall };
+    if( isAgentSetPlayKicker( ) && !isAgentNearBallPath( posPath, 3 ) )
+    {
+      Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
+      m_timeSetPlayKick = Time( -1, 0 );
+    }
+    return;
+  }
+
+  if( !bVelOff )
+    return;
+  if( dDecay > 0.0 )
+    posKick[iPoints++] = posBall - velSeen / dDecay;
+  const ObjectT obj = getBallToucherNear( posKick, iPoints );
+  Log.log( LOG_BALL_TOUCH,
+           "ball course changed: velocity off by %.2f after %d cycles at "
+           "%.1f m, player near: %d", dVelOff, iCycles, dBallDist, obj );
+  if( obj != OBJECT_ILLEGAL )
+    setBallToucher( obj, timeSee - 1 );
+}
+
+ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
+                                        int iPoints ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  ObjectT objTeammate = OBJECT_ILLEGAL;
+  ObjectT objOpponent = OBJECT_ILLEGAL;
+  double  dTeammate   = std::numeric_limits<double>::max( );
+  double  dOpponent   = std::numeric_limits<double>::max( );
+  int     iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_PLAYERS );
+       o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, OBJECT_SET_PLAYERS ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    if( !isKnownVector( pos ) )
+      continue;
+    const double dDist  = getDistanceToPoints( pos, posKick, iPoints );
+    const double dReach = getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
+                          TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
+    if( dDist > dReach )
+      continue;
+    if( SoccerTypes::isTeammate( o ) && dDist < dTeammate )
+    {
+      objTeammate = o;
+      dTeammate   = dDist;
+    }
+    else if( SoccerTypes::isOpponent( o ) && dDist < dOpponent )
+    {
+      objOpponent = o;
+      dOpponent   = dDist;
+    }
+  }
+  iterateObjectDone( iIndex );
+  const double dMargin =
+    TOUCH_NEARER_MARGIN +
+    TOUCH_NEARER_PER_M * posAgent.getDistanceTo( posKick[iPoints - 1] );
+  return objTeammate != OBJECT_ILLEGAL && dTeammate <= dOpponent + dMargin
+           ? objTeammate : objOpponent;
+}
+
+bool WorldModel::isAgentNearBallPath( const VecPosition posKick[],
+                                      int iPoints ) const
+{
+  return getDistanceToPoints( getAgentGlobalPosition( ), posKick, iPoints ) <=
+         getMaximalKickDist( ) + TOUCH_REACH_MARGIN;
 }
 
 // ==================================================== teammate messages

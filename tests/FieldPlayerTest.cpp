@@ -1,9 +1,11 @@
 // The field player's decision routine, branch by branch: placing before the
 // kick-off, our and their set plays, the ball holder's shot past a near
 // goalkeeper, running or facing the ball without it, the central
-// midfielder's one-on-one, the dead-ball continuation, and the say text
-// that follows the queued command.
+// midfielder's one-on-one, the dead-ball continuation, the say text that
+// follows the queued command, and the set play's kicker, who touches the
+// ball again only without a dash in between.
 
+#include "BallTouchSteps.h"
 #include "FieldPlayerFixture.h"
 #include "FormationsFileEdit.h"
 
@@ -491,5 +493,139 @@ TEST_F( FieldPlayerTest, ContinuationKickerBeyondFortyWalksBack )
     VecPosition( 42, -25 ), ps.getPlayerWhenToTurnAngle( ), 0.0, false, 1 );
   const SoccerCommand soc = player->brevo5( );
   expectSameCommand( expected, soc );
+  expectSameCommand( soc, sendQueue( ).socPrimary );
+}
+
+// ----------------------------------------------- the set play's kicker
+
+class SetPlayKickerTest : public FieldPlayerTest
+{
+protected:
+  const VecPosition posAgent = VecPosition( 20, 0 );
+  const VecPosition posTop   = VecPosition( 52.5, -6 );
+
+  // Shirt 9 takes a kick-in: its kick in the kick-in mode, confirmed by the
+  // next sense_body.
+  void takeKickIn( )
+  {
+    newCycle( 9, posAgent, 0, PM_KICK_IN_LEFT );
+    wm( ).updateBallTouchForPlayMode( );
+    placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 20, 0 ) );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  }
+
+  // A cycle of play on for the agent at pos, after a dash in the cycle
+  // before when bDash (far from the ball: no collision).
+  void playOnCycle( bool bDash, VecPosition pos, AngDeg ang = 0 )
+  {
+    newCycle( 9, pos, ang, PM_PLAY_ON, 1 );
+    wm( ).updateBallTouchForPlayMode( );
+    if( bDash )
+    {
+      placeSeenBall( pos + VecPosition( 20, 20 ) );
+      kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_DASH, 80 ) );
+      placeAgent( OBJECT_TEAMMATE_9, SIDE_LEFT, pos, ang );
+    }
+  }
+
+  // The opponents' goalkeeper near, the top post open: a kickable ball is
+  // shot at that post.
+  SoccerCommand placeGoalieForShot( )
+  {
+    const AngDeg angTop = ( posTop - posAgent ).getDirection( );
+    placeSeenPlayer( OBJECT_OPPONENT_1,
+                     posAgent +
+                       VecPosition::getVecPositionFromPolar( 3.9, angTop + 16 ),
+                     0, true );
+    return player->kickTo( posTop, ss.getBallSpeedMax( ) );
+  }
+};
+
+// After its set-play kick the kicker kicks the ball again only without a
+// dash in between (the second kick of a compound kick). A ball out of its
+// reach, or any ball once it has dashed, it leaves to the others: it runs
+// as a player who does not go for the ball, also in the first cycles of
+// play on that continue the set play. Once another player has touched the
+// ball it plays as before.
+TEST_F( SetPlayKickerTest, TouchesTheBallAgainOnlyWithoutADash )
+{
+  takeKickIn( );
+  const VecPosition posKickable = posAgent + VecPosition( 0, 0.6 );
+  const struct
+  {
+    const char *strName;
+    bool        bDash;
+    VecPosition posBall;
+    bool        bContinuation;
+    bool        bTeammateTouched;
+    bool        bPlays;  // shoots or intercepts; else runs
+  } steps[] = {
+    { "no dash yet: the second kick", false, posKickable, false, false, true },
+    { "no dash, out of reach: no interception", false,
+      posAgent + VecPosition( 4, 3 ), false, false, false },
+    { "after a dash: no kick", true, posKickable, false, false, false },
+    { "after a dash, continuing the set play", true, posKickable, true, false,
+      false },
+    { "a teammate touched it: kicks again", false, posKickable, false, true,
+      true }
+  };
+  for( const auto &step : steps )
+  {
+    SCOPED_TRACE( step.strName );
+    playOnCycle( step.bDash, posAgent );
+    Player::pmCurrentDeadBall = PM_KICK_IN_LEFT;
+    Player::iTimeLastDeadBall = step.bContinuation ? iCycle - 1 : 0;
+    if( step.bTeammateTouched )
+    {
+      placeSeenPlayer( OBJECT_TEAMMATE_10, VecPosition( 35, 20 ) );
+      kvo_test::seeBallKickedAlong(
+        wm( ), ss, { VecPosition( 35.4, 20 ), VecPosition( 30, 15 ) } );
+      ASSERT_EQ( OBJECT_TEAMMATE_10, wm( ).getLastBallToucher( ) );
+    }
+    placeSeenBall( step.posBall );
+    const SoccerCommand socShot      = placeGoalieForShot( );
+    const bool          bKickable    = wm( ).isBallKickable( );
+    const SoccerCommand socIntercept = player->intercept( false );
+    const SoccerCommand socRun       = player->getFinalRunCommand( );
+    ASSERT_FALSE( socRun.commandType == CMD_KICK ||
+                  ( socRun.commandType == socIntercept.commandType &&
+                    socRun.dPower == socIntercept.dPower &&
+                    socRun.dAngle == socIntercept.dAngle ) );
+
+    const SoccerCommand soc = player->brevo5( );
+    expectSameCommand( soc, sendQueue( ).socPrimary );
+    if( !step.bPlays )
+      expectSameCommand( socRun, soc );
+    else if( bKickable )
+      expectSameCommand( socShot, soc );
+    else
+      expectSameCommand( socIntercept, soc );
+  }
+}
+
+// A set-play kicker whose run would take it up against the ball (a touch)
+// faces the ball instead.
+TEST_F( SetPlayKickerTest, DoesNotDashIntoTheBall )
+{
+  takeKickIn( );
+  // far behind its place, facing it, the ball just ahead
+  const VecPosition posFar( -20, 0 );
+  newCycle( 9, posFar, 0, PM_PLAY_ON, 1 );
+  placeSeenBall( posFar + VecPosition( 0.7, 0 ) );
+  const VecPosition posHome = home( );
+  ASSERT_GT( posFar.getDistanceTo( posHome ), 5.0 );
+  const AngDeg angHome = ( posHome - posFar ).getDirection( );
+  playOnCycle( true, posFar, angHome );
+  placeSeenBall( posFar +
+                 VecPosition::getVecPositionFromPolar( 0.7, angHome ) );
+  const SoccerCommand socRun = player->getFinalRunCommand( );
+  ASSERT_EQ( CMD_DASH, socRun.commandType );
+  ASSERT_LT( wm( ).predictAgentPosAfterCommand( socRun ).getDistanceTo(
+               wm( ).getBallPos( ) ),
+             ss.getPlayerSize( ) + ss.getBallSize( ) + 0.3 );
+
+  const SoccerCommand soc = player->brevo5( );
+  expectSameCommand( player->turnBodyToObject( OBJECT_BALL ), soc );
   expectSameCommand( soc, sendQueue( ).socPrimary );
 }

@@ -1,15 +1,18 @@
 // The goalkeeper's routine branch by branch: its place before the kick-off,
 // the search for a ball it does not know, catching and kicking in open
-// play, the run into the path of a ball heading for the goal, the own goal
-// kick and the timetable of the own free kick after a catch. The queued
-// secondary commands (neck and view) are read from the datagram that the
-// queue sends to a loopback server.
+// play (no catch of a ball a teammate kicked last), no second touch after
+// a dash once it has taken a set play, the run into the path of a ball
+// heading for the goal, the own goal kick and the timetable of the own
+// free kick after a catch. The queued secondary commands (neck and view)
+// are read from the datagram that the queue sends to a loopback server.
 
+#include "BallTouchSteps.h"
 #include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -251,6 +254,202 @@ INSTANTIATE_TEST_SUITE_P(
     CloseBallCase{ "after the catch ban", VecPosition( -45, -5 ),
                    VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
   PrintedCaseName( ) );
+
+// --------------------------------------------- back passes: no catch
+
+struct LastKickCase
+{
+  const char          *strName;
+  std::vector<ObjectT> objKickers;  // in turn, the last one last
+  bool                 bCatch;
+};
+
+void PrintTo( const LastKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieLastKickTest : public GoalieTest,
+                           public ::testing::WithParamInterface<LastKickCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -45, -5 );
+
+  // The kickers of c kick the ball in turn in the cycles before this one,
+  // the goalkeeper (teammate 1) next to its place, the others where they
+  // stand, far from the goal.
+  void kickInTurn( const LastKickCase &c )
+  {
+    placePlayer( OBJECT_TEAMMATE_4, VecPosition( -30, 10 ) );
+    placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
+    std::vector<VecPosition> posPath;
+    for( ObjectT o : c.objKickers )
+      posPath.push_back( o == OBJECT_TEAMMATE_1
+                           ? posAgent + VecPosition( 0.5, 0 )
+                           : wm( ).getGlobalPosition( o ) +
+                               VecPosition( 0.4, 0 ) );
+    posPath.push_back( VecPosition( -38, 12 ) );
+    if( !c.objKickers.empty( ) )
+      kvo_test::seeBallKickedAlong( wm( ), ss, posPath );
+    ASSERT_EQ( c.objKickers.empty( ) ? OBJECT_ILLEGAL : c.objKickers.back( ),
+               wm( ).getLastBallToucher( ) );
+  }
+
+  // What the goalkeeper does with the ball at posBall: as it is, and as
+  // it does with the same ball within the catch ban.
+  void expectCatchOrBanned( const LastKickCase &c, VecPosition posBall )
+  {
+    setCyclesSinceCatch( ss.getCatchBanCycle( ) );
+    placeSeenBall( posBall );
+    const SoccerCommand socBanned = player->goalieMainLoop( );
+    ASSERT_NE( CMD_CATCH, socBanned.commandType );
+    act->emptyQueue( );
+
+    setCyclesSinceCatch( 1000 );
+    placeSeenBall( posBall );
+    ASSERT_TRUE( wm( ).isBallCatchable( ) ) << c.strName;
+    const SoccerCommand soc = player->goalieMainLoop( );
+    if( c.bCatch )
+      expectSameCommand( player->catchBall( ), soc, c.strName );
+    else
+      expectSameCommand( socBanned, soc, c.strName );
+  }
+};
+
+// A catchable ball whose last kick the goalkeeper puts down to a teammate,
+// or that it kicked itself after a teammate, is not caught: it plays it as
+// one it may not catch (kicks it away when kickable, else intercepts it).
+// An opponent's ball, its own after an opponent's, and one nobody is known
+// to have kicked are caught.
+TEST_P( GoalieLastKickTest, CatchesUnlessATeammateKickedLast )
+{
+  const LastKickCase &c = GetParam( );
+  for( double dDist : { 0.5, 1.6 } )  // kickable, and only catchable
+  {
+    SCOPED_TRACE( dDist );
+    newCycle( PM_PLAY_ON, posAgent );
+    kickInTurn( c );
+    expectCatchOrBanned( c, posAgent + VecPosition( dDist, 0 ) );
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieLastKickTest,
+  ::testing::Values( LastKickCase{ "nobody known", { }, true },
+                     LastKickCase{ "a teammate", { OBJECT_TEAMMATE_4 }, false },
+                     LastKickCase{ "an opponent", { OBJECT_OPPONENT_9 }, true },
+                     LastKickCase{ "an opponent after a teammate",
+                                   { OBJECT_TEAMMATE_4, OBJECT_OPPONENT_9 },
+                                   true },
+                     LastKickCase{ "a teammate after an opponent",
+                                   { OBJECT_OPPONENT_9, OBJECT_TEAMMATE_4 },
+                                   false },
+                     LastKickCase{ "itself after an opponent",
+                                   { OBJECT_OPPONENT_9, OBJECT_TEAMMATE_1 },
+                                   true },
+                     LastKickCase{ "itself after a teammate",
+                                   { OBJECT_TEAMMATE_4, OBJECT_TEAMMATE_1 },
+                                   false } ),
+  PrintedCaseName( ) );
+
+// ------------------------------------ its own set play: no second touch
+
+// After the kick of its own free kick the goalkeeper kicks the ball again
+// only without a dash in between (the second kick of a compound kick); it
+// does not catch it. Once it has dashed it leaves the ball to the others
+// and guards its line, until another player has touched the ball.
+TEST_F( GoalieTest, AfterItsSetPlayKickTouchesTheBallOnlyWithoutADash )
+{
+  const VecPosition posAgent( -40, 3 );
+  const VecPosition posBall = posAgent + VecPosition( 0.6, 0 );
+  newCycle( PM_FREE_KICK_LEFT, posAgent );
+  wm( ).updateBallTouchForPlayMode( );
+  placeSeenBall( posBall );
+  kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 20, 0 ) );
+  ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+
+  struct
+  {
+    const char *strName;
+    bool        bDash;       // the goalkeeper dashes first
+    ObjectT     objToucher;  // then this player touches the ball
+    CommandT    cmd;         // what the goalkeeper does with the ball
+  } steps[] = {
+    { "no dash yet: kicks again", false, OBJECT_ILLEGAL, CMD_KICK },
+    { "after a dash: guards its line", true, OBJECT_ILLEGAL, CMD_DASH },
+    { "an opponent touched it: catches", false, OBJECT_OPPONENT_9, CMD_CATCH }
+  };
+  for( const auto &step : steps )
+  {
+    newCycle( PM_PLAY_ON, posAgent );
+    wm( ).updateBallTouchForPlayMode( );
+    if( step.bDash )
+      kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_DASH, 50 ) );
+    if( step.objToucher != OBJECT_ILLEGAL )
+    {
+      placePlayer( step.objToucher, VecPosition( -30, 15 ) );
+      kvo_test::seeBallKickedAlong(
+        wm( ), ss, { VecPosition( -29.6, 15 ), VecPosition( -34, 10 ) } );
+    }
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent, 0 );
+    placeSeenBall( posBall );
+    ASSERT_TRUE( wm( ).isBallKickable( ) && wm( ).isBallCatchable( ) );
+
+    SoccerCommand expected = player->defendGoalLine( 2.5 );
+    if( step.cmd == CMD_KICK )
+      expected = player->kickTo( VecPosition( 0, 2 * posAgent.getY( ) ), 2.0 );
+    else if( step.cmd == CMD_CATCH )
+      expected = player->catchBall( );
+    ASSERT_EQ( step.cmd, expected.commandType ) << step.strName;
+    expectSameCommand( expected, player->goalieMainLoop( ), step.strName );
+    act->emptyQueue( );
+  }
+}
+
+// The goal kick may be kicked again while the ball stays in the area, but
+// not after a dash: a ball out of reach, or any ball after a dash, the
+// goalkeeper only faces.
+TEST_F( GoalieTest, TheGoalKickIsNotKickedAgainAfterADash )
+{
+  const VecPosition posAgent( -47, -9 );
+  newCycle( PM_GOAL_KICK_LEFT, posAgent, 20 );
+  wm( ).updateBallTouchForPlayMode( );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 10, 0 ) );
+  ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+
+  struct
+  {
+    const char *strName;
+    bool        bDash;
+    double      dBallDist;
+    bool        bKick;
+  } cases[] = { { "kickable, no dash: kicks", false, 0.5, true },
+                { "out of reach: faces it", false, 2.0, false },
+                { "kickable after a dash: faces it", true, 0.5, false } };
+  for( const auto &c : cases )
+  {
+    newCycle( PM_GOAL_KICK_LEFT, posAgent, 20 );
+    wm( ).updateBallTouchForPlayMode( );
+    if( c.bDash )
+      kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_DASH, 50 ) );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent, 0 );
+    placeSeenBall( posAgent + VecPosition( c.dBallDist, 0 ) );
+    setCyclesSinceCatch( 100 );
+    // (the walk to a ball out of reach would be a dash)
+    ASSERT_EQ( CMD_DASH,
+               player
+                 ->moveToPos( wm( ).getBallPos( ),
+                              ps.getPlayerWhenToTurnAngle( ), 0.0, false, 1 )
+                 .commandType );
+    const SoccerCommand expected = c.bKick
+                                     ? player->kickTo(
+                                         VecPosition( -40, -23.66 ), 1.55 )
+                                     : player->turnBodyToObject( OBJECT_BALL );
+    expectSameCommand( expected, player->goalieMainLoop( ), c.strName );
+    act->emptyQueue( );
+  }
+}
 
 // --------------------------------------- guard line and interception
 

@@ -297,6 +297,72 @@ TEST_F( KickingSkillsTest, KickToAnUnreachableSpeed )
   }
 }
 
+// Whether kickTo only prepares its kick, and the kick at once where it may
+// not: the wished velocity, or the best full-power kick along it.
+TEST_F( KickingSkillsTest, KickToTellsAPreparationAndKicksNowWhenTold )
+{
+  struct Case
+  {
+    const char *strWhat;
+    double      dBallSpeedMax;
+    double      dDist;          // the ball from the agent, at angBall
+    AngDeg      angBall;
+    VecPosition velBall;
+    VecPosition posTarget;      // relative to the ball
+    double      dEndSpeed;
+    bool        bPrepares;
+  };
+  const Case cases[] = {
+    { "one kick reaches it", 2.7, 0.5, 0, VecPosition( 0, 0 ),
+      VecPosition( 10, 3 ), 1.2, false },
+    // A kick-in along the side line: 5 m at end speed 2.5 wants 2.83 m/s.
+    // The current server's ball_speed_max 3 makes it a possible speed that
+    // needs 108 from a ball 0.40 m off at 20 degrees: repositioned first;
+    // under 2.7 it is out of reach and one full kick goes out.
+    { "kick-in, ball_speed_max 3", 3.0, 0.40, 20, VecPosition( 0, 0 ),
+      VecPosition( 5, 7, POLAR ), 2.5, true },
+    { "kick-in, ball_speed_max 2.7", 2.7, 0.40, 20, VecPosition( 0, 0 ),
+      VecPosition( 5, 7, POLAR ), 2.5, false },
+    { "out of reach, lies badly", 2.7, 1.0, 90, VecPosition( 0, 0 ),
+      VecPosition( 60, 0 ), 2.0, true },
+    { "out of reach, lies well", 2.7, 0.4, 0, VecPosition( -0.5, 0 ),
+      VecPosition( 60, 0 ), 2.0, true },
+  };
+  for( const Case &c : cases )
+  {
+    SCOPED_TRACE( c.strWhat );
+    ss.setBallSpeedMax( c.dBallSpeedMax );
+    setAgent( VecPosition( 0, 0 ), 0 );
+    putBallRel( c.dDist, c.angBall, c.velBall );
+    const VecPosition posBall   = wm( ).getBallPos( );
+    const VecPosition posTarget = posBall + c.posTarget;
+    const VecPosition velDes( wm( ).getKickSpeedToTravel(
+                                c.posTarget.getMagnitude( ), c.dEndSpeed ),
+                              c.posTarget.getDirection( ), POLAR );
+
+    bool bPrepares = !c.bPrepares;
+    const SoccerCommand soc = player.kickTo(
+      posTarget, c.dEndSpeed, BasicPlayer::KICK_MAY_PREPARE, &bPrepares );
+    EXPECT_EQ( c.bPrepares, bPrepares );
+    EXPECT_EQ( text( player.kickTo( posTarget, c.dEndSpeed ) ), text( soc ) );
+
+    bPrepares = true;
+    const SoccerCommand socNow = player.kickTo(
+      posTarget, c.dEndSpeed, BasicPlayer::KICK_NOW, &bPrepares );
+    EXPECT_FALSE( bPrepares );
+    const SoccerCommand socKick = player.accelerateBallToVelocity( velDes );
+    EXPECT_EQ( text( socKick ), text( socNow ) );
+    if( !c.bPrepares )
+    {
+      EXPECT_EQ( text( socKick ), text( soc ) ) << "the kick itself";
+      continue;
+    }
+    EXPECT_NE( text( socKick ), text( soc ) ) << "a preparation";
+    EXPECT_DOUBLE_EQ( 100, socNow.dPower );
+    EXPECT_NEAR( c.posTarget.getDirection( ), socNow.dAngle, 1.0 );
+  }
+}
+
 TEST_F( KickingSkillsTest, KickToBehindTheAgentAvoidsHittingIt )
 {
   // ball 0.5 m in front, target behind: the straight kick would end inside

@@ -254,6 +254,7 @@ const double SP_KICK_IN_GOAL_X       = 47.0;
 const double SP_KICK_IN_GOAL_Y       = 9.2;
 const double SP_KICK_OFF_CONF        = 0.95;
 const double SP_KICK_OFF_ANGLE       = 120.0;
+const int    SP_LOG_KICK             = 101;   // log level of the kick's steps
 
 // Receiver positions.
 const double SP_TAKE_BALL_DIST       = 10.0;
@@ -719,7 +720,7 @@ SoccerCommand Player::setPlayKickerAction( SetPlayKickT kind )
   if( !bSeenWell )
   {
     if( getSetPlayTime( ) > getSetPlayCycles( SP_CLEAR_TIME ) )
-      return clearBall( CLEAR_BALL_OFFENSIVE_SIDE, SIDE_ILLEGAL, nullptr );
+      return setPlayClearBall( CLEAR_BALL_OFFENSIVE_SIDE );
     return setPlayWaitFacing( kind, false, objReceiver, posDefault );
   }
   if( getSetPlayTime( ) <= getSetPlayCycles( SP_KICK_TIME ) )
@@ -771,14 +772,61 @@ SoccerCommand Player::setPlayKick( SetPlayKickT kind, VecPosition posReceiver )
   switch( kind )
   {
     case SPK_FAULT_FREE_KICK:
-      return kickTo( posReceiver, SP_FAULT_PASS_SPEED );
+      return setPlayKickTo( posReceiver, SP_FAULT_PASS_SPEED );
     case SPK_FREE_KICK:
       return freeKickPass( posReceiver );
     case SPK_KICK_IN:
       return kickInPass( posReceiver );
     default:
-      return kickTo( posReceiver, SP_CORNER_PASS_SPEED );
+      return setPlayKickTo( posReceiver, SP_CORNER_PASS_SPEED );
   }
+}
+
+// The set-play kick goes out in one cycle, or in two when kickTo first puts
+// the ball right (repositions or freezes it): the kicker then kicks it on in
+// the very next cycle, before anything else, so that no dash comes between
+// the two touches and the set play stays one kick. The finishing kick never
+// prepares again.
+SoccerCommand Player::setPlayKickTo( VecPosition posTarget, double dEndSpeed )
+{
+  bool bPrepares = false;
+  const SoccerCommand soc =
+    kickTo( posTarget, dEndSpeed, KICK_MAY_PREPARE, &bPrepares );
+  m_setPlayKick.iCycle    = WM->getCurrentCycle( );
+  m_setPlayKick.pm        = WM->getPlayMode( );
+  m_setPlayKick.posTarget = posTarget;
+  m_setPlayKick.dEndSpeed = dEndSpeed;
+  m_setPlayKick.bPrepared = bPrepares;
+  if( bPrepares )
+    Log.log( SP_LOG_KICK, "set-play kick prepared; it goes on next cycle" );
+  return soc;
+}
+
+SoccerCommand Player::setPlayClearBall( ClearBallT type )
+{
+  VecPosition posShoot;
+  double      dEndSpeed = 0.0;
+  if( !getClearBallKick( type, SIDE_ILLEGAL, nullptr, &posShoot, &dEndSpeed ) )
+    return SoccerCommand( CMD_ILLEGAL );
+  return setPlayKickTo( posShoot, dEndSpeed );
+}
+
+bool Player::isSetPlayKickPrepared( ) const
+{
+  const PlayModeT pm = WM->getPlayMode( );
+  return m_setPlayKick.bPrepared &&
+         m_setPlayKick.iCycle == WM->getCurrentCycle( ) - 1 &&
+         ( pm == PM_PLAY_ON || pm == m_setPlayKick.pm ) &&
+         WM->isBallKickable( );
+}
+
+SoccerCommand Player::finishSetPlayKick( )
+{
+  Log.log( SP_LOG_KICK, "finish the set-play kick to (%f,%f) at %f",
+           m_setPlayKick.posTarget.getX( ), m_setPlayKick.posTarget.getY( ),
+           m_setPlayKick.dEndSpeed );
+  return kickTo( m_setPlayKick.posTarget, m_setPlayKick.dEndSpeed, KICK_NOW,
+                 nullptr );
 }
 
 // The fault free kick and the corner kick come from three kick distances
@@ -863,7 +911,7 @@ SoccerCommand Player::freeKickPass( VecPosition posReceiver )
   if( std::fabs( dBallY ) <= SP_FREE_KICK_SIDE_Y )
   {
     Log.log( 931, "freeball kick to takeBallTeammate" );
-    return kickTo( posReceiver, SP_FREE_KICK_SPEED );
+    return setPlayKickTo( posReceiver, SP_FREE_KICK_SPEED );
   }
 
   VecPosition posKick( posReceiver.getX( ), SP_FREE_KICK_LINE_Y * dSide );
@@ -880,7 +928,7 @@ SoccerCommand Player::freeKickPass( VecPosition posReceiver )
       posBall.getX( ) >= SP_FREE_KICK_DIRECT_X )
   {
     Log.log( 931, "freeball kick to takeBallTeammate" );
-    return kickTo( posReceiver, SP_FREE_KICK_SPEED );
+    return setPlayKickTo( posReceiver, SP_FREE_KICK_SPEED );
   }
 
   Log.log( 931, "freeball kick over takeBallTeammate poskick %.2f %.2f",
@@ -890,9 +938,9 @@ SoccerCommand Player::freeKickPass( VecPosition posReceiver )
   const double dSpeed =
     posBall.getX( ) >= SP_SIDE_KICK_SLOW_X && !bWide ? SP_SIDE_KICK_SLOW
                                                      : SP_SIDE_KICK_FAST;
-  return kickTo( posBall + VecPosition::getVecPositionFromPolar(
-                   SP_SIDE_KICK_LENGTH, ang * signOfY( -dBallY ) ),
-                 dSpeed );
+  return setPlayKickTo( posBall + VecPosition::getVecPositionFromPolar(
+                          SP_SIDE_KICK_LENGTH, ang * signOfY( -dBallY ) ),
+                        dSpeed );
 }
 
 SoccerCommand Player::kickInPass( VecPosition posReceiver )
@@ -907,22 +955,23 @@ SoccerCommand Player::kickInPass( VecPosition posReceiver )
   if( WM->getAgentGlobalPosition( ).getDistanceTo( posReceiver ) < SP_KICK_IN_NEAR )
   {
     if( dBallX >= SP_KICK_IN_FRONT_X )
-      return kickTo( posReceiver, SP_KICK_IN_NEAR_SPEED );
+      return setPlayKickTo( posReceiver, SP_KICK_IN_NEAR_SPEED );
     if( dBallX >= SP_KICK_IN_MIDDLE_X )
-      return kickTo( posAlongLine, SP_KICK_IN_SLOW );
-    return kickTo( posAlongLine, SP_KICK_IN_FAST );
+      return setPlayKickTo( posAlongLine, SP_KICK_IN_SLOW );
+    return setPlayKickTo( posAlongLine, SP_KICK_IN_FAST );
   }
   if( dBallX < SP_KICK_IN_FAR_X )
   {
     const double dX9 =
       WM->getStrategicPosition( OBJECT_TEAMMATE_9, FT_ILLEGAL ).getX( );
-    return kickTo( posBall + VecPosition::getVecPositionFromPolar(
-                     dX9 - dBallX, -SP_KICK_IN_FAR_ANG * signOfY( dBallY ) ),
-                   SP_KICK_IN_FAR_SPEED );
+    return setPlayKickTo(
+      posBall + VecPosition::getVecPositionFromPolar(
+                  dX9 - dBallX, -SP_KICK_IN_FAR_ANG * signOfY( dBallY ) ),
+      SP_KICK_IN_FAR_SPEED );
   }
-  return kickTo( VecPosition( SP_KICK_IN_GOAL_X,
-                              SP_KICK_IN_GOAL_Y * signOfY( dBallY ) ),
-                 SP_KICK_IN_FAR_SPEED );
+  return setPlayKickTo( VecPosition( SP_KICK_IN_GOAL_X,
+                                     SP_KICK_IN_GOAL_Y * signOfY( dBallY ) ),
+                        SP_KICK_IN_FAR_SPEED );
 }
 
 SoccerCommand Player::isKickOffUsAction( )

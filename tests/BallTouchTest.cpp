@@ -1,0 +1,380 @@
+// Who touched the ball last, as the world model works it out: the agent's
+// own kicks, tackles and collisions, a change of the ball's course between
+// two sightings next to a player, a ball whose course changed while it was
+// not followed, and the play mode's dead balls that forget the touches.
+// Also the agent's kick of an own set play and its dashes after it.
+
+#include "BallTouchSteps.h"
+#include "CaseNames.h"
+
+#include <string>
+
+class BallTouchTest : public WorldModelFixture
+{
+protected:
+  const VecPosition posAgent = VecPosition( 0, 0 );
+
+  void SetUp( ) override
+  {
+    setCurrentTime( 100 );
+    wm( ).setPlayMode( PM_PLAY_ON );
+    wm( ).updateBallTouchForPlayMode( );
+    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, posAgent );
+  }
+
+  // A new cycle with the agent still at its place, nothing sensed moving.
+  void newCycle( int iCycle )
+  {
+    setCurrentTime( iCycle );
+    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, posAgent );
+    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+  }
+
+  // The ball seen in a see of the current cycle at pos with velocity vel,
+  // as the after-see sequence hands it on.
+  void seeBall( VecPosition pos, VecPosition vel )
+  {
+    setSeeAtCurrentTime( );
+    placeBall( pos, 0, vel );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+  }
+
+  // A command sent in the cycle before that the sense_body of this cycle
+  // confirms, and the dead reckoning of that sense_body.
+  void senseCommand( SoccerCommand soc )
+  {
+    kvo_test::senseConfirmedCommand( wm( ), soc );
+  }
+
+  // In cycle iCycle the agent kicks a ball lying at its feet; the sense_body
+  // of the next cycle confirms it.
+  void kickAt( int iCycle )
+  {
+    newCycle( iCycle + 1 );
+    placeBall( posAgent + VecPosition( 0.5, 0 ), 1 );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    senseCommand( SoccerCommand( CMD_KICK, 50.0, 0.0 ) );
+  }
+
+  // The agent dashes in iCycle (confirmed in the next cycle), far from the
+  // ball.
+  void dashAt( int iCycle )
+  {
+    newCycle( iCycle + 1 );
+    placeBall( VecPosition( 20, 20 ), 1 );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    senseCommand( SoccerCommand( CMD_DASH, 100.0 ) );
+  }
+
+  // The update's end: the play mode is now pm.
+  void playModeBecomes( PlayModeT pm )
+  {
+    wm( ).setPlayMode( pm );
+    wm( ).updateBallTouchForPlayMode( );
+  }
+};
+
+// ------------------------------------------------- the ball's course
+
+struct CourseCase
+{
+  const char *strName;
+  VecPosition velAfter;   // the ball's velocity seen after the step
+  bool        bTeammate;  // teammate 9 near where the ball was
+  VecPosition posTeammate;
+  bool        bOpponent;  // opponent 4 near where the ball was
+  VecPosition posOpponent;
+  PlayModeT   pm;
+  ObjectT     objExpected;  // the last toucher afterwards
+};
+
+void PrintTo( const CourseCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class BallCourseTest : public BallTouchTest,
+                       public ::testing::WithParamInterface<CourseCase>
+{
+};
+
+// The agent kicked the ball in cycle 98 (it touched last). Seen in cycle
+// 100 at (10, 0) rolling at (1, 0), it is seen in 101 where the velocity
+// seen then takes it: a clear change with a player within kicking distance
+// of where it was is that player's touch, a teammate's unless an opponent
+// is clearly nearer; no change, one within the noise, no player near, or a
+// ball that does not roll (a dead ball) leave the last toucher as it was.
+TEST_P( BallCourseTest, AChangeIsTheNearestPlayersTouch )
+{
+  const CourseCase &c = GetParam( );
+  kickAt( 98 );
+  ASSERT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
+  newCycle( 100 );
+  const VecPosition posBefore( 10, 0 );
+  seeBall( posBefore, VecPosition( 1, 0 ) );
+  if( c.bTeammate )
+    placePlayer( OBJECT_TEAMMATE_9, c.posTeammate );
+  if( c.bOpponent )
+    placePlayer( OBJECT_OPPONENT_4, c.posOpponent );
+  wm( ).setPlayMode( c.pm );
+
+  newCycle( 101 );
+  const double dDecay = ss.getBallDecay( );
+  seeBall( posBefore + c.velAfter / dDecay, c.velAfter );
+
+  EXPECT_EQ( c.objExpected, wm( ).getLastBallToucher( ) );
+  if( c.objExpected == OBJECT_TEAMMATE_7 )
+    EXPECT_EQ( 98, wm( ).getTimeLastBallTouch( ) );
+  else
+  {
+    EXPECT_EQ( 100, wm( ).getTimeLastBallTouch( ) );
+    EXPECT_EQ( OBJECT_TEAMMATE_7, wm( ).getBallToucherBeforeLast( ) );
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, BallCourseTest,
+  ::testing::Values(
+    CourseCase{ "teammate next to the ball", VecPosition( -0.5, 1.2 ), true,
+                VecPosition( 10.6, 0.4 ), false, VecPosition( ), PM_PLAY_ON,
+                OBJECT_TEAMMATE_9 },
+    CourseCase{ "opponent clearly nearer", VecPosition( -0.5, 1.2 ), true,
+                VecPosition( 11.0, 0.5 ), true, VecPosition( 10.2, -0.2 ),
+                PM_PLAY_ON, OBJECT_OPPONENT_4 },
+    CourseCase{ "opponent alone", VecPosition( 0.2, -1.5 ), false,
+                VecPosition( ), true, VecPosition( 10.4, 0.5 ), PM_PLAY_ON,
+                OBJECT_OPPONENT_4 },
+    CourseCase{ "opponent a little nearer: the teammate",
+                VecPosition( -0.5, 1.2 ), true, VecPosition( 10.7, 0.0 ), true,
+                VecPosition( 9.4, 0.0 ), PM_PLAY_ON, OBJECT_TEAMMATE_9 },
+    CourseCase{ "no player near", VecPosition( -0.5, 1.2 ), true,
+                VecPosition( 14, 4 ), true, VecPosition( 6, -4 ), PM_PLAY_ON,
+                OBJECT_TEAMMATE_7 },
+    CourseCase{ "course kept", VecPosition( 0.94, 0 ), true,
+                VecPosition( 10.6, 0.4 ), true, VecPosition( 10.2, -0.2 ),
+                PM_PLAY_ON, OBJECT_TEAMMATE_7 },
+    CourseCase{ "change within the noise", VecPosition( 0.94, 0.15 ), true,
+                VecPosition( 10.6, 0.4 ), false, VecPosition( ), PM_PLAY_ON,
+                OBJECT_TEAMMATE_7 },
+    CourseCase{ "opponent at the goal kick", VecPosition( -0.5, 1.2 ), false,
+                VecPosition( ), true, VecPosition( 10.4, 0.5 ),
+                PM_GOAL_KICK_RIGHT, OBJECT_OPPONENT_4 },
+    CourseCase{ "dead ball: the ball does not roll", VecPosition( -0.5, 1.2 ),
+                true, VecPosition( 10.6, 0.4 ), false, VecPosition( ),
+                PM_KICK_IN_RIGHT, OBJECT_TEAMMATE_7 } ),
+  PrintedCaseName( ) );
+
+// A course that changed while the ball was not followed (its last sighting
+// with a velocity more than three cycles before) tells nobody known: the
+// last toucher is forgotten, whoever stands near; a ball found where its
+// course took it keeps the last toucher.
+TEST_F( BallTouchTest, AChangeWhileNotFollowedForgetsTheToucher )
+{
+  const double dDecay = ss.getBallDecay( );
+  for( bool bChanged : { false, true } )
+  {
+    SCOPED_TRACE( bChanged ? "changed" : "kept" );
+    makeWorldModel( );
+    SetUp( );
+    kickAt( 98 );
+    newCycle( 100 );
+    seeBall( VecPosition( 10, 0 ), VecPosition( 1, 0 ) );
+    newCycle( 105 );
+    placePlayer( OBJECT_TEAMMATE_9, VecPosition( 14.3, 0.3 ) );
+    VecPosition pos( 10, 0 );
+    VecPosition vel( 1, 0 );
+    for( int i = 0; i < 5; i++ )
+    {
+      pos += vel;
+      vel *= dDecay;
+    }
+    if( bChanged )
+      vel = VecPosition( -0.6, 0.8 );
+    seeBall( pos, vel );
+    EXPECT_EQ( bChanged ? OBJECT_ILLEGAL : OBJECT_TEAMMATE_7,
+               wm( ).getLastBallToucher( ) );
+  }
+}
+
+// Right after its own kick the agent does not look at the ball's course:
+// the kick explains the change, even with a teammate closer to the ball.
+TEST_F( BallTouchTest, TheAgentsOwnKickExplainsTheChange )
+{
+  newCycle( 100 );
+  seeBall( posAgent + VecPosition( 0.5, 0 ), VecPosition( 0, 0 ) );
+  placePlayer( OBJECT_TEAMMATE_9, posAgent + VecPosition( 0.7, 0.1 ) );
+  kickAt( 100 );
+  seeBall( posAgent + VecPosition( 2.5, 0 ), VecPosition( 1.9, 0 ) );
+  EXPECT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
+}
+
+// A ball not seen after the agent's own kick is compared with where the
+// model's kick sent it: found on that course the agent touched it last;
+// found elsewhere another touched it, and the set-play kicker is free.
+TEST_F( BallTouchTest, AfterTheOwnKickTheModelsBallIsTheCourse )
+{
+  for( bool bElsewhere : { false, true } )
+  {
+    SCOPED_TRACE( bElsewhere ? "elsewhere" : "on the course" );
+    makeWorldModel( );
+    SetUp( );
+    playModeBecomes( PM_KICK_IN_LEFT );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    VecPosition pos = wm( ).getBallPos( );
+    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    ASSERT_GT( vel.getMagnitude( ), 1.0 );
+    for( int i = 0; i < 7; i++ )
+    {
+      pos += vel;
+      vel *= ss.getBallDecay( );
+    }
+    if( bElsewhere )
+    {
+      pos += VecPosition( 0, 8 );
+      vel = VecPosition( 0, 0 );
+    }
+    newCycle( 108 );
+    seeBall( pos, vel );
+    EXPECT_EQ( bElsewhere ? OBJECT_ILLEGAL : OBJECT_TEAMMATE_7,
+               wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( !bElsewhere, wm( ).isAgentSetPlayKicker( ) );
+  }
+}
+
+// ------------------------------------------------- the agent's own touches
+
+// A confirmed kick of a kickable ball, a tackle that may win it and a
+// collision with it are the agent's touches; a kick of a ball out of reach
+// is none.
+TEST_F( BallTouchTest, OwnKickTackleAndCollision )
+{
+  struct
+  {
+    const char   *strName;
+    SoccerCommand soc;
+    VecPosition   posBall;
+    bool          bTouch;
+  } cases[] = { { "kick", SoccerCommand( CMD_KICK, 50.0, 0.0 ),
+                  VecPosition( 0.6, 0 ), true },
+                { "kick out of reach", SoccerCommand( CMD_KICK, 50.0, 0.0 ),
+                  VecPosition( 2.0, 0 ), false },
+                { "tackle", SoccerCommand( CMD_TACKLE, 100.0 ),
+                  VecPosition( 1.2, 0 ), true },
+                { "tackle out of reach", SoccerCommand( CMD_TACKLE, 100.0 ),
+                  VecPosition( 3.0, 0 ), false },
+                // standing still, the ball overlapping the agent
+                { "collision", SoccerCommand( CMD_TURN, 0.0 ),
+                  VecPosition( 0.3, 0 ), true } };
+  for( const auto &c : cases )
+  {
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 101 );
+    placeBall( c.posBall, 1 );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    senseCommand( c.soc );
+    EXPECT_EQ( c.bTouch ? OBJECT_TEAMMATE_7 : OBJECT_ILLEGAL,
+               wm( ).getLastBallToucher( ) )
+      << c.strName;
+    EXPECT_EQ( c.bTouch ? 100 : -1, wm( ).getTimeLastBallTouch( ) )
+      << c.strName;
+  }
+}
+
+// A change of the play mode to a dead ball forgets every touch; play on
+// after the dead ball does not.
+TEST_F( BallTouchTest, ADeadBallForgetsTheTouches )
+{
+  kickAt( 100 );
+  playModeBecomes( PM_PLAY_ON );
+  EXPECT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
+  playModeBecomes( PM_KICK_IN_RIGHT );
+  EXPECT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
+  EXPECT_EQ( -1, wm( ).getTimeLastBallTouch( ) );
+}
+
+// ---------------------------------------------- the own set play's kick
+
+// The agent's first kick in an own set play (the mode it decided in, even
+// when play on follows at once) makes it the set-play kicker; its dashes
+// after the kick count, those before it do not. Another player's touch,
+// or a new dead ball, ends it.
+TEST_F( BallTouchTest, SetPlayKickAndTheDashesAfterIt )
+{
+  playModeBecomes( PM_KICK_IN_LEFT );
+  dashAt( 99 );
+  kickAt( 100 );
+  playModeBecomes( PM_PLAY_ON );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  EXPECT_FALSE( wm( ).hasAgentDashedSinceSetPlayKick( ) );
+
+  kickAt( 101 );  // the second kick of a compound kick
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  EXPECT_FALSE( wm( ).hasAgentDashedSinceSetPlayKick( ) );
+
+  dashAt( 102 );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  EXPECT_TRUE( wm( ).hasAgentDashedSinceSetPlayKick( ) );
+
+  // a teammate takes the ball
+  newCycle( 110 );
+  seeBall( VecPosition( 10, 0 ), VecPosition( 1, 0 ) );
+  placePlayer( OBJECT_TEAMMATE_9, VecPosition( 10.5, 0.3 ) );
+  newCycle( 111 );
+  seeBall( VecPosition( 10, 0.5 / ss.getBallDecay( ) ), VecPosition( 0, 0.5 ) );
+  EXPECT_EQ( OBJECT_TEAMMATE_9, wm( ).getLastBallToucher( ) );
+  EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) );
+  EXPECT_FALSE( wm( ).hasAgentDashedSinceSetPlayKick( ) );
+}
+
+// Kicks in play on or in the opponents' set play are no set-play kicks;
+// in the own goal kick only the first kick is, the later ones keep its
+// dashes; a dead ball after the kick ends it.
+TEST_F( BallTouchTest, WhichKicksTakeASetPlay )
+{
+  kickAt( 100 );
+  EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) ) << "play on";
+
+  playModeBecomes( PM_FREE_KICK_RIGHT );
+  kickAt( 110 );
+  EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) ) << "their free kick";
+
+  playModeBecomes( PM_GOAL_KICK_LEFT );
+  kickAt( 120 );
+  playModeBecomes( PM_GOAL_KICK_LEFT );
+  dashAt( 121 );
+  kickAt( 122 );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "goal kick";
+  EXPECT_TRUE( wm( ).hasAgentDashedSinceSetPlayKick( ) ) << "goal kick";
+
+  playModeBecomes( PM_PLAY_ON );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "play on after it";
+  playModeBecomes( PM_CORNER_KICK_RIGHT );
+  EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) ) << "a new dead ball";
+}
+
+// A course change of a ball that was not followed, with the agent far
+// from it, was another player's touch: the set-play kicker is free again.
+// With the agent next to it the change may be its own collision.
+TEST_F( BallTouchTest, UnseenTouchFreesTheKickerOnlyAwayFromIt )
+{
+  for( bool bAgentNear : { false, true } )
+  {
+    SCOPED_TRACE( bAgentNear ? "agent near" : "agent away" );
+    makeWorldModel( );
+    SetUp( );
+    playModeBecomes( PM_FREE_KICK_LEFT );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    const VecPosition posBall = bAgentNear ? posAgent + VecPosition( 0.8, 0 )
+                                           : VecPosition( 15, 0 );
+    newCycle( 102 );
+    seeBall( posBall, VecPosition( 0, 0 ) );
+    newCycle( 108 );
+    seeBall( posBall, VecPosition( 0.8, 0.8 ) );
+    EXPECT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( bAgentNear, wm( ).isAgentSetPlayKicker( ) );
+  }
+}
