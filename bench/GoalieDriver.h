@@ -9,6 +9,11 @@
 // cleared, scored or over. After a catch it follows the goalkeeper's free
 // kick until the ball is back in play. Shared by the goalkeeper benchmark
 // and its end-to-end test.
+//
+// With a teammate (start's bWithTeammate), a scripted player of the
+// goalkeeper's team that the driver plays itself, it also rolls balls to
+// the goalkeeper with the teammate's kick, which a catch would make a back
+// pass; the trainer only puts the ball at the teammate's feet.
 
 #include "../tests/StandinHarness.h"
 
@@ -30,6 +35,10 @@ namespace kvo_goalie
 const double BALL_DECAY          = 0.94;
 const double SHOT_SPEED_FAST     = 2.7;
 const double SHOT_SPEED_AT_GOAL  = 0.8;   // what a medium shot has left
+// The own penalty area (the left side's): x below the line, |y| below half
+// its width.
+const double PENALTY_LINE_X     = -36.0;
+const double PENALTY_HALF_WIDTH = 20.16;
 
 // A shot: the ball starts at posStart and rolls towards posAim at dSpeed.
 struct Shot
@@ -76,6 +85,41 @@ struct ShotResult
   // The ball's position 30 cycles after the free kick.
   VecPosition posAfterKick;
 };
+
+// A ball a teammate kicks from its feet at posTeammate so that it rolls to
+// posStop, in front of the goalkeeper inside the penalty area.
+struct TeammateRoll
+{
+  std::string strName;
+  VecPosition posTeammate;
+  VecPosition posStop;
+};
+
+struct TeammateRollResult
+{
+  bool        bKicked   = false;  // the teammate's kick moved the ball
+  int         iKickTime = -1;     // the server cycle before the kick
+  int         iEndTime  = -1;     // server cycle the watch ended in
+  bool        bBackPass = false;  // the referee called back_pass_l
+  bool        bCaught   = false;  // the goalkeeper caught the ball
+  // The ball left the penalty area after it had come in: into the field or
+  // over a line, not into the goal.
+  bool        bCleared     = false;
+  int         iGoalieKicks = 0;           // cycles the goalkeeper chose a kick
+  std::string strEnd       = "time out";  // what ended the watch
+};
+
+// Teammates within 18 m of the goalkeeper's place, where it sees them and
+// their numbers, rolling the ball to points 4 to 6 m in front of it.
+inline std::vector<TeammateRoll> teammateRolls( )
+{
+  return { { "teammate's roll from (-32, 0)", VecPosition( -32, 0 ),
+             VecPosition( -46, 0 ) },
+           { "teammate's roll from (-35, -9)", VecPosition( -35, -9 ),
+             VecPosition( -46, -3 ) },
+           { "teammate's roll from (-35, 9)", VecPosition( -35, 9 ),
+             VecPosition( -46, 3 ) } };
+}
 
 // Balls rolled slowly at the goalkeeper's place into the penalty area,
 // stopping well inside it.
@@ -144,6 +188,9 @@ private:
   std::unique_ptr<WorldModel>                 m_wm;
   kvo_e2e::StandinProcess                     m_standin;
   std::unique_ptr<kvo_e2e::LoopbackClient>    m_trainer;
+  std::unique_ptr<kvo_e2e::LoopbackClient>    m_teammate;
+  int                                         m_iTeammateNr = 0;
+  std::string                                 m_strTeammateCmd;  // next cycle's
   std::unique_ptr<Connection>                 m_connection;
   std::unique_ptr<ActHandler>                 m_act;
   std::unique_ptr<SenseHandler>               m_sense;
@@ -159,9 +206,12 @@ private:
   CommandT                 m_cmdGoalie = CMD_ILLEGAL;
 
 public:
-  GoalieStand( ) :
+  // keepIf: whether the stand-in's truth log is kept at the end (see
+  // TempDir).
+  explicit GoalieStand( TempDir::KeepIf keepIf = nullptr ) :
     formations( ( std::string( KVO_SOURCE_DIR ) + "/formations.conf" ).c_str( ),
-                static_cast<FormationT>( ps.getInitialFormation( ) ), 0 )
+                static_cast<FormationT>( ps.getInitialFormation( ) ), 0 ),
+    m_standin( keepIf )
   {
     m_wm = std::make_unique<WorldModel>( &ss, &ps, &formations );
   }
@@ -174,8 +224,9 @@ public:
   // Starts the stand-in (with the current server's profile when
   // bCurrentServer), connects the trainer (with the global view and the
   // referee's messages) and our goalkeeper (formation place 0, admitted as
-  // the goalie).
-  bool start( unsigned iSeed, bool bCurrentServer = false )
+  // the goalie), and then the teammate when bWithTeammate.
+  bool start( unsigned iSeed, bool bCurrentServer = false,
+              bool bWithTeammate = false )
   {
     std::vector<std::string> args;
     if( bCurrentServer )
@@ -214,7 +265,7 @@ public:
     for( int i = 0; i < 10; i++ )
       if( !cycle( ) )
         return false;
-    return true;
+    return !bWithTeammate || connectTeammate( iPlayerPort );
   }
 
   void stop( )
@@ -228,10 +279,20 @@ public:
       m_act->sendMessageDirect( "(done)" );
       if( m_trainer )
         m_trainer->send( "(done)" );
+      if( m_teammate )
+        m_teammate->send( "(done)" );
       m_listener.join( );
     }
     m_standin.stop( );
   }
+
+  // The stand-in's truth log, complete once stopped.
+  kvo_e2e::Truth truth( ) const
+  {
+    return kvo_e2e::readTruthLog( m_standin.logFile( ) );
+  }
+  // The teammate's shirt number, 0 without one.
+  int teammateNumber( ) const { return m_iTeammateNr; }
 
   WorldModel        &wm( )         { return *m_wm; }
   const Player      &player( ) const { return *m_player; }
@@ -255,7 +316,7 @@ public:
     for( const std::string &strCmd : cmds )
       if( !m_trainer->send( strCmd ) || !waitTrainerReply( "(ok" ) )
         return false;
-    return m_trainer->send( "(done)" );
+    return teammateCycle( ) && m_trainer->send( "(done)" );
   }
 
   bool hasReferee( const std::string &strPrefix ) const
@@ -354,7 +415,153 @@ public:
     return true;
   }
 
+  // One roll of the teammate's (start with bWithTeammate): the goalkeeper
+  // at its place, the teammate at its spot facing the stop point with the
+  // ball still at its feet; once the goalkeeper has watched them for a
+  // while the teammate kicks the ball, and the driver follows it until the
+  // ball has left the penalty area, the referee called a back pass or a
+  // catch, or the time ran out. False when the stand-in stopped answering.
+  bool playTeammateRoll( const TeammateRoll &roll, TeammateRollResult &result )
+  {
+    result = TeammateRollResult( );
+    if( !m_teammate )
+      return false;
+    const VecPosition posDir  = roll.posStop - roll.posTeammate;
+    const double      dAngle  = posDir.getDirection( );
+    const double      dToBall = ss.getPlayerSize( ) + ss.getBallSize( ) + 0.2;
+    const VecPosition posBall = roll.posTeammate +
+                                VecPosition( dToBall, dAngle, POLAR );
+    char strMove[128];
+    std::snprintf( strMove, sizeof( strMove ),
+                   "(move (player %s %d) %.3f %.3f %.1f 0 0)",
+                   m_strTeam.c_str( ), m_iTeammateNr, roll.posTeammate.getX( ),
+                   roll.posTeammate.getY( ), dAngle );
+    if( !cycle( { "(change_mode play_on)", "(recover)",
+                  "(move (player " + m_strTeam + " 1) -50 0 0)", strMove,
+                  ballMove( posBall, VecPosition( 0, 0 ) ) } ) )
+      return false;
+    for( int i = 0; i < 12; i++ )
+      if( !cycle( ) )
+        return false;
+
+    // The kick that rolls the ball the distance to the stop point: the
+    // ball lies straight ahead, dToBall from the teammate's centre.
+    const double dSpeed = posBall.getDistanceTo( roll.posStop ) *
+                          ( 1 - ss.getBallDecay( ) );
+    const double dRate =
+      ss.getKickPowerRate( ) *
+      ( 1 - 0.25 * ( dToBall - ss.getPlayerSize( ) - ss.getBallSize( ) ) /
+              ss.getKickableMargin( ) );
+    const double dPower = std::min( static_cast<double>( ss.getMaxPower( ) ),
+                                    dSpeed / dRate );
+    char         strKick[64];
+    std::snprintf( strKick, sizeof( strKick ), "(kick %.1f 0)", dPower );
+    m_strTeammateCmd = strKick;
+    result.iKickTime = m_iTime;
+    return followTeammateRoll( result );
+  }
+
 private:
+  static bool isInPenaltyArea( VecPosition pos )
+  {
+    return pos.getX( ) < PENALTY_LINE_X && pos.getX( ) > -52.5 &&
+           std::fabs( pos.getY( ) ) < PENALTY_HALF_WIDTH;
+  }
+
+  bool followTeammateRoll( TeammateRollResult &result )
+  {
+    bool bEntered = false;
+    for( int i = 0; i < 150; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      result.iEndTime = m_iTime;
+      if( m_cmdGoalie == CMD_KICK )
+        result.iGoalieKicks++;
+      if( i < 3 && m_velBall.getMagnitude( ) > 0.3 )
+        result.bKicked = true;
+      if( i == 3 && !result.bKicked )
+      {
+        result.strEnd = "the teammate's kick did not move the ball";
+        return true;
+      }
+      for( const std::string &str : m_referee )
+      {
+        if( str == "back_pass_l" )
+          result.bBackPass = true;
+        if( str == "goalie_catch_ball_l" )
+          result.bCaught = true;
+      }
+      if( result.bBackPass || result.bCaught )
+      {
+        result.strEnd = result.bBackPass ? "back pass" : "caught";
+        return true;
+      }
+      for( const std::string &str : m_referee )
+        if( str != "play_on" )
+        {
+          result.strEnd   = "referee " + str;
+          result.bCleared = bEntered &&
+                            ( str.compare( 0, 8, "kick_in_" ) == 0 ||
+                              str.compare( 0, 12, "corner_kick_" ) == 0 );
+          return true;
+        }
+      const bool bIn = isInPenaltyArea( m_posBall );
+      bEntered       = bEntered || bIn;
+      if( bEntered && !bIn )
+      {
+        result.bCleared = true;
+        result.strEnd   = "cleared";
+        return true;
+      }
+    }
+    return true;
+  }
+
+  // Connects the teammate in the middle of a cycle, while the stand-in
+  // waits for the others' "(done)" and takes its init at once; it gets
+  // its first "(think)" in the next cycle.
+  bool connectTeammate( int iPlayerPort )
+  {
+    if( !goalieCycle( ) || !trainerReadCycle( ) )
+      return false;
+    m_teammate = std::make_unique<kvo_e2e::LoopbackClient>( iPlayerPort );
+    const std::string strInit = "(init " + m_strTeam + " (version 9.3))";
+    std::string       str;
+    const bool        bSent = m_teammate->send( strInit );
+    for( int i = 0; bSent && i < 100 && m_iTeammateNr == 0 &&
+                    m_teammate->receive( str, 5000 ) &&
+                    str.compare( 0, 7, "(error " ) != 0;
+         i++ )
+    {
+      char cSide = 0;
+      int  iNr   = 0;
+      if( std::sscanf( str.c_str( ), "(init %c %d", &cSide, &iNr ) == 2 &&
+          cSide == 'l' )
+        m_iTeammateNr = iNr;
+    }
+    return m_trainer->send( "(done)" ) && m_iTeammateNr > 0;
+  }
+
+  // The teammate's side of a cycle: its messages up to its "(think)", then
+  // the command waiting for it, if any, and "(done)".
+  bool teammateCycle( )
+  {
+    if( !m_teammate )
+      return true;
+    std::string str;
+    bool        bThink = false;
+    for( int i = 0; i < 1000 && !bThink && m_teammate->receive( str, 10000 );
+         i++ )
+      bThink = str == "(think)";
+    if( !bThink )
+      return false;
+    if( !m_strTeammateCmd.empty( ) )
+      m_teammate->send( m_strTeammateCmd );
+    m_strTeammateCmd.clear( );
+    return m_teammate->send( "(done)" );
+  }
+
   static std::string ballMove( VecPosition pos, VecPosition vel )
   {
     char str[128];

@@ -4,7 +4,10 @@
 // players their types before the kick-off (the stand-in confirms each
 // change to the coach and to the players), and gives player 9, who asks
 // for stamina during play, a fresh player of the same type at the next dead
-// ball.
+// ball. The coach's working folder is kept when the test failed (the test
+// says where).
+
+#include "TempDir.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -264,12 +267,13 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
   }
   Client &player9 = *players[8];
 
-  char strDir[] = "/tmp/coach-e2e-XXXXXX";
-  ASSERT_NE( nullptr, mkdtemp( strDir ) );
-  ChildProcess coach( { strBin + "/coach", "-t", TEAM, "-h", "127.0.0.1",
-                        "-p", std::to_string( iCoachPort ), "-f",
-                        std::string( KVO_SOURCE_DIR ) + "/coach-formations.conf" },
-                      false, strDir );
+  const TempDir dir( "kvo-coach-e2e", ::testing::Test::HasFailure );
+  ASSERT_FALSE( dir.path( ).empty( ) );
+  ChildProcess coach(
+    { strBin + "/coach", "-t", TEAM, "-h", "127.0.0.1", "-p",
+      std::to_string( iCoachPort ), "-f",
+      std::string( KVO_SOURCE_DIR ) + "/coach-formations.conf" },
+    false, dir.path( ) );
   ASSERT_TRUE( coach.started( ) );
 
   // Before the kick-off: ten changes, confirmed to the players.

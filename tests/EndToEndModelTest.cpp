@@ -68,7 +68,7 @@ namespace
   class ModelRun
   {
   public:
-    StandinMatch match;
+    StandinMatch            match{ ::testing::Test::HasFailure };
     std::vector<Prediction> predictions;
 
     bool cycles( int n, SoccerCommand soc = SoccerCommand( CMD_ILLEGAL ) )

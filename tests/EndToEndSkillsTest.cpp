@@ -68,7 +68,7 @@ namespace
   class SkillsRun
   {
   public:
-    StandinMatch match;
+    StandinMatch match{ ::testing::Test::HasFailure };
 
     bool start( const char *strTeam )
     {

@@ -1,8 +1,9 @@
-// Our goalkeeper alone on the stand-in (synchronous, seeded), on the
-// classic profile and on the current server's: balls rolled slowly at it
-// into the penalty area are caught, and after each catch the goalkeeper
-// kicks the ball back into play before the referee would drop it. The full
-// table of shots is the goalkeeper benchmark's.
+// Our goalkeeper on the stand-in (synchronous, seeded), on the classic
+// profile and on the current server's: balls rolled slowly at it into the
+// penalty area are caught, and after each catch the goalkeeper kicks the
+// ball back into play before the referee would drop it. A ball a teammate
+// rolls to it is not caught, which would be a back pass, but kicked out of
+// the penalty area. The full table of shots is the goalkeeper benchmark's.
 
 #include "../bench/GoalieDriver.h"
 
@@ -14,7 +15,7 @@ void expectSlowRollsCaughtAndPlayedOn( bool bCurrentServer )
 {
   if( !kvo_goalie::GoalieStand::isAvailable( ) )
     GTEST_SKIP( ) << "stand-in not built";
-  kvo_goalie::GoalieStand stand;
+  kvo_goalie::GoalieStand stand( ::testing::Test::HasFailure );
   ASSERT_TRUE( stand.start( 7, bCurrentServer ) );
 
   const std::vector<kvo_goalie::Shot> rolls = kvo_goalie::slowRolls( );
@@ -33,6 +34,54 @@ void expectSlowRollsCaughtAndPlayedOn( bool bCurrentServer )
   }
   stand.stop( );
 }
+
+// The teammate stands where the goalkeeper sees it kick: the ball's course
+// changes next to it. The stand-in's truth log confirms what the trainer
+// saw: the goalkeeper's kick reached the ball, no catch, no back pass.
+void expectTeammatesRollsPlayedWithTheFeet( bool bCurrentServer )
+{
+  if( !kvo_goalie::GoalieStand::isAvailable( ) )
+    GTEST_SKIP( ) << "stand-in not built";
+  kvo_goalie::GoalieStand stand( ::testing::Test::HasFailure );
+  ASSERT_TRUE( stand.start( 7, bCurrentServer, true ) );
+  const std::string strTeammate = "l " +
+                                  std::to_string( stand.teammateNumber( ) );
+
+  std::vector<kvo_goalie::TeammateRollResult> results;
+  for( const kvo_goalie::TeammateRoll &roll : kvo_goalie::teammateRolls( ) )
+  {
+    kvo_goalie::TeammateRollResult r;
+    ASSERT_TRUE( stand.playTeammateRoll( roll, r ) ) << roll.strName;
+    std::cout << roll.strName << ": " << r.strEnd << ", goalkeeper's kicks "
+              << r.iGoalieKicks << " (cycles " << r.iKickTime << " to "
+              << r.iEndTime << ")" << std::endl;
+    results.push_back( r );
+  }
+  stand.stop( );
+
+  const kvo_e2e::Truth truth = stand.truth( );
+  ASSERT_FALSE( truth.empty( ) );
+  const std::vector<kvo_goalie::TeammateRoll> rolls =
+    kvo_goalie::teammateRolls( );
+  for( std::size_t i = 0; i < rolls.size( ); i++ )
+  {
+    SCOPED_TRACE( rolls[i].strName );
+    const kvo_goalie::TeammateRollResult &r = results[i];
+    ASSERT_TRUE( r.bKicked ) << r.strEnd;
+    EXPECT_EQ( 1, kvo_e2e::countEvents( truth, "kick " + strTeammate,
+                                        r.iKickTime, r.iEndTime ) );
+    EXPECT_FALSE( r.bBackPass );
+    EXPECT_FALSE( r.bCaught );
+    EXPECT_TRUE( r.bCleared ) << r.strEnd;
+    for( const char *strEvent : { "referee back_pass_l", "catch l 1" } )
+      EXPECT_EQ(
+        0, kvo_e2e::countEvents( truth, strEvent, r.iKickTime, r.iEndTime ) )
+        << strEvent;
+    EXPECT_GE(
+      kvo_e2e::countEvents( truth, "kick l 1", r.iKickTime, r.iEndTime ), 1 )
+      << "the goalkeeper did not kick the ball";
+  }
+}
 }
 
 // One stand-in per process: the world model's update keeps message times
@@ -46,4 +95,15 @@ TEST( GoalieEndToEndTest,
       CatchesSlowBallsAndPutsThemBackIntoPlayOnTheCurrentServer )
 {
   expectSlowRollsCaughtAndPlayedOn( true );
+}
+
+TEST( GoalieEndToEndTest, ClearsATeammatesRollWithoutABackPass )
+{
+  expectTeammatesRollsPlayedWithTheFeet( false );
+}
+
+TEST( GoalieEndToEndTest,
+      ClearsATeammatesRollWithoutABackPassOnTheCurrentServer )
+{
+  expectTeammatesRollsPlayedWithTheFeet( true );
 }

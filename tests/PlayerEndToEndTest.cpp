@@ -5,7 +5,10 @@
 // The share of cycles with a hole is printed. The same on the current
 // server's profile: both coaches give every field player a type of its own
 // (types above 6 among them), the players take them, and the game runs with
-// both coaches to its end.
+// both coaches to its end. A failed game's logs are kept (the test says
+// where).
+
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +25,6 @@
 
 namespace
 {
-std::string readFile( const std::string &strFile )
-{
-  std::ifstream in( strFile );
-  std::stringstream ss;
-  ss << in.rdbuf( );
-  return ss.str( );
-}
-
 int countOccurrences( const std::string &str, const std::string &strWhat )
 {
   int n = 0;
@@ -53,9 +48,9 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
       !isExecutable( strBuild + "/sim/standin" ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
-  char strDir[] = "/tmp/kvo-player-e2e-XXXXXX";
-  ASSERT_NE( nullptr, mkdtemp( strDir ) );
-  const std::string strLogs = strDir;
+  const TempDir dir( "kvo-player-e2e", ::testing::Test::HasFailure );
+  ASSERT_FALSE( dir.path( ).empty( ) );
+  const std::string &strLogs = dir.path( );
   // Every wait is on events, bounded far above what a loaded machine needs:
   // the kick-off waits for all 22 players, each cycle for every client's
   // "(done)" (a client that misses the 3 s is waited for again in the next
@@ -95,8 +90,8 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
                                 std::to_string( iNr ) + " " ) );
       // Shut down once, after the end of the game.
       EXPECT_EQ( 1, countOccurrences( strOut, "Shutting down player " ) );
-      // The runner starts each player once the one before has its number,
-      // so every player has the number of its place.
+      // The runner keeps the players' numbers in the order of their
+      // places, so every player has the number of its place.
       EXPECT_NE( std::string::npos,
                  strOut.find( "Admitted as player " + std::to_string( iNr ) +
                               " on the " ) ) << strOut;
@@ -123,11 +118,10 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
       readFile( strLogs + "/coach-" + strSide + ".err" );
     EXPECT_EQ( std::string::npos, strErr.find( "Sanitizer" ) ) << strErr;
   }
-  std::cout << "passes of the control loop: " << iCycles << ", holes: "
-            << iHoles << " ("
+  std::cout << "passes of the control loop: " << iCycles
+            << ", holes: " << iHoles << " ("
             << ( iCycles > 0 ? 100.0 * iHoles / iCycles : 0.0 ) << "%)"
             << std::endl;
-  std::cout << "logs in " << strLogs << std::endl;
 }
 
 namespace
@@ -179,9 +173,9 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
       !isExecutable( strBuild + "/sim/standin" ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
-  char strDir[] = "/tmp/kvo-current-e2e-XXXXXX";
-  ASSERT_NE( nullptr, mkdtemp( strDir ) );
-  const std::string strLogs = strDir;
+  const TempDir dir( "kvo-current-e2e", ::testing::Test::HasFailure );
+  ASSERT_FALSE( dir.path( ).empty( ) );
+  const std::string &strLogs = dir.path( );
   const std::string strCommand =
     "cd '" + strLogs + "' && KVO_PLAYER_ARGS='-loglevel 605' "
     "KVO_STANDIN_ARGS='--start-timeout 300 --sync-timeout 3000' '" +
@@ -220,13 +214,19 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
         strLogs + "/logfiles/KVO" + ( cSide == 'r' ? "2" : "" ) +
         std::to_string( change.first ) + "-" + std::string( 1, cSide ) +
         "-actions.log" );
-      EXPECT_NE( std::string::npos,
-                 strLog.find( "-> " + std::to_string( change.second ) ) );
+      // (what a player logs before its log file is open goes to its
+      // standard output: a change can come that early)
+      const std::string strTaken = "-> " + std::to_string( change.second ) +
+                                   "\n";
+      const std::string strOut = readFile(
+        strLogs + "/player-" + std::string( 1, cSide ) +
+        std::to_string( change.first ) + ".out" );
+      EXPECT_TRUE( strLog.find( strTaken ) != std::string::npos ||
+                   strOut.find( strTaken ) != std::string::npos );
       EXPECT_EQ( std::string::npos,
                  readFile( strLogs + "/player-" + std::string( 1, cSide ) +
                            std::to_string( change.first ) + ".err" )
                    .find( "out of range" ) );
     }
   }
-  std::cout << "logs in " << strLogs << std::endl;
 }

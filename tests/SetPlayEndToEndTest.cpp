@@ -4,8 +4,10 @@
 // the ball after 100 cycles instead of 200. A trainer sets up each kind of
 // own set play (play mode and ball) and watches the global view: the team
 // must kick the ball into play before the referee drops it, and in most of
-// them a teammate must get the ball next. The test prints a table: kind,
-// cycles until the ball was kicked, who got the ball next.
+// them a teammate must get the ball next. The kicker must not touch the
+// ball again after a dash before another player has: the referee would
+// call a free-kick fault. The test prints a table: kind, cycles until the
+// ball was kicked, who got the ball next, the free-kick faults called.
 
 #include "StandinHarness.h"
 #include "TempDir.h"
@@ -259,6 +261,9 @@ struct Outcome
   bool        bTeammate = false;
 };
 
+// The referee's call of a free-kick fault of our side (the left).
+const char *const OUR_FREE_KICK_FAULT = "free_kick_fault_l";
+
 const SeenPlayer *nearestToBall( const Frame &frame, bool bOursOnly,
                                  double *dDist )
 {
@@ -300,6 +305,7 @@ class SetPlayRun
   Trainer  &m_trainer;
   const int m_iDropBallTime;
   Frame     m_frame;
+  std::map<std::string, int> m_calls;  // every referee text heard
 
 public:
   SetPlayRun( Trainer &trainer, int iDropBallTime ) :
@@ -307,7 +313,21 @@ public:
   {
   }
 
-  bool cycle( ) { return m_trainer.nextCycle( m_frame ); }
+  bool cycle( )
+  {
+    if( !m_trainer.nextCycle( m_frame ) )
+      return false;
+    for( const std::string &str : m_frame.referee )
+      m_calls[str]++;
+    return true;
+  }
+
+  // How often the referee announced strText so far.
+  int calls( const std::string &strText ) const
+  {
+    const auto it = m_calls.find( strText );
+    return it != m_calls.end( ) ? it->second : 0;
+  }
 
   // Cycles until the view holds every player, at most iSeconds long (with
   // only the trainer to wait for, the stand-in runs cycles at full speed).
@@ -324,6 +344,28 @@ public:
         n[p.bOurs ? 0 : 1]++;
       if( m_frame.bView && n[0] == iOurs && n[1] == iTheirs )
         return true;
+    }
+    return false;
+  }
+
+  // Cycles until a player's output says it was admitted on the left side
+  // with number iNr, at most iSeconds long; false also when it names
+  // another number.
+  bool waitForAdmission( const std::string &strOut, int iNr, int iSeconds )
+  {
+    const std::string strHead   = "Admitted as player ";
+    const std::string strWanted = strHead + std::to_string( iNr ) +
+                                  " on the left side";
+    const auto deadline = std::chrono::steady_clock::now( ) +
+                          std::chrono::seconds( iSeconds );
+    while( std::chrono::steady_clock::now( ) < deadline )
+    {
+      const std::string str = readFile( strOut );
+      const std::size_t i   = str.find( strHead );
+      if( i != std::string::npos )
+        return str.compare( i, strWanted.size( ), strWanted ) == 0;
+      if( !cycle( ) )
+        return false;
     }
     return false;
   }
@@ -385,12 +427,17 @@ private:
 
   // The ball lies in front of our goalkeeper in play on: it catches the
   // ball, and the free kick after the catch follows. A few attempts, should
-  // a field player touch the ball first.
+  // a field player touch the ball first. Play goes on after a cycle of a
+  // free kick of theirs, as after any restart: the players know then that
+  // nobody has touched the ball since. A ball moved by the trainer is no
+  // touch, and the goalkeeper does not catch a ball it saw a teammate kick
+  // last (in the set play before), which would be a back pass.
   bool provokeCatch( )
   {
     for( int iAttempt = 0; iAttempt < 3; iAttempt++ )
     {
-      if( !m_trainer.command( "(change_mode play_on)" ) ||
+      if( !m_trainer.command( "(change_mode free_kick_r)" ) || !cycle( ) ||
+          !m_trainer.command( "(change_mode play_on)" ) ||
           !m_trainer.command( "(move (player " + TEAM + " 1) -49 0 0)" ) ||
           !m_trainer.command( "(move (ball) -48 0.2 0 0)" ) )
         return false;
@@ -451,12 +498,12 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
       !isExecutable( strClient ) )
     GTEST_SKIP( ) << "player, stand-in or scripted client not built";
 
-  const TempDir dir( "kvo-setplay" );
+  const TempDir dir( "kvo-setplay", ::testing::Test::HasFailure );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strDir = dir.path( );
   mkdir( dir.file( "logs" ).c_str( ), 0700 );
 
-  StandinProcess           standin;
+  StandinProcess           standin( ::testing::Test::HasFailure );
   std::vector<std::string> args;
   if( bCurrentServer )
     args = { "--config", kvo_e2e::currentServerProfile( ) };
@@ -477,16 +524,22 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
   SetPlayRun run( trainer,
                   bCurrentServer ? DROP_BALL_TIME_CURRENT : DROP_BALL_TIME );
   // The stand-in numbers the players in the order they arrive, and every
-  // agent takes its number for its place in the formation: one at a time.
+  // agent takes its number for its place in the formation. The players
+  // start together: each waits 100 ms per place before its init, so the
+  // inits arrive in the order of the places. The opponents come once our
+  // team is there, so that it has the left side.
   for( int iNr = 1; iNr <= 11; iNr++ )
-  {
     ASSERT_TRUE( children.start(
       strDir, "player-" + std::to_string( iNr ),
       { strPlayer, "-teamname", TEAM, "-number", std::to_string( iNr ),
         "-host", "127.0.0.1", "-port", std::to_string( iPort ),
         "-formations", strFormations } ) );
-    ASSERT_TRUE( run.waitForPlayers( iNr, 0, 30 ) ) << "player " << iNr;
-  }
+  ASSERT_TRUE( run.waitForPlayers( 11, 0, 60 ) ) << "our players";
+  for( int iNr = 1; iNr <= 11; iNr++ )
+    EXPECT_TRUE( run.waitForAdmission(
+      dir.file( "player-" + std::to_string( iNr ) + ".out" ), iNr, 30 ) )
+      << "player " << iNr << " was not admitted as number " << iNr
+      << " on the left side";
   for( int iNr = 2; iNr < 2 + NR_OPPONENTS; iNr++ )
     ASSERT_TRUE( children.start(
       strDir, "opponent-" + std::to_string( iNr ),
@@ -515,24 +568,32 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
 
   std::ostringstream table;
   table << std::left << std::setw( 24 ) << "kind" << std::setw( 8 ) << "kicker"
-        << std::setw( 18 ) << "cycles to kick" << "next on the ball\n";
+        << std::setw( 18 ) << "cycles to kick" << std::setw( 8 ) << "faults"
+        << "next on the ball\n";
   int iTaken = 0, iReached = 0;
   for( const Scenario &s : scenarios )
   {
-    const Outcome out = run.play( s );
+    const int     iFaultsBefore = run.calls( OUR_FREE_KICK_FAULT );
+    const Outcome out           = run.play( s );
+    ASSERT_TRUE( run.idle( 3 ) ) << "the stand-in went silent";
+    const int iFaults = run.calls( OUR_FREE_KICK_FAULT ) - iFaultsBefore;
     table << std::left << std::setw( 24 ) << s.strKind << std::setw( 8 )
           << ( out.iKicker > 0 ? std::to_string( out.iKicker ) : "-" )
           << std::setw( 18 )
           << ( out.iCycles >= 0 ? std::to_string( out.iCycles )
-                                : out.bDropped ? "dropped" : "not kicked" )
-          << out.strNext << "\n";
+               : out.bDropped   ? "dropped"
+                                : "not kicked" )
+          << std::setw( 8 ) << iFaults << out.strNext << "\n";
     EXPECT_GE( out.iCycles, 0 ) << s.strKind << " not taken";
     EXPECT_FALSE( out.bDropped ) << s.strKind;
+    EXPECT_EQ( 0, iFaults ) << s.strKind << ": free-kick faults of ours";
     iTaken   += out.iCycles >= 0 ? 1 : 0;
     iReached += out.bTeammate ? 1 : 0;
-    ASSERT_TRUE( run.idle( 3 ) ) << "the stand-in went silent";
   }
-  std::cout << table.str( );
+  std::cout << table.str( ) << "referee calls of infringements:";
+  for( const std::string &strCall : kvo_e2e::faultCalls( ) )
+    std::cout << " " << strCall << " " << run.calls( strCall );
+  std::cout << std::endl;
   EXPECT_EQ( static_cast<int>( scenarios.size( ) ), iTaken );
   EXPECT_GT( 2 * iReached, static_cast<int>( scenarios.size( ) ) )
     << "a teammate got the ball in " << iReached << " of "

@@ -5,7 +5,7 @@
 // mode, with a trainer to place the players and the ball and the stand-in's
 // truth log to compare with:
 //
-//   StandinMatch match;
+//   StandinMatch match( ::testing::Test::HasFailure );
 //   if( !match.isAvailable( ) ) GTEST_SKIP( );
 //   ASSERT_TRUE( match.start( "Team", { "--player_rand", "0" } ) );
 //   match.trainerCycle( { "(move (ball) -9 0 0 0)" } );
@@ -14,8 +14,8 @@
 //   match.stop( );                          // then match.truth( )
 //
 // The stand-in is a child process killed and reaped with this object; its
-// truth log lives in a temporary directory of its own, removed at the end.
-// Every wait is bounded.
+// truth log lives in a temporary directory of its own, removed at the end
+// unless the test failed (see TempDir.h). Every wait is bounded.
 
 #include "ActHandler.h"
 #include "Connection.h"
@@ -24,6 +24,7 @@
 #include "SenseHandler.h"
 #include "ServerSettings.h"
 #include "SoccerTypes.h"
+#include "TempDir.h"
 #include "WorldModel.h"
 
 #include <arpa/inet.h>
@@ -38,6 +39,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -79,6 +81,9 @@ namespace kvo_e2e
     std::string strMode;
     VecPosition posBall, velBall;
     std::map<std::pair<char, int>, TruthPlayer> players;
+    // The events of the step that led to the record, as the log has them:
+    // "kick l 2", "catch l 1", "referee back_pass_l", ...
+    std::vector<std::string>                    events;
   };
 
   // Cycles by (time, stopped).
@@ -129,21 +134,50 @@ namespace kvo_e2e
           cur->players[{ cSide, iNr }] = p;
         }
       }
+      else if( cur != nullptr && !strKind.empty( ) && strKind[0] != '#' &&
+               cur->events.size( ) < 1000 )
+        cur->events.push_back( strLine );
     }
     return truth;
   }
 
+  // How often the records of the truth log from time iFrom to iTo hold the
+  // event strEvent ("referee drop_ball", "kick l 1", ...).
+  inline int countEvents( const Truth &truth, const std::string &strEvent,
+                          int iFrom = 0,
+                          int iTo   = std::numeric_limits<int>::max( ) )
+  {
+    int n = 0;
+    for( auto it = truth.lower_bound( { iFrom, 0 } );
+         it != truth.end( ) && it->first.first <= iTo; ++it )
+      for( const std::string &str : it->second.events )
+        if( str == strEvent )
+          n++;
+    return n;
+  }
+
+  // The referee's calls of an infringement in a set play or by the
+  // goalkeeper, each with the side that made it: the ball goes to the other
+  // side.
+  inline std::vector<std::string> faultCalls( )
+  {
+    return { "free_kick_fault_l", "free_kick_fault_r", "back_pass_l",
+             "back_pass_r",       "catch_fault_l",     "catch_fault_r" };
+  }
+
   // --------------------------------------------------------- child process
 
-  // The stand-in with its own temporary directory for the truth log.
+  // The stand-in with its own temporary directory for the truth log,
+  // removed at the end unless keepIf( ) then holds (the test failed).
   class StandinProcess
   {
-    pid_t       m_pid   = -1;
-    int         m_fdOut = -1;
-    std::string m_strDir;
+    pid_t                    m_pid   = -1;
+    int                      m_fdOut = -1;
+    TempDir::KeepIf          m_keepIf;
+    std::unique_ptr<TempDir> m_dir;
 
   public:
-    StandinProcess( ) = default;
+    explicit StandinProcess( TempDir::KeepIf keepIf ) : m_keepIf( keepIf ) {}
     StandinProcess( const StandinProcess & ) = delete;
     StandinProcess &operator=( const StandinProcess & ) = delete;
     ~StandinProcess( )
@@ -151,26 +185,18 @@ namespace kvo_e2e
       stop( );
       if( m_fdOut >= 0 )
         close( m_fdOut );
-      if( !m_strDir.empty( ) )
-      {
-        std::remove( logFile( ).c_str( ) );
-        rmdir( m_strDir.c_str( ) );
-      }
     }
 
-    std::string logFile( ) const { return m_strDir + "/truth.log"; }
+    std::string logFile( ) const
+    {
+      return m_dir ? m_dir->file( "truth.log" ) : std::string( );
+    }
 
     bool start( std::vector<std::string> args )
     {
-      const char *strTmp = std::getenv( "TMPDIR" );
-      std::string strTemplate =
-        std::string( strTmp != nullptr && *strTmp ? strTmp : "/tmp" ) +
-        "/kvo-e2e-XXXXXX";
-      std::vector<char> buf( strTemplate.begin( ), strTemplate.end( ) );
-      buf.push_back( '\0' );
-      if( mkdtemp( buf.data( ) ) == nullptr )
+      m_dir = std::make_unique<TempDir>( "kvo-e2e", m_keepIf );
+      if( m_dir->path( ).empty( ) )
         return false;
-      m_strDir = buf.data( );
       args.push_back( "--log" );
       args.push_back( logFile( ) );
 
@@ -315,9 +341,12 @@ namespace kvo_e2e
     bool                            m_bTrainerThinkAnswered = false;
 
   public:
-    StandinMatch( ) :
-      formations( ( std::string( KVO_SOURCE_DIR ) + "/formations.conf" ).c_str( ),
-                  static_cast<FormationT>( ps.getInitialFormation( ) ), 0 )
+    // keepIf: whether the truth log is kept at the end (see TempDir).
+    explicit StandinMatch( TempDir::KeepIf keepIf ) :
+      formations(
+        ( std::string( KVO_SOURCE_DIR ) + "/formations.conf" ).c_str( ),
+        static_cast<FormationT>( ps.getInitialFormation( ) ), 0 ),
+      m_standin( keepIf )
     {
       m_wm = std::make_unique<WorldModel>( &ss, &ps, &formations );
     }

@@ -4,10 +4,13 @@
 // kick-offs are taken and play goes on; players kick, pass to teammates and
 // shoot; no process crashes, hangs or writes a sanitizer report. The bounds
 // are ones a playing team clearly meets and a standing team clearly fails
-// (it never takes the kick-off: no play on, no kick). On the current
-// server's profile, which does nothing for a dash of negative power and
-// drops the ball after 100 cycles of a set play, no dash is clamped and no
-// ball is dropped.
+// (it never takes the kick-off: no play on, no kick). The referee calls no
+// infringement of either side in a set play or by a goalkeeper (free-kick
+// fault, back pass, catch fault) and drops no ball, on the classic profile
+// and on the current server's, which also does nothing for a dash of
+// negative power and drops the ball after 100 cycles of a set play: there
+// no dash is clamped either. A failed game's logs are kept (the test says
+// where).
 
 #include "StandinHarness.h"
 #include "WorldModelFixture.h"
@@ -41,14 +44,6 @@ const double GOAL_LINE_X     = 52.5;
 const double SHOT_HALF_WIDTH = 9.0;
 const double SHOT_MAX_DIST   = 35.0;
 
-std::string readFile( const std::string &strFile )
-{
-  std::ifstream in( strFile );
-  std::stringstream ss;
-  ss << in.rdbuf( );
-  return ss.str( );
-}
-
 bool isExecutable( const std::string &strFile )
 {
   return access( strFile.c_str( ), X_OK ) == 0;
@@ -78,6 +73,53 @@ struct MatchStats
 };
 
 using Cycles = std::vector<const kvo_e2e::TruthCycle *>;
+
+// What the truth log's events tell of the referee and the dashes.
+struct Calls
+{
+  std::map<std::string, int> faults;  // each of kvo_e2e::faultCalls( )
+  int                        iDropped = 0, iClamped = 0, iPlayOn = 0;
+};
+
+// The events "referee TEXT" of the referee's calls, and "dash_clamped SIDE
+// NR" of a dash whose power the server clamped.
+Calls readCalls( const std::string &strTruthFile )
+{
+  Calls calls;
+  for( const std::string &strCall : kvo_e2e::faultCalls( ) )
+    calls.faults[strCall] = 0;
+  std::ifstream in( strTruthFile );
+  std::string   strLine;
+  while( std::getline( in, strLine ) )
+  {
+    if( strLine.rfind( "dash_clamped ", 0 ) == 0 )
+      calls.iClamped++;
+    else if( strLine == "referee drop_ball" )
+      calls.iDropped++;
+    else if( strLine == "referee play_on" )
+      calls.iPlayOn++;
+    else if( strLine.rfind( "referee ", 0 ) == 0 )
+    {
+      const auto it = calls.faults.find( strLine.substr( 8 ) );
+      if( it != calls.faults.end( ) )
+        it->second++;
+    }
+  }
+  return calls;
+}
+
+// Prints the calls and expects no infringement and no dropped ball.
+void expectNoFaultAndNoDropBall( const Calls &calls )
+{
+  std::cout << "drop balls " << calls.iDropped << ", clamped dashes "
+            << calls.iClamped << ", play on " << calls.iPlayOn << " times;";
+  for( const auto &call : calls.faults )
+    std::cout << " " << call.first << " " << call.second;
+  std::cout << std::endl;
+  for( const auto &call : calls.faults )
+    EXPECT_EQ( 0, call.second ) << call.first;
+  EXPECT_EQ( 0, calls.iDropped ) << "drop balls";
+}
 
 // The player within reach of the ball in cycle c, or side 0.
 Kick kickerIn( const kvo_e2e::TruthCycle &c, std::size_t iCycle )
@@ -182,15 +224,14 @@ protected:
            isExecutable( strBuild + "/sim/standin" );
   }
 
-  // Plays one seeded game in a new logs directory (on the current server's
+  // Plays one seeded game with its logs in dir (on the current server's
   // profile when bCurrentServer); the runner's status.
   static int playGame( const std::string &strBuild, int iSeed,
-                       std::string &strLogs, bool bCurrentServer = false )
+                       const TempDir &dir, bool bCurrentServer = false )
   {
-    char strDir[] = "/tmp/kvo-team-e2e-XXXXXX";
-    if( mkdtemp( strDir ) == nullptr )
+    const std::string &strLogs = dir.path( );
+    if( strLogs.empty( ) )
       return -1;
-    strLogs = strDir;
     const std::string strCommand =
       "cd '" + strLogs +
       "' && "
@@ -222,8 +263,9 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
   if( !areProgramsBuilt( strBuild ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
-  std::string strLogs;
-  const int   iStatus = playGame( strBuild, SEED, strLogs );
+  const TempDir      dir( "kvo-team-e2e", ::testing::Test::HasFailure );
+  const std::string &strLogs = dir.path( );
+  const int          iStatus = playGame( strBuild, SEED, dir );
 
   // No process crashed, hung or reported a sanitizer error.
   const std::string strRun = readFile( strLogs + "/run-match.out" );
@@ -292,7 +334,7 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
   std::cout << "kicks " << stats.kicks.size( ) << ", completed passes "
             << stats.iPasses << ", shots " << stats.iShots
             << ", cycles of play on " << stats.iPlayOn << std::endl;
-  std::cout << "logs in " << strLogs << std::endl;
+  expectNoFaultAndNoDropBall( readCalls( strLogs + "/truth.log" ) );
 
   // The kick-off of each half is taken and play goes on (the set plays and
   // the goals' kick-offs take their share of the game); players kick, pass
@@ -306,51 +348,37 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
   // A shot is rarer: a short game without one happens now and then, since
   // the seed fixes the stand-in's noise but not when each player joins
   // and so the cycles before the kick-off. Further seeded games are played
-  // until one has a shot, at most three in all.
+  // until one has a shot, at most three in all; none of them has an
+  // infringement or a dropped ball either.
   int iShots = stats.iShots;
   for( int iSeed = SEED + 1; iShots == 0 && iSeed < SEED + 3; iSeed++ )
   {
-    std::string strMoreLogs;
-    ASSERT_EQ( 0, playGame( strBuild, iSeed, strMoreLogs ) ) << strMoreLogs;
+    const TempDir moreDir( "kvo-team-e2e", ::testing::Test::HasFailure );
+    ASSERT_EQ( 0, playGame( strBuild, iSeed, moreDir ) )
+      << readFile( moreDir.file( "run-match.out" ) );
     kvo_e2e::Truth moreTruth;
     Cycles         moreCycles;
-    iShots = analyseGame( strMoreLogs, moreTruth, moreCycles ).iShots;
-    std::cout << "seed " << iSeed << ": shots " << iShots << ", logs in "
-              << strMoreLogs << std::endl;
+    iShots = analyseGame( moreDir.path( ), moreTruth, moreCycles ).iShots;
+    std::cout << "seed " << iSeed << ": shots " << iShots << std::endl;
+    expectNoFaultAndNoDropBall( readCalls( moreDir.file( "truth.log" ) ) );
   }
   EXPECT_GE( iShots, 1 );
 }
 
 TEST_F( TeamEndToEndTest,
-        SeededGameOnTheCurrentServerClampsNoDashAndDropsNoBall )
+        SeededGameOnTheCurrentServerClampsNoDashAndHasNoFaultNorDropBall )
 {
   const std::string strBuild = KVO_BINARY_DIR;
   if( !areProgramsBuilt( strBuild ) )
     GTEST_SKIP( ) << "player, coach or stand-in not built";
 
-  std::string       strLogs;
-  const int         iStatus = playGame( strBuild, SEED, strLogs, true );
-  const std::string strRun  = readFile( strLogs + "/run-match.out" );
+  const TempDir     dir( "kvo-team-e2e", ::testing::Test::HasFailure );
+  const int         iStatus = playGame( strBuild, SEED, dir, true );
+  const std::string strRun  = readFile( dir.file( "run-match.out" ) );
   ASSERT_EQ( 0, iStatus ) << strRun;
 
-  // the truth log's events: "dash_clamped SIDE NR" for a dash whose power
-  // the server clamped, "referee drop_ball" for a dropped ball
-  std::ifstream in( strLogs + "/truth.log" );
-  std::string   strLine;
-  int           iClamped = 0, iDropped = 0, iPlayOn = 0;
-  while( std::getline( in, strLine ) )
-  {
-    if( strLine.rfind( "dash_clamped ", 0 ) == 0 )
-      iClamped++;
-    else if( strLine == "referee drop_ball" )
-      iDropped++;
-    else if( strLine == "referee play_on" )
-      iPlayOn++;
-  }
-  std::cout << "clamped dashes " << iClamped << ", drop balls " << iDropped
-            << ", play on " << iPlayOn << " times; logs in " << strLogs
-            << std::endl;
-  EXPECT_GE( iPlayOn, 2 ) << "the game was not played";
-  EXPECT_EQ( 0, iClamped );
-  EXPECT_EQ( 0, iDropped );
+  const Calls calls = readCalls( dir.file( "truth.log" ) );
+  EXPECT_GE( calls.iPlayOn, 2 ) << "the game was not played";
+  EXPECT_EQ( 0, calls.iClamped ) << "clamped dashes";
+  expectNoFaultAndNoDropBall( calls );
 }
