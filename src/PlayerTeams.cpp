@@ -1250,7 +1250,10 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 }
 
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
-// kicked last after a teammate, is a back pass; after its own set-play
+// kicked last after a teammate, is a back pass; a teammate that stood at
+// the ball after the last touch the goalkeeper saw may have kicked it
+// without a change of course that shows (two players kicking in one
+// cycle, say), so that ball is not caught either. After its own set-play
 // kick the goalkeeper does not take the ball into its hands either.
 bool Player::mayGoalieCatch( ) const
 {
@@ -1261,6 +1264,11 @@ bool Player::mayGoalieCatch( ) const
   if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
   {
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
+    return false;
+  }
+  if( WM->isTeammateNearBallSinceLastTouch( ) )
+  {
+    Log.log( 730, "goalie: a teammate may have touched it last, no catch" );
     return false;
   }
   if( WM->isAgentSetPlayKicker( ) )

@@ -982,6 +982,11 @@ public:
   // not touch the ball again after a dash.
   bool        isAgentSetPlayKicker( ) const;
   bool        hasAgentDashedSinceSetPlayKick( ) const;
+  // A teammate other than the agent stood within kicking distance of the
+  // rolling ball at or after the last touch known of another player than
+  // the agent: it may have touched it without a change of course that
+  // shows, also before a touch of the agent's own.
+  bool        isTeammateNearBallSinceLastTouch( ) const;
   // Compares the ball of the see just processed (position posBall, the
   // velocity velSeen the see showed, (-1000, -1000) for none) with the
   // course it had when it was last seen so: a clear change is a touch by
@@ -1010,6 +1015,8 @@ private:
                                   int iPoints ) const;
   bool        isAgentNearBallPath( const VecPosition posKick[],
                                    int iPoints ) const;
+  bool        isTeammateNearBall( const VecPosition posBall[],
+                                  int iPoints ) const;
   // After the agent's own touch the next see compares the ball with the
   // model's ball after it; a touch the model does not follow (a tackle)
   // leaves nothing to compare with.
@@ -1027,6 +1034,8 @@ private:
   VecPosition m_posBallTouchCheck;
   VecPosition m_velBallTouchCheck;
   Time        m_timeBallTouchCheck    = Time( -1, 0 );
+  Time        m_timeTeammateNearBall  = Time( -1, 0 ); // (-1,0): none
+  Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick
   // ------ end of the last touch of the ball
 

@@ -2875,6 +2875,8 @@ void WorldModel::setBallToucher( ObjectT obj, Time time )
     m_objLastBallToucher   = obj;
   }
   m_timeLastBallTouch = time;
+  if( obj != getAgentObjectType( ) )
+    m_timeLastOtherTouch = time;
   Log.log( LOG_BALL_TOUCH, "ball touched by %d in cycle %d (before: %d)", obj,
            time.getTime( ), m_objBallToucherBefore );
   if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) &&
@@ -2930,6 +2932,8 @@ void WorldModel::forgetBallTouches( )
   m_timeSetPlayKick         = Time( -1, 0 );
   m_bDashedSinceSetPlayKick = false;
   m_timeBallTouchCheck      = Time( -1, 0 );
+  m_timeTeammateNearBall    = Time( -1, 0 );
+  m_timeLastOtherTouch      = Time( -1, 0 );
 }
 
 void WorldModel::updateBallTouchForPlayMode( )
@@ -2970,6 +2974,13 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
   // touch explains is not looked at.
   const bool bRolling =
     playMode == PM_PLAY_ON || isGoalKickUs( ) || isGoalKickThem( );
+  if( bRolling && SS->getBallDecay( ) > 0.0 )
+  {
+    const VecPosition posPassed[] = { posBall,
+                                      posBall - velSeen / SS->getBallDecay( ) };
+    if( isTeammateNearBall( posPassed, 2 ) )
+      m_timeTeammateNearBall = timeSee - 1;
+  }
   if( !bRolling || timeRef.getTime( ) < 0 || timeSee <= timeRef ||
       m_timeAgentBallTouch >= timeRef )
     return;
@@ -3073,6 +3084,31 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
     TOUCH_NEARER_PER_M * posAgent.getDistanceTo( posKick[iPoints - 1] );
   return objTeammate != OBJECT_ILLEGAL && dTeammate <= dOpponent + dMargin
            ? objTeammate : objOpponent;
+}
+
+bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
+                                     int iPoints ) const
+{
+  const ObjectT objAgent = getAgentObjectType( );
+  int           iIndex;
+  bool          bNear = false;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL && !bNear;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    bNear = o != objAgent && isKnownVector( pos ) &&
+            getDistanceToPoints( pos, posBall, iPoints ) <=
+              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN;
+  }
+  iterateObjectDone( iIndex );
+  return bNear;
+}
+
+bool WorldModel::isTeammateNearBallSinceLastTouch( ) const
+{
+  return m_timeTeammateNearBall.getTime( ) >= 0 &&
+         m_timeTeammateNearBall >= m_timeLastOtherTouch;
 }
 
 bool WorldModel::isAgentNearBallPath( const VecPosition posKick[],

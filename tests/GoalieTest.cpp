@@ -262,6 +262,9 @@ struct LastKickCase
   const char          *strName;
   std::vector<ObjectT> objKickers;  // in turn, the last one last
   bool                 bCatch;
+  // a teammate next to the ball as it rolls on after the last kick,
+  // without a change of course
+  ObjectT objPassedBy = OBJECT_ILLEGAL;
 };
 
 void PrintTo( const LastKickCase &c, std::ostream *os )
@@ -291,8 +294,22 @@ protected:
     posPath.push_back( VecPosition( -38, 12 ) );
     if( !c.objKickers.empty( ) )
       kvo_test::seeBallKickedAlong( wm( ), ss, posPath );
+    if( c.objPassedBy != OBJECT_ILLEGAL )
+      rollOnPast( c.objPassedBy, posPath );
     ASSERT_EQ( c.objKickers.empty( ) ? OBJECT_ILLEGAL : c.objKickers.back( ),
                wm( ).getLastBallToucher( ) );
+  }
+
+  // The ball seen in this cycle one step further on its course, with the
+  // teammate obj standing next to it.
+  void rollOnPast( ObjectT obj, const std::vector<VecPosition> &posPath )
+  {
+    const std::size_t n   = posPath.size( );
+    const VecPosition vel = ( posPath[n - 1] - posPath[n - 2] ) *
+                            ss.getBallDecay( ) * ss.getBallDecay( );
+    const VecPosition pos = posPath[n - 1] + vel / ss.getBallDecay( );
+    placePlayer( obj, pos + VecPosition( 0, 0.5 ) );
+    wm( ).updateBallTouchAfterSee( pos, vel );
   }
 
   // What the goalkeeper does with the ball at posBall: as it is, and as
@@ -349,8 +366,37 @@ INSTANTIATE_TEST_SUITE_P(
                                    true },
                      LastKickCase{ "itself after a teammate",
                                    { OBJECT_TEAMMATE_4, OBJECT_TEAMMATE_1 },
-                                   false } ),
+                                   false },
+                     LastKickCase{ "an opponent, then past a teammate",
+                                   { OBJECT_OPPONENT_9 }, false,
+                                   OBJECT_TEAMMATE_4 },
+                     LastKickCase{ "an opponent, then past an opponent",
+                                   { OBJECT_OPPONENT_9 }, true,
+                                   OBJECT_OPPONENT_7 } ),
   PrintedCaseName( ) );
+
+// A teammate within reach of the ball when the goalkeeper saw an
+// opponent's kick (the opponent clearly nearer) may have kicked it too:
+// the goalkeeper's own kick after it does not make the ball one it may
+// catch.
+TEST_F( GoalieTest, DoesNotCatchItsOwnBallAfterATeammateStoodAtIt )
+{
+  const VecPosition posAgent( -45, -5 );
+  const VecPosition posOwnKick = posAgent + VecPosition( 0.5, 0 );
+  newCycle( PM_PLAY_ON, posAgent );
+  placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
+  placePlayer( OBJECT_TEAMMATE_4, VecPosition( -24.6, -10.7 ) );
+  kvo_test::seeBallKickedAlong(
+    wm( ), ss,
+    { VecPosition( -24.6, -12 ), posOwnKick, VecPosition( -38, 12 ) } );
+  ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getBallToucherBeforeLast( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+}
 
 // ------------------------------------ its own set play: no second touch
 
