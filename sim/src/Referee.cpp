@@ -368,6 +368,7 @@ void Referee::afterStep(World& w) {
   const bool kickOffMode = w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR;
   if (takerSide(w) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
     m_holder = -1;
+    forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
     announce(w, "drop_ball");
     setMode(w, PlayMode::PlayOn);
   } else if (takerSide(w) >= 0 && !m_setPlayTaken) {

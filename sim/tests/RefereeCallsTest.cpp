@@ -325,6 +325,29 @@ TEST(RefereeCallsTest, ACatchCountsAsTheGoalkeepersTouch) {
   EXPECT_FALSE(contains(s.announced(), "back_pass_l"));
 }
 
+// A dropped ball is nobody's: a teammate's kick before the drop does not
+// make the goalkeeper's catch after it a back pass.
+TEST(RefereeCallsTest, ADropBallForgetsTheKicksBeforeIt) {
+  for (const bool current : {false, true}) {
+    SCOPED_TRACE(profileName(current));
+    Scene s(current, 3000, {{"drop_ball_time", "5"}});
+    const int keeper = s.put(kLeft, 1, Vec2(-46, 0), 0, true);
+    const int mate = s.put(kLeft, 2, Vec2(-40, 5), 0);
+    s.put(kRight, 2, Vec2(-20, 0), 180);
+    s.mode(PlayMode::PlayOn);
+    s.ball(Vec2(-45, 0));
+    s.ref().onTouch(s.w(), mate);
+    s.step();
+    s.mode(PlayMode::KickInR);  // a set play of the other side that nobody takes
+    s.ball(Vec2(-45, 0));
+    for (int i = 0; i < 8 && s.w().mode != PlayMode::PlayOn; ++i) s.step();
+    ASSERT_EQ(s.w().mode, PlayMode::PlayOn);
+    ASSERT_TRUE(contains(s.announced(), "drop_ball"));
+    EXPECT_TRUE(s.ref().onCatch(s.w(), keeper));
+    EXPECT_FALSE(contains(s.announced(), "back_pass_l"));
+  }
+}
+
 TEST(RefereeCallsTest, BackPassesSwitchedOffAreNotCalled) {
   Scene s(false, 3000, {{"back_passes", "0"}});
   const int keeper = s.put(kLeft, 1, Vec2(-46, 0), 0, true);
