@@ -281,9 +281,6 @@ private:
   // Whether the referee drops an untaken set play earlier than the set
   // plays are laid out for (a drop-ball time between 0 and 200 cycles).
   bool          isDropBallEarly( ) const;
-  // Whether a settled kicker stops waiting for its stamina: only past the
-  // clearance time of an early drop.
-  bool          isSetPlayStaminaWaitOver( ) const;
   // The own set play of the dead-ball bookkeeping, PM_ILLEGAL when none.
   PlayModeT     getDeadBallModeUs( ) const;
   ObjectT       getTakeBallReceiver( );

@@ -2976,9 +2976,12 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
     playMode == PM_PLAY_ON || isGoalKickUs( ) || isGoalKickThem( );
   if( bRolling && SS->getBallDecay( ) > 0.0 )
   {
-    const VecPosition posPassed[] = { posBall,
-                                      posBall - velSeen / SS->getBallDecay( ) };
-    if( isTeammateNearBall( posPassed, 2 ) )
+    // where the ball lay in the steps since the last see: the ball seen
+    // now, taken back one step, and the ball seen last when that is recent
+    const bool  bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
+    const VecPosition posPassed[] = {
+      posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
+    if( isTeammateNearBall( posPassed, bRecent ? 3 : 2 ) )
       m_timeTeammateNearBall = timeSee - 1;
   }
   if( !bRolling || timeRef.getTime( ) < 0 || timeSee <= timeRef ||
@@ -3089,9 +3092,10 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
                                      int iPoints ) const
 {
-  const ObjectT objAgent = getAgentObjectType( );
-  int           iIndex;
-  bool          bNear = false;
+  const ObjectT     objAgent = getAgentObjectType( );
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  int               iIndex;
+  bool              bNear = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
        o != OBJECT_ILLEGAL && !bNear;
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
@@ -3099,7 +3103,8 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
     const VecPosition pos = getGlobalPosition( o );
     bNear = o != objAgent && isKnownVector( pos ) &&
             getDistanceToPoints( pos, posBall, iPoints ) <=
-              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN;
+              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
+                TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
   }
   iterateObjectDone( iIndex );
   return bNear;

@@ -415,9 +415,8 @@ TEST_P( DeadBallUsTimetableTest, PassesAfterTheWait )
   }
 }
 
-// Stamina of 3800 or less only turns to the receiver, whatever the time;
-// with a drop before 200 cycles only until the clearance time, so that a
-// kicker that no longer recovers still plays the ball before the drop.
+// Stamina of 3800 or less only turns to the receiver, whatever the time
+// and whatever the drop-ball time.
 TEST_P( DeadBallUsTimetableTest, WaitsForStamina )
 {
   setStamina( 3800 );
@@ -430,11 +429,9 @@ TEST_P( DeadBallUsTimetableTest, WaitsForStamina )
   {
     SCOPED_TRACE( "drop_ball_time " + std::to_string( d.iDropBallTime ) );
     ss.setDropBallTime( d.iDropBallTime );
-    EXPECT_TRUE( isTurn( commandAt( d.iLastClearWait ) ) );
-    if( d.iLastClearWait < 189 )
-      EXPECT_EQ( CMD_KICK, commandAt( d.iLastClearWait + 1 ).commandType );
-    else
-      EXPECT_TRUE( isTurn( commandAt( 250 ) ) );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastWait + 1 ) ) );
+    EXPECT_TRUE( isTurn( commandAt( d.iLastClearWait + 1 ) ) );
+    EXPECT_TRUE( isTurn( commandAt( 250 ) ) );
   }
 }
 

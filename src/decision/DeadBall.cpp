@@ -399,15 +399,6 @@ int Player::getSetPlayCycles( int iCycles ) const
   return iCycles * SS->getDropBallTime( ) / SP_LAYOUT_DROP_BALL;
 }
 
-bool Player::isSetPlayStaminaWaitOver( ) const
-{
-  // A kicker whose recovery has run out for the game would wait for its
-  // stamina until the referee drops the ball; with an earlier drop than the
-  // set plays are laid out for, the wait ends with the clearance's.
-  return isDropBallEarly( ) &&
-         getSetPlayTime( ) > getSetPlayCycles( SP_CLEAR_TIME );
-}
-
 SoccerCommand Player::deadBallUs( )
 {
   SoccerCommand soc;
@@ -713,8 +704,7 @@ SoccerCommand Player::setPlayKickerAction( SetPlayKickT kind )
   if( posAgent.getDistanceTo( posBall ) >= dSettled * dMaxKick )
     return setPlaySettle( kind, posAim );
 
-  if( WM->getAgentStamina( ).getStamina( ) <= SP_WAIT_STAMINA &&
-      !isSetPlayStaminaWaitOver( ) )
+  if( WM->getAgentStamina( ).getStamina( ) <= SP_WAIT_STAMINA )
     return setPlayFacePoint( posReceiver, posReceiver, 2 );
   const bool bSeenWell = isSetPlayReceiverSeenWell( kind, objReceiver );
   if( !bSeenWell )
