@@ -384,7 +384,7 @@ std::string scriptedMatch(const std::string& log) {
       if (n == 1) return "(move -5 3)";
       return n % 2 == 0 ? "(dash 60)" : "(kick 50 10)";
     };
-    h.cycles(30);
+    h.cycles(40);  // well past cycle 30, however many steps the kick-off took
   }
   return readFile(log);
 }
