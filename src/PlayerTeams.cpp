@@ -456,14 +456,6 @@ const double CENTRE_MID_MID_FACTOR     = 0.9;
 // the touching distance of body and ball.
 const double KEEP_OFF_BALL_MARGIN      = 0.3;
 
-// Known, and finite in both coordinates.
-bool isKnownFinitePosition( VecPosition pos )
-{
-  return pos.getX( ) != UnknownDoubleValue &&
-         pos.getY( ) != UnknownDoubleValue &&
-         std::isfinite( pos.getX( ) ) && std::isfinite( pos.getY( ) );
-}
-
 bool isKnownNumber( double d )
 {
   return d != UnknownDoubleValue && std::isfinite( d );

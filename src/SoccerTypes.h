@@ -8,6 +8,7 @@
 // record of the world model.
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -538,6 +539,15 @@ const std::size_t MAX_OBJECT_STR = 64;
 /*****************************************************************************/
 /******************************* SoccerTypes *********************************/
 /*****************************************************************************/
+
+// Whether a position (or velocity) is known and finite in both
+// coordinates: neither is the unknown marker, a NaN or infinite.
+inline bool isKnownFinitePosition( VecPosition pos )
+{
+  return pos.getX( ) != UnknownDoubleValue &&
+         pos.getY( ) != UnknownDoubleValue && std::isfinite( pos.getX( ) ) &&
+         std::isfinite( pos.getY( ) );
+}
 
 // Static conversions between the enumerations and the protocol texts,
 // membership tests over objects and the positions of the fixed markers.

@@ -2825,13 +2825,6 @@ namespace
   // and the seen ball taken back one step.
   const int    MAX_TOUCH_POINTS      = TOUCH_FOLLOW_CYCLES + 1;
 
-  bool isKnownVector( VecPosition pos )
-  {
-    return pos.getX( ) != UnknownDoubleValue &&
-           pos.getY( ) != UnknownDoubleValue && std::isfinite( pos.getX( ) ) &&
-           std::isfinite( pos.getY( ) );
-  }
-
   double getDistanceToPoints( VecPosition pos, const VecPosition posPoints[],
                               int iPoints )
   {
@@ -2958,7 +2951,7 @@ void WorldModel::setBallTouchCheckAfterAgentTouch( bool bModelled )
 void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
                                           VecPosition velSeen )
 {
-  if( !isKnownVector( posBall ) || !isKnownVector( velSeen ) )
+  if( !isKnownFinitePosition( posBall ) || !isKnownFinitePosition( velSeen ) )
     return;
   const Time        timeSee = timeLastSeeMessage;
   const Time        timeRef = m_timeBallTouchCheck;
@@ -3063,7 +3056,7 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
        o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, OBJECT_SET_PLAYERS ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    if( !isKnownVector( pos ) )
+    if( !isKnownFinitePosition( pos ) )
       continue;
     const double dDist  = getDistanceToPoints( pos, posKick, iPoints );
     const double dReach = getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
@@ -3101,7 +3094,7 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    bNear = o != objAgent && isKnownVector( pos ) &&
+    bNear = o != objAgent && isKnownFinitePosition( pos ) &&
             getDistanceToPoints( pos, posBall, iPoints ) <=
               getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
                 TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );

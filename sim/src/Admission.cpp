@@ -107,14 +107,7 @@ void Admission::admitPlayer(const UdpSocket& port, const Address& from, const st
     reply(port, from, "(error no_more_team_or_player_or_goalie)");
     return;
   }
-  const int index = World::index(side, unum);
-  PlayerState& p = w.players[static_cast<std::size_t>(index)];
-  p = PlayerState();
-  p.active = true;
-  p.side = side;
-  p.unum = unum;
-  p.goalie = goalie;
-  m_match.placeNewPlayer(index);
+  const int index = m_match.placeNewPlayer(side, unum, goalie);
   c->player = index;
   c->side = side;
   c->version = version;

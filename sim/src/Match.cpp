@@ -67,21 +67,20 @@ void Match::advance() {
   referee.afterStep(world);
 }
 
-void Match::placeNewPlayer(int playerIndex) {
-  PlayerState& p = world.players[static_cast<std::size_t>(playerIndex)];
-  const double sign = p.side == kLeft ? -1.0 : 1.0;
-  p.pos = Vec2(sign * 3.0 * p.unum, -37.0);
-  p.vel = Vec2();
-  p.accel = Vec2();
-  p.body = p.side == kLeft ? 0.0 : 180.0;
-  p.neck = 0;
-  p.type = 0;
+int Match::placeNewPlayer(int side, int unum, bool goalie) {
+  const int index = World::index(side, unum);
+  PlayerState& p = world.players[static_cast<std::size_t>(index)];
+  p = PlayerState();
+  p.active = true;
+  p.side = side;
+  p.unum = unum;
+  p.goalie = goalie;
+  const double sign = side == kLeft ? -1.0 : 1.0;
+  p.pos = Vec2(sign * 3.0 * unum, -37.0);
+  p.body = side == kLeft ? 0.0 : 180.0;
   physics.recover(p);
-  p.width = ViewWidth::Normal;
-  p.quality = ViewQuality::High;
-  p.counters = Counters();
-  p.seePhase = 0;
   p.hearCapacity[0] = p.hearCapacity[1] = model.hearMax;
+  return index;
 }
 
 }  // namespace standin

@@ -29,8 +29,9 @@ struct Match {
   // The parameter messages a client of protocol version `clientVersion`
   // receives after its init reply.
   std::vector<std::string> parameterMessages(double clientVersion) const;
-  // Puts a newly admitted player on its place beside the field.
-  void placeNewPlayer(int playerIndex);
+  // A newly admitted player: a fresh state on the field, on its place
+  // beside it; its index.
+  int placeNewPlayer(int side, int unum, bool goalie);
   // The rest of a step once the players' commands are carried out: the
   // movement, the clock, the players' timers and the referee's checks.
   void advance();

@@ -45,14 +45,8 @@ class Scene {
 
   // Puts player `unum` of `side` on the field at `pos`, facing `body`.
   int put(int side, int unum, Vec2 pos, double body, bool goalie = false) {
-    const int index = World::index(side, unum);
+    const int index = m_match.placeNewPlayer(side, unum, goalie);
     PlayerState& p = at(index);
-    p = PlayerState();
-    p.active = true;
-    p.side = side;
-    p.unum = unum;
-    p.goalie = goalie;
-    m_match.placeNewPlayer(index);
     p.pos = pos;
     p.body = body;
     std::string err;
