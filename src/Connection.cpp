@@ -47,6 +47,24 @@ bool resolveHost( const char *host, in_addr *addr )
   return true;
 }
 
+// Whether msg begins with the word strHead: the head is followed by a blank,
+// a parenthesis or the end of the text.
+bool startsWithWord( const char *msg, const char *strHead )
+{
+  const size_t iLength = strlen( strHead );
+  if( strncmp( msg, strHead, iLength ) != 0 )
+    return false;
+  const char c = msg[iLength];
+  return c == '\0' || c == ' ' || c == ')' || c == '(';
+}
+
+// The server's answer to an init or reconnect message: "(init ...)" or
+// "(reconnect ...)".
+bool isAdmissionReply( const char *msg )
+{
+  return startsWithWord( msg, "(init" ) || startsWithWord( msg, "(reconnect" );
+}
+
 }  // namespace
 
 Connection::Connection( )
@@ -169,14 +187,18 @@ bool Connection::acceptSender( const sockaddr_in &sender, const char *msg )
     strWhy = "not the server's host";
   else if( !m_bFollowedPort )
   {
-    // An error (such as the answer to a resent init that crossed the
-    // reply) comes from the server's main port: only the reply itself
-    // tells the port to follow.
-    if( strncmp( msg, "(error", 6 ) != 0 )
+    // Only the reply to the init or reconnect tells the port to follow. An
+    // error (such as the answer to a resent init that crossed the reply)
+    // comes from the server's main port and leaves the port as it is;
+    // anything else from the server's host before the reply is not the
+    // server's (a stray datagram of another process there).
+    if( isAdmissionReply( msg ) )
     {
       m_portServer.store( sender.sin_port );
       m_bFollowedPort = true;
     }
+    else if( !startsWithWord( msg, "(error" ) )
+      strWhy = "before the server's reply to the init";
   }
   else if( sender.sin_port != m_portServer.load( ) )
     strWhy = "not the server's port";

@@ -3,11 +3,11 @@
 
 // The UDP link to the simulator server: one socket bound to any local port
 // and the server's address. Every datagram carries one zero-terminated text.
-// The server answers each client from a port of its own: the port of the
-// first datagram received from the server's host (the reply to the init or
-// reconnect message) becomes the port that later sends go to. Datagrams from
-// any other host, and later ones from another port of the server's host,
-// are dropped.
+// The server answers each client from a port of its own: the port of its
+// reply to the init or reconnect message becomes the port that later sends
+// go to. Datagrams from any other host are dropped; so are, from the
+// server's host, those before the reply other than an error, and those after
+// it from another port.
 
 #include <netinet/in.h>
 
@@ -26,8 +26,9 @@ class Connection
   Socket m_sock;
   int    m_iMaxMsgSize;  // the largest message the owner handles
   // The port sends go to (network order): the one given to connect until
-  // the server's first reply, then the port of that reply. The listener
-  // writes it while senders (a signal handler among them) read it.
+  // the server's reply to the init or reconnect, then that reply's port.
+  // The listener writes it while senders (a signal handler among them)
+  // read it.
   std::atomic<in_port_t> m_portServer;
   bool   m_bFollowedPort;  // the reply's port was taken
 
@@ -74,8 +75,7 @@ public:
 private:
   bool isFromServerHost( const sockaddr_in &sender ) const;
   // False, with one line on stderr, for a datagram that is not the
-  // server's; the first one from the server's host that is not an error
-  // (the reply to init or reconnect) sets the port.
+  // server's; the reply to the init or reconnect sets the port.
   bool acceptSender( const sockaddr_in &sender, const char *msg );
 };
 

@@ -190,6 +190,68 @@ TEST_F( ConnectionTest, ErrorBeforeTheReplyDoesNotSetThePort )
   EXPECT_EQ( strData, std::string( "(dash 50)" ) + '\0' );
 }
 
+// Before the reply to its init, a datagram from another process on the
+// server's host (a stand-in or server left over on a reused port) neither
+// reaches the owner nor takes the commands over, whatever it says.
+TEST_F( ConnectionTest, DropsStrayDatagramFromTheServersHostBeforeTheReply )
+{
+  LoopbackSocket serverPlayerPort;
+  LoopbackSocket stray;
+  ASSERT_TRUE( serverPlayerPort.isOpen( ) );
+  ASSERT_TRUE( stray.isOpen( ) );
+  for( const char *strStray :
+       { "(sense_body 12 (view_mode high normal))",
+         "(server_param (port 6000))", "(initial 1)", "x" } )
+    ASSERT_TRUE( stray.sendTo( client, std::string( strStray ) + '\0' ) );
+  ASSERT_TRUE(
+    serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
+
+  char buf[4096];
+  testing::internal::CaptureStderr( );
+  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
+  std::string strExpected;
+  for( int i = 0; i < 4; i++ )
+    strExpected +=
+      "(Connection::receiveMessage) dropped a datagram from 127.0.0.1:" +
+      std::to_string( stray.port( ) ) +
+      ", before the server's reply to the init\n";
+  EXPECT_EQ( strExpected, strErr );
+
+  ASSERT_TRUE( connection.sendMessage( "(dash 50)" ) );
+  std::string strData;
+  ASSERT_TRUE( serverPlayerPort.receive( &strData, nullptr ) );
+  EXPECT_EQ( strData, std::string( "(dash 50)" ) + '\0' );
+  EXPECT_FALSE( stray.receive( &strData, nullptr, false ) );
+  EXPECT_FALSE( server.receive( &strData, nullptr, false ) );
+}
+
+// The replies of the player, the online coach and the trainer, and the
+// reply to a reconnect, each set the port.
+TEST_F( ConnectionTest, EveryAdmissionReplySetsThePort )
+{
+  for( const char *strReply : { "(init l 7 before_kick_off)", "(init r ok)",
+                                "(init ok)", "(reconnect r play_on)" } )
+  {
+    SCOPED_TRACE( strReply );
+    Connection fresh;
+    ASSERT_TRUE( fresh.connect( "127.0.0.1", server.port( ) ) );
+    ASSERT_TRUE( fresh.sendMessage( "(init KVO (version 9.3))" ) );
+    sockaddr_in from{ };
+    std::string strData;
+    ASSERT_TRUE( server.receive( &strData, &from ) );
+    LoopbackSocket replyPort;
+    ASSERT_TRUE( replyPort.isOpen( ) );
+    ASSERT_TRUE( replyPort.sendTo( from, strReply ) );
+    char buf[256];
+    ASSERT_EQ( fresh.receiveMessage( buf, sizeof( buf ) ), 1 );
+    EXPECT_STREQ( buf, strReply );
+    ASSERT_TRUE( fresh.sendMessage( "(turn 1)" ) );
+    EXPECT_TRUE( replyPort.receive( &strData, nullptr ) );
+  }
+}
+
 TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
 {
   LoopbackSocket foreign( "127.0.0.2" );
@@ -199,13 +261,14 @@ TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
   ASSERT_TRUE( serverPlayerPort.isOpen( ) );
 
   ASSERT_TRUE( foreign.sendTo( client, "(hear 0 referee goal_l_1)" ) );
-  ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
+  ASSERT_TRUE(
+    serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
 
   char buf[ 4096 ];
   testing::internal::CaptureStderr( );
   EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
   const std::string strErr = testing::internal::GetCapturedStderr( );
-  EXPECT_STREQ( buf, "(sense_body 1)" );
+  EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
   EXPECT_NE( strErr.find( "(Connection::receiveMessage) dropped a datagram from 127.0.0.2" ),
              std::string::npos )
     << strErr;
@@ -223,13 +286,13 @@ TEST_F( ConnectionTest, DropsForeignDatagramBeforeTheFirstReply )
   LoopbackSocket foreign( "127.0.0.2" );
   if( !foreign.isOpen( ) )
     GTEST_SKIP( ) << "127.0.0.2 cannot be bound here";
-  ASSERT_TRUE( foreign.sendTo( client, "spoofed" ) );
-  ASSERT_TRUE( server.sendTo( client, "genuine" ) );
+  ASSERT_TRUE( foreign.sendTo( client, "(init l 1 before_kick_off)" ) );
+  ASSERT_TRUE( server.sendTo( client, "(init l 7 before_kick_off)" ) );
   char buf[ 64 ];
   testing::internal::CaptureStderr( );
   EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
   testing::internal::GetCapturedStderr( );
-  EXPECT_STREQ( buf, "genuine" );
+  EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
   ASSERT_TRUE( connection.sendMessage( "x" ) );
   std::string strData;
   EXPECT_TRUE( server.receive( &strData, nullptr ) );
@@ -246,9 +309,19 @@ void PrintTo( const SizeCase &c, std::ostream *os )
   *os << c.iDatagram << " bytes into " << c.iMaxSize;
 }
 
+// The server has answered the init from its main port; what it sends then
+// reaches the owner whatever it holds.
 class ConnectionSizeTest : public ConnectionTest,
                            public ::testing::WithParamInterface<SizeCase>
 {
+protected:
+  void SetUp( ) override
+  {
+    ConnectionTest::SetUp( );
+    ASSERT_TRUE( server.sendTo( client, "(init l 7 before_kick_off)" ) );
+    char buf[64];
+    ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  }
 };
 
 TEST_P( ConnectionSizeTest, DatagramIsCutAtTheLimitAndTerminated )
