@@ -154,12 +154,37 @@ bool Player::waitForInitReply( )
   }
 }
 
+bool Player::takePlaceOfOwnNumber( )
+{
+  const int iPlace = WM->getPlayerNumber( ) - 1;
+  const int iOwn   = formations->getPlayerInFormation( );
+  if( iPlace < 0 || iPlace == iOwn || !FormationTypeInfo::isPlace( iPlace ) )
+    return false;
+  const bool bGoalie = formations->getPlayerType( ) == PT_GOALKEEPER;
+  if( bGoalie != ( formations->getPlayerType( iPlace ) == PT_GOALKEEPER ) )
+  {
+    std::cout << "Keeping the place of number " << iOwn + 1 << ": number "
+              << iPlace + 1 << " is "
+              << ( bGoalie ? "a field player's" : "the goalkeeper's" )
+              << " place" << std::endl;
+    return false;
+  }
+  if( !formations->setPlayerInFormation( iPlace ) )
+    return false;
+  std::cout << "Playing the place of number " << iPlace + 1
+            << " (started for number " << iOwn + 1 << ")" << std::endl;
+  return true;
+}
+
 void Player::mainLoop( )
 {
   if( waitForInitReply( ) )
+  {
     std::cout << "Admitted as player " << WM->getPlayerNumber( ) << " on the "
               << ( WM->getSide( ) == SIDE_LEFT ? "left" : "right" ) << " side"
               << std::endl;
+    takePlaceOfOwnNumber( );
+  }
   if( !WM->waitForNewInformation( ) )
     bContLoop = false;
   showServerRules( *SS, *PS, std::cout );

@@ -97,6 +97,12 @@ public:
   // Waits for the reply to the init, resending it (one line on stderr)
   // while none came; true once the reply is there.
   bool          waitForInitReply( );
+  // After the admission: a player that the server gave another number than
+  // the one it was started for plays the place of that number, the place
+  // its teammates take it for, unless only one of the two places is the
+  // goalkeeper's (the server knows the goalkeeper from its init). True when
+  // the place changed; one line on stdout says so.
+  bool          takePlaceOfOwnNumber( );
   bool          isLoopRunning( ) const;
   void          stopLoop( );
   // One pass of the decision after an update: penalty, frozen play or the

@@ -134,6 +134,58 @@ INSTANTIATE_TEST_SUITE_P(
     AdmissionCase{ "reconnect", 0, 3, "(reconnect KVO 3)" } ),
   PrintedCaseName( ) );
 
+// A player that the server numbered otherwise than it was started for plays
+// the place of its number, but never swaps between the goalkeeper's place
+// and a field player's.
+struct PlaceCase
+{
+  const char *strName;
+  int         iIndex;   // the place it was started for
+  int         iNumber;  // the number the server gave it
+  bool        bChanged;
+  int         iPlace;  // the place it plays then
+};
+
+void PrintTo( const PlaceCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class PlaceOfNumberTest : public PlayerConsoleTest,
+                          public ::testing::WithParamInterface<PlaceCase>
+{
+};
+
+TEST_P( PlaceOfNumberTest, PlaysThePlaceOfItsNumber )
+{
+  const PlaceCase &c = GetParam( );
+  formations.setFormation( FT_INITIAL );
+  makePlayer( c.iIndex );
+  server.receive( );
+  wm( ).setPlayerNumber( c.iNumber );
+  testing::internal::CaptureStdout( );
+  EXPECT_EQ( c.bChanged, player->takePlaceOfOwnNumber( ) );
+  const std::string strOut = testing::internal::GetCapturedStdout( );
+  EXPECT_EQ( c.iPlace, formations.getPlayerInFormation( ) );
+  if( c.iIndex + 1 != c.iNumber )
+    EXPECT_NE( std::string::npos,
+               strOut.find( ( c.bChanged ? "Playing the place of number "
+                                         : "Keeping the place of number " ) +
+                            std::to_string( c.iPlace + 1 ) ) )
+      << strOut;
+  else
+    EXPECT_EQ( "", strOut );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Values, PlaceOfNumberTest,
+  ::testing::Values( PlaceCase{ "same_number", 4, 5, false, 4 },
+                     PlaceCase{ "field_players_swapped", 3, 3, true, 2 },
+                     PlaceCase{ "last_place", 1, 11, true, 10 },
+                     PlaceCase{ "field_player_numbered_1", 1, 1, false, 1 },
+                     PlaceCase{ "goalkeeper_numbered_2", 0, 2, false, 0 } ),
+  PrintedCaseName( ) );
+
 TEST( AdmissionMessageTest, RefusesABufferTooSmall )
 {
   char strMsg[30];

@@ -8,6 +8,7 @@
 // both coaches to its end. A failed game's logs are kept (the test says
 // where).
 
+#include "TeamNumbering.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -77,6 +79,8 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
   int iCycles = 0;
   int iHoles  = 0;
   for( const char *strSide : { "l", "r" } )
+  {
+    std::vector<std::string> outputs;
     for( int iNr = 1; iNr <= 11; iNr++ )
     {
       const std::string strBase =
@@ -90,25 +94,31 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
                                 std::to_string( iNr ) + " " ) );
       // Shut down once, after the end of the game.
       EXPECT_EQ( 1, countOccurrences( strOut, "Shutting down player " ) );
-      // The runner keeps the players' numbers in the order of their
-      // places, so every player has the number of its place.
-      EXPECT_NE( std::string::npos,
-                 strOut.find( "Admitted as player " + std::to_string( iNr ) +
-                              " on the " ) ) << strOut;
+      outputs.push_back( strOut );
       const std::size_t iAt = strOut.find( "Shutting down player " );
       if( iAt != std::string::npos )
         numbers[strSide].insert( std::atoi( strOut.c_str( ) + iAt + 21 ) );
       EXPECT_EQ( std::string::npos, strErr.find( "Sanitizer" ) ) << strErr;
       EXPECT_EQ( std::string::npos, strErr.find( "runtime error" ) ) << strErr;
 
-      const std::string strLog = readFile(
-        strLogs + "/logfiles/KVO" + ( std::string( strSide ) == "r" ? "2" : "" ) +
-        std::to_string( iNr ) + "-" + strSide + "-actions.log" );
+      // The action log is named by the number the server gave.
+      const std::string strSideName = std::string( strSide ) == "l" ? "left"
+                                                                    : "right";
+      const std::string strLog      = readFile(
+             strLogs + "/logfiles/KVO" +
+             ( std::string( strSide ) == "r" ? "2" : "" ) +
+             std::to_string( kvo_e2e::admittedNumber( strOut, strSideName ) ) + "-" +
+             strSide + "-actions.log" );
       const int iPasses = countOccurrences( strLog, "start update_all" );
       EXPECT_GT( iPasses, 30 );
       iCycles += iPasses;
       iHoles  += countOccurrences( strLog, "HOLE no action determined" );
     }
+    // The goalkeeper has number 1; the field players play the places of
+    // the numbers they got.
+    EXPECT_TRUE( kvo_e2e::isTeamNumberedRight(
+      outputs, std::string( strSide ) == "l" ? "left" : "right" ) );
+  }
   const std::set<int> all = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
   EXPECT_EQ( all, numbers["l"] );
   EXPECT_EQ( all, numbers["r"] );

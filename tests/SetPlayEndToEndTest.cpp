@@ -10,6 +10,7 @@
 // ball was kicked, who got the ball next, the free-kick faults called.
 
 #include "StandinHarness.h"
+#include "TeamNumbering.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -118,8 +119,9 @@ public:
 
 struct SeenPlayer
 {
-  bool        bOurs = false;
-  int         iNr   = 0;
+  bool        bOurs   = false;
+  bool        bGoalie = false;
+  int         iNr     = 0;
   VecPosition pos;
 };
 
@@ -157,7 +159,8 @@ void parseGlobalView( const std::string &str, Frame &frame )
     if( std::sscanf( str.c_str( ) + iEnd + 1, "%d", &p.iNr ) != 1 ||
         std::sscanf( str.c_str( ) + iPos + 1, "%lf %lf", &x, &y ) != 2 )
       return;
-    p.pos = VecPosition( x, y );
+    p.pos     = VecPosition( x, y );
+    p.bGoalie = str.compare( iPos - 7, 7, " goalie" ) == 0;
     frame.players.push_back( p );
   }
   frame.bView = true;
@@ -348,26 +351,31 @@ public:
     return false;
   }
 
-  // Cycles until a player's output says it was admitted on the left side
-  // with number iNr, at most iSeconds long; false also when it names
-  // another number.
-  bool waitForAdmission( const std::string &strOut, int iNr, int iSeconds )
+  // Cycles until a player's output says it was admitted, at most iSeconds
+  // long; the number it got on the left side, else 0.
+  int waitForAdmission( const std::string &strOut, int iSeconds )
   {
-    const std::string strHead   = "Admitted as player ";
-    const std::string strWanted = strHead + std::to_string( iNr ) +
-                                  " on the left side";
     const auto deadline = std::chrono::steady_clock::now( ) +
                           std::chrono::seconds( iSeconds );
     while( std::chrono::steady_clock::now( ) < deadline )
     {
       const std::string str = readFile( strOut );
-      const std::size_t i   = str.find( strHead );
-      if( i != std::string::npos )
-        return str.compare( i, strWanted.size( ), strWanted ) == 0;
+      if( str.find( "Admitted as player " ) != std::string::npos )
+        return kvo_e2e::admittedNumber( str, "left" );
       if( !cycle( ) )
-        return false;
+        return 0;
     }
-    return false;
+    return 0;
+  }
+
+  // The numbers of our players that the server takes for goalkeepers.
+  std::vector<int> ourGoalies( ) const
+  {
+    std::vector<int> numbers;
+    for( const SeenPlayer &p : m_frame.players )
+      if( p.bOurs && p.bGoalie )
+        numbers.push_back( p.iNr );
+    return numbers;
   }
 
   bool idle( int iCycles )
@@ -523,23 +531,34 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
     std::string( KVO_SOURCE_DIR ) + "/formations.conf";
   SetPlayRun run( trainer,
                   bCurrentServer ? DROP_BALL_TIME_CURRENT : DROP_BALL_TIME );
-  // The stand-in numbers the players in the order they arrive, and every
-  // agent takes its number for its place in the formation. The players
-  // start together: each waits 100 ms per place before its init, so the
-  // inits arrive in the order of the places. The opponents come once our
-  // team is there, so that it has the left side.
-  for( int iNr = 1; iNr <= 11; iNr++ )
-    ASSERT_TRUE( children.start(
-      strDir, "player-" + std::to_string( iNr ),
-      { strPlayer, "-teamname", TEAM, "-number", std::to_string( iNr ),
-        "-host", "127.0.0.1", "-port", std::to_string( iPort ),
-        "-formations", strFormations } ) );
+  // The stand-in numbers the players in the order they arrive. The
+  // goalkeeper comes first, so that it has number 1, then the field players
+  // together: each plays the place of the number it got. The opponents come
+  // once our team is there, so that it has the left side.
+  const auto startPlayer = [&]( int iNr )
+  {
+    return children.start( strDir, "player-" + std::to_string( iNr ),
+                           { strPlayer, "-teamname", TEAM, "-number",
+                             std::to_string( iNr ), "-host", "127.0.0.1",
+                             "-port", std::to_string( iPort ), "-formations",
+                             strFormations } );
+  };
+  ASSERT_TRUE( startPlayer( 1 ) );
+  ASSERT_EQ( 1, run.waitForAdmission( dir.file( "player-1.out" ), 60 ) )
+    << "the goalkeeper's number";
+  for( int iNr = 2; iNr <= 11; iNr++ )
+    ASSERT_TRUE( startPlayer( iNr ) );
   ASSERT_TRUE( run.waitForPlayers( 11, 0, 60 ) ) << "our players";
+  std::vector<std::string> outputs;
   for( int iNr = 1; iNr <= 11; iNr++ )
-    EXPECT_TRUE( run.waitForAdmission(
-      dir.file( "player-" + std::to_string( iNr ) + ".out" ), iNr, 30 ) )
-      << "player " << iNr << " was not admitted as number " << iNr
-      << " on the left side";
+  {
+    const std::string strOut = dir.file( "player-" + std::to_string( iNr ) +
+                                         ".out" );
+    run.waitForAdmission( strOut, 30 );
+    outputs.push_back( readFile( strOut ) );
+  }
+  ASSERT_TRUE( kvo_e2e::isTeamNumberedRight( outputs, "left" ) );
+  EXPECT_EQ( std::vector<int>{ 1 }, run.ourGoalies( ) );
   for( int iNr = 2; iNr < 2 + NR_OPPONENTS; iNr++ )
     ASSERT_TRUE( children.start(
       strDir, "opponent-" + std::to_string( iNr ),

@@ -13,6 +13,7 @@
 // where).
 
 #include "StandinHarness.h"
+#include "TeamNumbering.h"
 #include "WorldModelFixture.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,8 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
   EXPECT_EQ( std::string::npos, strRun.find( "crashed" ) ) << strRun;
   EXPECT_EQ( std::string::npos, strRun.find( "were stopped" ) ) << strRun;
   for( const char *strSide : { "l", "r" } )
+  {
+    std::vector<std::string> outputs;
     for( int iNr = 0; iNr <= 11; iNr++ )
     {
       const std::string strBase = strLogs + "/" +
@@ -284,7 +287,12 @@ TEST_F( TeamEndToEndTest, SeededGameAgainstItselfIsPlayed )
         << strBase << ": " << strErr;
       EXPECT_EQ( std::string::npos, strErr.find( "runtime error" ) )
         << strBase << ": " << strErr;
+      if( iNr > 0 )
+        outputs.push_back( readFile( strBase + ".out" ) );
     }
+    EXPECT_TRUE( kvo_e2e::isTeamNumberedRight(
+      outputs, std::string( strSide ) == "l" ? "left" : "right" ) );
+  }
 
   kvo_e2e::Truth truth;
   Cycles         cycles;
