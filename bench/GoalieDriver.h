@@ -177,6 +177,16 @@ inline std::vector<Shot> standardShots( )
   return shots;
 }
 
+// An own free kick in the penalty area (GoalieStand::playOwnFreeKick).
+struct OwnFreeKickResult
+{
+  int         iKickTime = -1;     // the goalkeeper's first kick
+  bool        bTaken    = false;  // the referee called play on
+  bool        bCaught   = false;
+  bool        bBackPass = false;
+  std::string strEnd;
+};
+
 class GoalieStand
 {
 public:
@@ -459,6 +469,68 @@ public:
     m_strTeammateCmd = strKick;
     result.iKickTime = m_iTime;
     return followTeammateRoll( result );
+  }
+
+  // An own free kick with the ball at posBall in the penalty area (after
+  // the opponents' offside when bAfterOffside), the teammate, if any, at
+  // posTeammate: the goalkeeper walks to the ball and kicks it. Followed
+  // until the ball is out of the area, a referee's call other than play
+  // on, or the time ran out; a catch after its own kick is a back pass.
+  // False when the stand-in stopped answering.
+  bool playOwnFreeKick( VecPosition posBall, bool bAfterOffside,
+                        VecPosition posTeammate, OwnFreeKickResult &result )
+  {
+    result                        = OwnFreeKickResult( );
+    std::vector<std::string> cmds = {
+      "(change_mode play_on)", "(recover)",
+      "(move (player " + m_strTeam + " 1) -50 0 0)",
+      ballMove( VecPosition( -20, 0 ), VecPosition( 0, 0 ) )
+    };
+    if( m_teammate )
+    {
+      char strMove[128];
+      std::snprintf( strMove, sizeof( strMove ),
+                     "(move (player %s %d) %.3f %.3f 0 0 0)",
+                     m_strTeam.c_str( ), m_iTeammateNr, posTeammate.getX( ),
+                     posTeammate.getY( ) );
+      cmds.push_back( strMove );
+    }
+    if( !cycle( cmds ) )
+      return false;
+    for( int i = 0; i < 12; i++ )
+      if( !cycle( ) )
+        return false;
+    if( bAfterOffside && !cycle( { "(change_mode offside_r)" } ) )
+      return false;
+    if( !cycle( { "(change_mode free_kick_l)",
+                  ballMove( posBall, VecPosition( 0, 0 ) ) } ) )
+      return false;
+    for( int i = 0; i < 150; i++ )
+    {
+      if( !cycle( ) )
+        return false;
+      if( m_cmdGoalie == CMD_KICK && result.iKickTime < 0 )
+        result.iKickTime = m_iTime;
+      for( const std::string &str : m_referee )
+      {
+        if( str == "play_on" )
+          result.bTaken = true;
+        else
+        {
+          result.strEnd    = "referee " + str;
+          result.bCaught   = str == "goalie_catch_ball_l";
+          result.bBackPass = str == "back_pass_l";
+          return true;
+        }
+      }
+      if( result.bTaken && !isInPenaltyArea( m_posBall ) )
+      {
+        result.strEnd = "out of the area";
+        return true;
+      }
+    }
+    result.strEnd = "time ran out";
+    return true;
   }
 
 private:

@@ -1003,6 +1003,9 @@ private:
   void        setBallToucher( ObjectT obj, Time time );
   // The agent touched the ball in the cycle time (a kick with bKick).
   void        setAgentBallTouch( Time time, bool bKick );
+  // Whether a kick of the agent sent in the cycle time was decided in an
+  // own dead ball.
+  bool        isOwnDeadBallAtKick( Time time ) const;
   // What a command of the agent that the server carried out tells: a kick
   // of a kickable ball and a tackle that may win it are touches, a dash
   // after the set-play kick is noted. True for a tackle that may have won
@@ -1030,6 +1033,7 @@ private:
   Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
+  Time        m_timeDeadBallUs          = Time( -1, 0 );  // last update in one
   // The ball as last seen with a velocity: what the next see compares with.
   VecPosition m_posBallTouchCheck;
   VecPosition m_velBallTouchCheck;

@@ -2880,13 +2880,25 @@ void WorldModel::setBallToucher( ObjectT obj, Time time )
   }
 }
 
+// The listener sets the play mode at once when the referee is heard, and
+// the server calls play on for a set-play kick in the kick's own cycle,
+// before the body sense that confirms the kick; an update in between (a
+// see of that cycle) already works in play on. So the kick of cycle time
+// took an own set play also when an update of that cycle or a later one
+// still found the own dead ball.
+bool WorldModel::isOwnDeadBallAtKick( Time time ) const
+{
+  if( m_pmBallTouch != PM_ILLEGAL && isDeadBallUs( m_pmBallTouch ) )
+    return true;
+  return m_timeDeadBallUs.getTime( ) >= 0 && m_timeDeadBallUs >= time;
+}
+
 void WorldModel::setAgentBallTouch( Time time, bool bKick )
 {
   m_timeAgentBallTouch = time;
   setBallToucher( getAgentObjectType( ), time );
   // the first kick of the agent in an own set play (the mode it decided in)
-  if( bKick && !isAgentSetPlayKicker( ) && m_pmBallTouch != PM_ILLEGAL &&
-      isDeadBallUs( m_pmBallTouch ) )
+  if( bKick && !isAgentSetPlayKicker( ) && isOwnDeadBallAtKick( time ) )
   {
     m_timeSetPlayKick         = time;
     m_bDashedSinceSetPlayKick = false;
@@ -2924,6 +2936,7 @@ void WorldModel::forgetBallTouches( )
   m_timeLastBallTouch       = Time( -1, 0 );
   m_timeSetPlayKick         = Time( -1, 0 );
   m_bDashedSinceSetPlayKick = false;
+  m_timeDeadBallUs          = Time( -1, 0 );
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
@@ -2938,6 +2951,8 @@ void WorldModel::updateBallTouchForPlayMode( )
     forgetBallTouches( );
   }
   m_pmBallTouch = pm;
+  if( isDeadBallUs( pm ) )
+    m_timeDeadBallUs = getCurrentTime( );
 }
 
 void WorldModel::setBallTouchCheckAfterAgentTouch( bool bModelled )

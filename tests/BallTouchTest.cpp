@@ -355,6 +355,50 @@ TEST_F( BallTouchTest, WhichKicksTakeASetPlay )
   EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) ) << "a new dead ball";
 }
 
+// The listener sets the play mode at once when the referee is heard, so an
+// update between the referee's play on of the kick's own cycle and the
+// body sense that confirms the kick (a see of that cycle) already finds
+// play on: the kick took the set play all the same. Play on since a cycle
+// before the kick (a teammate took it), or a new dead ball before the
+// sense, leaves no set-play kick.
+TEST_F( BallTouchTest,
+        AnUpdateInPlayOnBeforeTheConfirmationKeepsTheSetPlayKick )
+{
+  struct
+  {
+    const char *strName;
+    PlayModeT   pmDecided;  // at the update of cycle 100 or 99
+    int         iCycleDecided;
+    PlayModeT   pmBefore;  // at an update of cycle 100 before the sense
+    bool        bSetPlayKick;
+  } cases[] = {
+    { "own free kick, play on", PM_FREE_KICK_LEFT, 100, PM_PLAY_ON, true },
+    { "own goal kick, play on", PM_GOAL_KICK_LEFT, 100, PM_PLAY_ON, true },
+    { "their offside, play on", PM_OFFSIDE_RIGHT, 100, PM_PLAY_ON, true },
+    { "own free kick, no update", PM_FREE_KICK_LEFT, 100, PM_FREE_KICK_LEFT,
+      true },
+    { "play on since the cycle before", PM_FREE_KICK_LEFT, 99, PM_PLAY_ON,
+      false },
+    { "their free kick, play on", PM_FREE_KICK_RIGHT, 100, PM_PLAY_ON, false },
+    { "own free kick, then theirs", PM_FREE_KICK_LEFT, 100, PM_KICK_IN_RIGHT,
+      false }
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( c.iCycleDecided );
+    playModeBecomes( c.pmDecided );
+    newCycle( 100 );
+    playModeBecomes( c.pmBefore );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    EXPECT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( c.bSetPlayKick, wm( ).isAgentSetPlayKicker( ) );
+  }
+}
+
 // A course change of a ball that was not followed, with the agent far
 // from it, was another player's touch: the set-play kicker is free again.
 // With the agent next to it the change may be its own collision.

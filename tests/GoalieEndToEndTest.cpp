@@ -82,7 +82,43 @@ void expectTeammatesRollsPlayedWithTheFeet( bool bCurrentServer )
       << "the goalkeeper did not kick the ball";
   }
 }
+
+// The goalkeeper's own free kick in its area, after an offside of the
+// opponents or not, a teammate a few metres away: it walks to the ball and
+// kicks it, and it does not take the ball of its own kick into its hands
+// (a back pass).
+void expectOwnFreeKickNotCaught( bool bCurrentServer )
+{
+  if( !kvo_goalie::GoalieStand::isAvailable( ) )
+    GTEST_SKIP( ) << "stand-in not built";
+  kvo_goalie::GoalieStand stand( ::testing::Test::HasFailure );
+  ASSERT_TRUE( stand.start( 11, bCurrentServer, true ) );
+  const struct
+  {
+    VecPosition posBall;
+    bool        bOffside;
+  } kicks[] = { { VecPosition( -43.8, 3.9 ), true },
+                { VecPosition( -43.8, 3.9 ), false },
+                { VecPosition( -40, -6 ), true },
+                { VecPosition( -46, 8 ), false } };
+  for( const auto &k : kicks )
+  {
+    SCOPED_TRACE( std::to_string( k.posBall.getX( ) ) + " " +
+                  std::to_string( k.posBall.getY( ) ) +
+                  ( k.bOffside ? " after offside" : "" ) );
+    kvo_goalie::OwnFreeKickResult r;
+    ASSERT_TRUE( stand.playOwnFreeKick( k.posBall, k.bOffside,
+                                        k.posBall + VecPosition( 7, 4 ), r ) );
+    EXPECT_TRUE( r.bTaken ) << r.strEnd;
+    EXPECT_GE( r.iKickTime, 0 ) << r.strEnd;
+    EXPECT_FALSE( r.bCaught ) << r.strEnd;
+    EXPECT_FALSE( r.bBackPass ) << r.strEnd;
+  }
+  stand.stop( );
 }
+}
+
+// One stand-in per process}
 
 // One stand-in per process: the world model's update keeps message times
 // in function statics (see StandinHarness.h); CTest runs each case alone.
@@ -106,4 +142,15 @@ TEST( GoalieEndToEndTest,
       ClearsATeammatesRollWithoutABackPassOnTheCurrentServer )
 {
   expectTeammatesRollsPlayedWithTheFeet( true );
+}
+
+TEST( GoalieEndToEndTest, DoesNotCatchTheBallOfItsOwnFreeKick )
+{
+  expectOwnFreeKickNotCaught( false );
+}
+
+TEST( GoalieEndToEndTest,
+      DoesNotCatchTheBallOfItsOwnFreeKickOnTheCurrentServer )
+{
+  expectOwnFreeKickNotCaught( true );
 }

@@ -9,7 +9,11 @@
 #include "BallTouchSteps.h"
 #include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
+#include "SenseHandler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -876,3 +880,195 @@ TEST_F( GoalieTest, WalksToAFreeKickBallInItsZoneAndLaysItAhead )
   expectSameCommand( player->kickTo( posAhead, 0.3 ), player->goalieMainLoop( ),
                      "lay ahead" );
 }
+
+// ------------------------ its own set-play kick, from the server's texts
+
+namespace
+{
+// What the goalkeeper hears and sees in the cycle of its set-play kick:
+// the listener sets the play mode at once when the referee is heard, the
+// main thread updates after each body sense and the first see of a cycle.
+struct KickCycleCase
+{
+  const char *strName;
+  bool        bSeeBeforeKick;  // the cycle's see comes before the kick
+  bool        bSeeAfterHear;   // ... or after the referee's play on
+};
+
+void PrintTo( const KickCycleCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+std::string objectName( ObjectT o )
+{
+  char str[MAX_OBJECT_STR];
+  return SoccerTypes::getObjectStr( str, o );
+}
+}
+
+class GoalieKickCycleTest : public GoalieTest,
+                            public ::testing::WithParamInterface<KickCycleCase>
+{
+protected:
+  std::unique_ptr<SenseHandler> sense;
+  int iKicks = 0, iDashes = 0, iTurns = 0, iNecks = 0, iViews = 0;
+
+  GoalieKickCycleTest( )
+  {
+    // a send alarm armed by a body sense stays far in the future
+    ss.setSimulatorStep( 100000 );
+    sense = std::make_unique<SenseHandler>( &connection, &wm( ), &ss, &ps );
+    receive( "(init l 1 before_kick_off)" );
+  }
+
+  void receive( const std::string &strMsg )
+  {
+    std::vector<char> buf( WorldModel::MAX_MSG, '\0' );
+    std::copy( strMsg.begin( ), strMsg.end( ), buf.begin( ) );
+    sense->analyzeMessage( buf.data( ) );
+  }
+
+  // The main thread's step after a body sense or a see: the update, the
+  // decision, and the queue sent unless it went out in this cycle.
+  SoccerCommand update( )
+  {
+    EXPECT_TRUE( wm( ).waitForNewInformation( ) );
+    EXPECT_TRUE( wm( ).updateAll( ) );
+    const SoccerCommand soc = player->goalieMainLoop( );
+    if( act->sendCommands( ) )
+      countSent( server.receive( ) );
+    act->emptyQueue( );
+    return soc;
+  }
+
+  void countSent( const std::string &str )
+  {
+    iKicks += contains( str, "(kick " );
+    iDashes += contains( str, "(dash " );
+    iTurns += contains( str, "(turn " );
+    iNecks += contains( str, "(turn_neck " );
+    iViews += contains( str, "(change_view " );
+  }
+
+  // The body sense of cycle iCycle, its counters those of the commands
+  // sent, the agent's speed along the x axis (body and neck along it).
+  void senseBody( int iCycle, double dSpeed )
+  {
+    char str[512];
+    std::snprintf(
+      str, sizeof( str ),
+      "(sense_body %d (view_mode high normal) (stamina %.0f 1) (speed %.2f 0)"
+      " (head_angle 0) (kick %d) (dash %d) (turn %d) (say 0) (turn_neck %d)"
+      " (catch 0) (move 0) (change_view %d))",
+      iCycle, ss.getStaminaMax( ), dSpeed, iKicks, iDashes, iTurns, iNecks,
+      iViews );
+    receive( str );
+  }
+
+  // A see of cycle iCycle from the agent at posAgent with its neck along
+  // the x axis: the flags in front, the ball at posBall with velocity
+  // velBall (the agent moving with velAgent) and opponent 9 at posOpp.
+  void see( int iCycle, VecPosition posAgent, VecPosition velAgent,
+            VecPosition posBall, VecPosition velBall, VecPosition posOpp )
+  {
+    std::string str = "(see " + std::to_string( iCycle );
+    for( int i = OBJECT_GOAL_L; i <= OBJECT_FLAG_C; i++ )
+    {
+      const ObjectT     o   = static_cast<ObjectT>( i );
+      const VecPosition rel = SoccerTypes::getGlobalPositionFlag( o,
+                                                                  SIDE_LEFT ) -
+                              posAgent;
+      if( !SoccerTypes::isFlag( o ) || std::fabs( rel.getDirection( ) ) > 45.0 )
+        continue;
+      str += " (" + objectName( o ) + " " + number( rel.getMagnitude( ) ) +
+             " " + number( rel.getDirection( ) ) + ")";
+    }
+    const VecPosition relBall  = posBall - posAgent;
+    const VecPosition velRel   = velBall - velAgent;
+    const double      dBall    = relBall.getMagnitude( );
+    const double      dDistChg = ( relBall.getX( ) * velRel.getX( ) +
+                              relBall.getY( ) * velRel.getY( ) ) /
+                            dBall;
+    const double dDirChg = Rad2Deg(
+      ( relBall.getX( ) * velRel.getY( ) - relBall.getY( ) * velRel.getX( ) ) /
+      ( dBall * dBall ) );
+    str += " ((b) " + number( dBall ) + " " +
+           number( relBall.getDirection( ) ) + " " + number( dDistChg ) + " " +
+           number( dDirChg ) + ")";
+    const VecPosition relOpp = posOpp - posAgent;
+    str += " ((p \"opp\" 9) " + number( relOpp.getMagnitude( ) ) + " " +
+           number( relOpp.getDirection( ) ) + "))";
+    receive( str );
+  }
+
+  static std::string number( double d )
+  {
+    char str[32];
+    std::snprintf( str, sizeof( str ), "%.2f", d );
+    return str;
+  }
+};
+
+// After an opponent's offside the goalkeeper walks to the free-kick ball in
+// its area and lays it ahead; the referee calls play on in the kick's
+// cycle, before the body sense that confirms the kick, and the cycle's see
+// may come before the kick or after the referee. The ball lies within
+// reach of its hands after the kick: it does not catch it.
+TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
+{
+  const KickCycleCase &c = GetParam( );
+  // (the update keeps its message times for the whole run: each case
+  // plays in cycles of its own)
+  static int           iRun = 0;
+  const int            T    = 4529 + 1000 * iRun++;
+  const VecPosition    posBall( -43.8, 3.9 );
+  const VecPosition    posOpp( -33, 10 );
+  VecPosition          posAgent( -45.0, 3.9 );
+  receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
+  receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
+  senseBody( T - 1, 0.0 );
+  update( );
+  see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
+       posOpp );
+  ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
+
+  senseBody( T, 0.35 );
+  SoccerCommand soc          = update( );
+  posAgent                   = wm( ).getAgentGlobalPosition( );
+  const VecPosition velAgent = wm( ).getAgentGlobalVelocity( );
+  if( c.bSeeBeforeKick )
+  {
+    see( T, posAgent, velAgent, posBall, VecPosition( 0, 0 ), posOpp );
+    soc = update( );
+  }
+  ASSERT_EQ( CMD_KICK, soc.commandType ) << "the lay-ahead kick";
+  ASSERT_EQ( 1, iKicks );
+  receive( "(hear " + std::to_string( T ) + " referee play_on)" );
+  if( c.bSeeAfterHear )
+  {
+    see( T, posAgent, velAgent, posBall, VecPosition( 0, 0 ), posOpp );
+    update( );
+  }
+
+  senseBody( T + 1, 0.35 * ss.getPlayerDecay( ) );
+  update( );
+  EXPECT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  see( T + 1, wm( ).getAgentGlobalPosition( ), wm( ).getAgentGlobalVelocity( ),
+       wm( ).getBallPos( ), wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
+  EXPECT_TRUE( wm( ).waitForNewInformation( ) );
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Sequences, GoalieKickCycleTest,
+  ::testing::Values( KickCycleCase{ "see, kick, play on, sense", true, false },
+                     KickCycleCase{ "kick, play on, sense", false, false },
+                     KickCycleCase{ "kick, play on, see, sense", false,
+                                    true } ),
+  PrintedCaseName( ) );

@@ -129,6 +129,9 @@ const char* const kScript = R"PAGE(;
     ctx.stroke();
   }
 
+  // The game's clock: the cycle, and the steps it has stood there.
+  const clockText = (time, stopped) => 'cycle ' + time + (stopped > 0 ? ' (+' + stopped + ' stopped)' : '');
+
   let current = 0;
   function show(i) {
     drawField();
@@ -141,7 +144,7 @@ const char* const kScript = R"PAGE(;
     for (const p of players) drawPlayer(p, REPLAY.stamina_max);
     drawBall(bx, by);
     slider.value = String(current);
-    info.textContent = 'cycle ' + time + (stopped > 0 ? '.' + stopped : '') + '    ' +
+    info.textContent = clockText(time, stopped) + '    ' +
         REPLAY.teams[0] + ' ' + left + ' - ' + right + ' ' + REPLAY.teams[1] + '    ' + REPLAY.modes[mode];
   }
 
@@ -156,7 +159,7 @@ const char* const kScript = R"PAGE(;
   }
   function play() {
     if (timer !== null) return;
-    if (current >= frames.length - 1) show(0);
+    if (current >= frames.length - 1) show(REPLAY.start);
     playButton.textContent = 'pause';
     timer = setTimeout(tick, 0);
   }
@@ -190,13 +193,15 @@ const char* const kScript = R"PAGE(;
     start = frames.findIndex(f => f[0] >= cycle);
   }
   statsTable();
-  show(start >= 0 ? start : 0);
+  show(start >= 0 ? start : REPLAY.start);
   if (params.get('play') === '1') play();
 })();
 </script>
 </body>
 </html>
 )PAGE";
+
+bool isKickOff(const std::string& mode) { return mode == "kick_off_l" || mode == "kick_off_r"; }
 
 std::string frameJson(const Frame& f, std::map<std::string, int>& modes) {
   const auto it = modes.emplace(f.mode, static_cast<int>(modes.size())).first;
@@ -232,9 +237,18 @@ std::string ReplayPage::html(const TruthLogData& log, const std::array<std::stri
   for (std::size_t i = 0; i < modeNames.size(); ++i) modeList += (i ? "," : "") + StatsReport::jsonString(modeNames[i]);
   modeList += "]";
   std::string data = "{\"teams\":[" + StatsReport::jsonString(teams[0]) + "," + StatsReport::jsonString(teams[1]) +
-                     "],\"stamina_max\":" + StatsReport::number(staminaMax, 0) + ",\"modes\":" + modeList +
+                     "],\"stamina_max\":" + StatsReport::number(staminaMax, 0) +
+                     ",\"start\":" + std::to_string(openingFrame(log)) + ",\"modes\":" + modeList +
                      ",\"stats\":" + statsJson + ",\"frames\":" + frames + "}";
   return std::string(kHead) + data + kScript;
+}
+
+std::size_t ReplayPage::openingFrame(const TruthLogData& log) {
+  const std::vector<Frame>& frames = log.frames;
+  const auto kickOff = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return isKickOff(f.mode); });
+  if (kickOff != frames.end()) return static_cast<std::size_t>(kickOff - frames.begin());
+  const auto players = std::find_if(frames.begin(), frames.end(), [](const Frame& f) { return !f.players.empty(); });
+  return players != frames.end() ? static_cast<std::size_t>(players - frames.begin()) : 0;
 }
 
 }  // namespace matchstats

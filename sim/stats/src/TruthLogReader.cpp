@@ -32,6 +32,26 @@ bool nothingLeft(std::istream& is) {
   std::string rest;
   return !(is >> rest);
 }
+
+// Reads the next line into `line`, keeping at most `limit` characters of it:
+// the rest of a longer line is read and dropped, and `tooLong` says so. False
+// at the end of the input.
+bool nextLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* const buf = in.rdbuf();
+  if (buf == nullptr) return false;
+  bool any = false;
+  for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < limit)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+  return any;
+}
 }  // namespace
 
 void TruthLogReader::problem(int lineNumber, const std::string& what) {
@@ -42,9 +62,10 @@ TruthLogData TruthLogReader::read(std::istream& in) {
   TruthLogData data;
   std::string line;
   int lineNumber = 0;
-  while (std::getline(in, line)) {
+  bool tooLong = false;
+  while (nextLine(in, line, kMaxLineLength, tooLong)) {
     ++lineNumber;
-    if (line.size() > kMaxLineLength) {
+    if (tooLong) {
       problem(lineNumber, "line too long");
       continue;
     }

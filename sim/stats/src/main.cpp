@@ -9,6 +9,7 @@
 #include "MatchStats.h"
 #include "ReplayPage.h"
 #include "StatsReport.h"
+#include "TruthLogFile.h"
 #include "TruthLogReader.h"
 
 namespace {
@@ -25,14 +26,18 @@ struct Options {
 };
 
 const char* const kUsage =
-    "usage: matchstats [--teams LEFT RIGHT] [--json FILE] [--replay FILE] [--quiet] TRUTH_LOG\n"
-    "       matchstats [--teams LEFT RIGHT] --mean TRUTH_LOG...\n"
-    "  prints the match statistics of a stand-in truth log as a table;\n"
+    "usage: matchstats [--teams LEFT RIGHT] [--json FILE] [--replay FILE] [--quiet] LOG\n"
+    "       matchstats [--teams LEFT RIGHT] --mean LOG...\n"
+    "  prints the match statistics of a stand-in truth log as a table; LOG is\n"
+    "  the truth log or a match folder (a logs directory of scripts/run-match),\n"
+    "  whose truth.log is read. Anything else is refused with exit status 2.\n"
     "  --mean         prints the means of several games' statistics instead\n"
     "  --json FILE    writes them as JSON too\n"
     "  --replay FILE  writes the replay page (one self-contained HTML file)\n"
     "  --teams L R    the team names for the table and the page\n"
-    "  --quiet        no table on standard output\n";
+    "  --quiet        no table on standard output\n"
+    "  FILE is taken from the working directory, also with a match folder;\n"
+    "  nothing is written that is not asked for.\n";
 
 bool validTeamName(const std::string& s) {
   if (s.empty() || s.size() > kMaxTeamName) return false;
@@ -68,7 +73,7 @@ int parse(int argc, char** argv, Options& o) {
     }
   }
   if (o.logs.empty()) {
-    std::cerr << "matchstats: no truth log given (see --help)\n";
+    std::cerr << "matchstats: no truth log or match folder given (see --help)\n";
     return 2;
   }
   if (o.mean && (!o.json.empty() || !o.replay.empty())) {
@@ -89,17 +94,13 @@ bool writeFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-bool readLog(const std::string& path, matchstats::TruthLogData& log) {
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "matchstats: cannot read the truth log '" << path << "'\n";
+bool readLog(const std::string& argument, matchstats::TruthLogData& log) {
+  std::string error, warning;
+  if (!matchstats::TruthLogFile::load(argument, log, error, warning)) {
+    std::cerr << "matchstats: " << error << "\n";
     return false;
   }
-  matchstats::TruthLogReader reader;
-  log = reader.read(in);
-  if (reader.problems() > 0)
-    std::cerr << "matchstats: " << path << ": " << reader.problems()
-              << " unreadable line(s) skipped, the first at " << reader.firstProblem() << "\n";
+  if (!warning.empty()) std::cerr << "matchstats: " << warning << "\n";
   return true;
 }
 

@@ -1,21 +1,17 @@
 // The replay page in headless Chromium: a screenshot of a short hand-written
 // truth log must show the field, the players and the ball where the log
-// puts them. Skipped when Chromium is not installed.
-#include <fcntl.h>
-#include <ftw.h>
+// puts them at the kick-off, and the page's text the cycle as the game's
+// clock reads it. Skipped when Chromium is not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "TestProcess.h"
 
 namespace {
 
@@ -41,68 +37,9 @@ std::string chromium() {
   return std::string();
 }
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
-
-// A fresh directory, removed with everything in it at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = ::testing::TempDir() + "replay_browser_XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) != nullptr) m_path = buf.data();
-  }
-  ~ScratchDir() {
-    if (!m_path.empty()) nftw(m_path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
-// Runs a program in a process group of its own with its output in
-// `outFile`; the whole group is killed after `seconds` or once the program
-// has ended (Chromium's helpers). The exit status, or -1.
-int runBounded(const std::vector<std::string>& args, const std::string& outFile, int seconds) {
-  const pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    setpgid(0, 0);
-    const int fd = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(fd);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  pid_t done = 0;
-  while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  kill(-pid, SIGKILL);
-  if (done == 0) {
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  return done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using matchstats_test::readFile;
+using matchstats_test::runBounded;
+using matchstats_test::ScratchDir;
 
 struct Spot {
   const char* what;
@@ -119,51 +56,93 @@ std::string player(const char* side, int unum, double x, double y) {
   return o.str();
 }
 
-// Two records: the page is opened at the second one, whose players stand
-// elsewhere than in the first.
+// As the stand-in writes it: before the kick-off the clock stands at 0
+// (a record with the field still empty, two with the players where they
+// joined), then the kick-off with the players in their places, and the
+// clock runs.
 std::string shortLog() {
+  const std::string joined = player("l", 1, -30, -10) + player("l", 7, 10, 20) + player("r", 3, 25, -5) +
+                             player("r", 9, -5, 15);
+  const std::string placed = player("l", 1, -40, 5) + player("l", 7, -20, 10) + player("r", 3, 35, -15) +
+                             player("r", 9, 15, -25);
   return "# standin truth log 2\n"
-         "cycle 10 0 play_on 1 0\n"
-         "ball 30 20 0 0\n" +
-         player("l", 1, -30, -10) + player("l", 7, 10, 20) + player("r", 3, 25, -5) + player("r", 9, -5, 15) +
-         "cycle 11 0 play_on 1 0\n"
-         "ball 0 -20 0 0\n" +
-         player("l", 1, -40, 5) + player("l", 7, 20, 10) + player("r", 3, 35, -15) + player("r", 9, -15, -25);
+         "cycle 0 1 before_kick_off 0 0\nball 0 0 0 0\n"
+         "cycle 0 2 before_kick_off 0 0\nball 0 0 0 0\n" +
+         joined + "cycle 0 3 before_kick_off 0 0\nball 0 0 0 0\n" + joined +
+         "cycle 1 0 kick_off_l 0 0\nball 0 0 0 0\n" + placed + "cycle 2 0 kick_off_l 0 0\nball 0 0 0 0\n" + placed +
+         "cycle 3 0 play_on 0 0\nball 1.5 0 1 0\n" + placed + "kick l 7\n";
+}
+constexpr int kRecords = 6;
+
+std::vector<std::string> chromiumArgs(const std::string& browser, const ScratchDir& dir) {
+  return {browser,
+          "--headless",
+          "--no-sandbox",
+          "--disable-gpu",
+          "--disable-quic",
+          "--no-first-run",
+          "--disable-background-networking",
+          "--disable-component-update",
+          "--disable-sync",
+          "--hide-scrollbars",
+          "--force-device-scale-factor=1",
+          "--user-data-dir=" + dir.path() + "/profile",
+          "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight)};
 }
 
-TEST(ReplayBrowserTest, TheScreenshotShowsTheFieldPlayersAndBallWhereTheLogPutsThem) {
+// The replay page of shortLog() in `dir`; empty when matchstats failed.
+std::string writePage(const ScratchDir& dir) {
+  const std::string log = dir.path() + "/truth.log", page = dir.path() + "/replay.html";
+  const std::string out = dir.path() + "/matchstats.txt";
+  std::ofstream(log) << shortLog();
+  const int status = runBounded({MATCHSTATS_BINARY, "--quiet", "--teams", "Alpha", "Beta", "--replay", page, log}, out,
+                                kToolSeconds);
+  EXPECT_EQ(status, 0) << readFile(out);
+  return status == 0 ? page : std::string();
+}
+
+// The text of the element that `open` begins, up to `close`.
+std::string elementText(const std::string& dom, const std::string& open, const std::string& close) {
+  const std::size_t from = dom.find(open);
+  if (from == std::string::npos) return "(no " + open + ")";
+  const std::size_t to = dom.find(close, from + open.size());
+  return dom.substr(from + open.size(), to == std::string::npos ? std::string::npos : to - from - open.size());
+}
+
+// Opened without a fragment, the page shows the kick-off: the players in
+// their places, not the empty field of the first record nor where they
+// joined.
+TEST(ReplayBrowserTest, TheScreenshotShowsTheKickOffWithThePlayersAndBallWhereTheLogPutsThem) {
   const std::string browser = chromium();
   if (browser.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium): replay page not checked";
-  ScratchDir dir;
+  ScratchDir dir("replay_browser");
   ASSERT_FALSE(dir.path().empty());
-  const std::string log = dir.path() + "/truth.log", page = dir.path() + "/replay.html";
+  const std::string page = writePage(dir);
+  ASSERT_FALSE(page.empty());
   const std::string shot = dir.path() + "/shot.png", out = dir.path() + "/out.txt";
-  std::ofstream(log) << shortLog();
-  ASSERT_EQ(runBounded({MATCHSTATS_BINARY, "--quiet", "--teams", "Alpha", "Beta", "--replay", page, log}, out,
-                       kToolSeconds),
-            0)
-      << readFile(out);
-  const std::string url = "file://" + page + "#cycle=11&scale=" + std::to_string(kScale);
-  const int status = runBounded({browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                                 "--no-first-run", "--disable-background-networking", "--disable-component-update",
-                                 "--disable-sync", "--hide-scrollbars", "--force-device-scale-factor=1",
-                                 "--user-data-dir=" + dir.path() + "/profile", "--screenshot=" + shot,
-                                 "--window-size=" + std::to_string(kWindowWidth) + "," + std::to_string(kWindowHeight),
-                                 url},
-                                out, kChromiumSeconds);
+  std::vector<std::string> args = chromiumArgs(browser, dir);
+  args.push_back("--screenshot=" + shot);
+  args.push_back("file://" + page + "#scale=" + std::to_string(kScale));
+  const int status = runBounded(args, out, kChromiumSeconds);
   ASSERT_EQ(access(shot.c_str(), R_OK), 0) << "no screenshot (chromium status " << status << "):\n" << readFile(out);
 
   // Inside a player's circle, left of its centre and below its body line
   // (the body faces along x), clear of the number above and the stamina bar.
+  // The ball lies on the centre line: the spot is inside the ball, beside
+  // the line.
   const Spot spots[] = {
-      {"left 1", -40.5, 5.4, kLeftColour},       {"left 7", 19.5, 10.4, kLeftColour},
-      {"right 3", 34.5, -14.6, kRightColour},    {"right 9", -15.5, -24.6, kRightColour},
-      {"ball", 0, -20, kBall},                   {"grass where left 1 stood before", -30, -10, kGrass},
-      {"grass where the ball was before", 30, 20, kGrass}, {"beside the field", -55.5, 30, kSurround},
+      {"left 1", -40.5, 5.4, kLeftColour},
+      {"left 7", -20.5, 10.4, kLeftColour},
+      {"right 3", 34.5, -14.6, kRightColour},
+      {"right 9", 14.5, -24.6, kRightColour},
+      {"ball", 0.15, 0.15, kBall},
+      {"grass where left 1 joined", -30.5, -9.6, kGrass},
+      {"grass where right 3 joined", 24.5, -4.6, kGrass},
+      {"beside the field", -55.5, 30, kSurround},
   };
-  std::vector<std::string> args = {"python3", MATCHSTATS_TEST_DIR "/png-pixels.py", shot};
-  for (const Spot& s : spots) args.push_back(std::to_string(pixelX(s.x)) + "," + std::to_string(pixelY(s.y)));
-  ASSERT_EQ(runBounded(args, out, kToolSeconds), 0) << "python3 could not read the screenshot:\n" << readFile(out);
+  std::vector<std::string> pixelArgs = {"python3", MATCHSTATS_TEST_DIR "/png-pixels.py", shot};
+  for (const Spot& s : spots) pixelArgs.push_back(std::to_string(pixelX(s.x)) + "," + std::to_string(pixelY(s.y)));
+  ASSERT_EQ(runBounded(pixelArgs, out, kToolSeconds), 0) << "python3 could not read the screenshot:\n" << readFile(out);
   std::istringstream colours(readFile(out));
   for (const Spot& s : spots) {
     Colour c{-1, -1, -1};
@@ -171,6 +150,39 @@ TEST(ReplayBrowserTest, TheScreenshotShowsTheFieldPlayersAndBallWhereTheLogPutsT
     EXPECT_NEAR(c.r, s.expected.r, kTolerance) << s.what;
     EXPECT_NEAR(c.g, s.expected.g, kTolerance) << s.what;
     EXPECT_NEAR(c.b, s.expected.b, kTolerance) << s.what;
+  }
+}
+
+// The cycle reads as the game's clock: the time, and the steps the clock
+// has stood there only while it stands. The slider reaches every record.
+TEST(ReplayBrowserTest, TheCycleReadsAsTheGamesClock) {
+  const std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium): replay page not checked";
+  ScratchDir dir("replay_clock");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string page = writePage(dir);
+  ASSERT_FALSE(page.empty());
+  struct Case {
+    const char* fragment;
+    const char* info;
+  };
+  const Case cases[] = {
+      {"", "cycle 1    Alpha 0 - 0 Beta    kick_off_l"},  // opens at the kick-off
+      {"#frame=2", "cycle 0 (+3 stopped)    Alpha 0 - 0 Beta    before_kick_off"},
+  };
+  const std::string out = dir.path() + "/dom.html", err = dir.path() + "/chromium.txt";
+  for (const Case& c : cases) {
+    std::vector<std::string> args = chromiumArgs(browser, dir);
+    args.push_back("--dump-dom");
+    args.push_back("file://" + page + c.fragment);
+    const int status = runBounded(args, out, kChromiumSeconds, err);
+    const std::string dom = readFile(out);
+    ASSERT_NE(dom.find("</html>"), std::string::npos) << c.fragment << ": no page (chromium status " << status << "):\n"
+                                                      << readFile(err);
+    EXPECT_EQ(elementText(dom, "<div id=\"info\">", "</div>"), c.info) << c.fragment;
+    const std::string slider = elementText(dom, "<input id=\"cycle\"", ">");
+    EXPECT_NE(slider.find(" min=\"0\""), std::string::npos) << slider;
+    EXPECT_NE(slider.find(" max=\"" + std::to_string(kRecords - 1) + "\""), std::string::npos) << slider;
   }
 }
 

@@ -1,0 +1,105 @@
+// The matchstats program on its command line: a match folder stands for its
+// truth log, and whatever is no truth log ends the program with one line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TestProcess.h"
+
+namespace {
+
+using matchstats_test::readFile;
+using matchstats_test::runBounded;
+using matchstats_test::ScratchDir;
+
+constexpr int kToolSeconds = 60;
+
+constexpr const char* kLog =
+    "# standin truth log 2\n"
+    "cycle 0 1 kick_off_l 0 0\n"
+    "ball 0 0 0 0\n"
+    "player l 9 -0.5 0 0 0 0 0 8000 1 1 0\n"
+    "player r 9 5 0 0 0 0 0 8000 1 1 0\n"
+    "cycle 1 0 play_on 0 0\n"
+    "ball 1.5 0 1.41 0\n"
+    "player l 9 -0.5 0 0 0 0 0 8000 1 1 0\n"
+    "player r 9 5 0 0 0 0 0 8000 1 1 0\n"
+    "kick l 9\n";
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class MatchStatsProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(m_dir.path().empty());
+    mkdir(at("match").c_str(), 0700);
+    std::ofstream(at("match/truth.log")) << kLog;
+    mkdir(at("no-match").c_str(), 0700);
+    std::ofstream(at("notes.txt")) << "a note\n";
+  }
+  std::string at(const std::string& name) const { return m_dir.path() + "/" + name; }
+
+  // matchstats with `args`, in the scratch folder.
+  Outcome run(const std::vector<std::string>& args) const {
+    std::vector<std::string> all = {MATCHSTATS_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    Outcome r;
+    r.status = runBounded(all, at("out.txt"), kToolSeconds, at("err.txt"), m_dir.path());
+    r.out = readFile(at("out.txt"));
+    r.err = readFile(at("err.txt"));
+    return r;
+  }
+
+ private:
+  ScratchDir m_dir{"matchstats_program"};
+};
+
+TEST_F(MatchStatsProgramTest, AMatchFolderGivesTheFiguresOfItsTruthLog) {
+  const Outcome byPath = run({"--teams", "A", "B", at("match/truth.log")});
+  ASSERT_EQ(byPath.status, 0) << byPath.err;
+  EXPECT_NE(byPath.out.find("possession %"), std::string::npos) << byPath.out;
+  for (const std::string& folder : {std::string("match"), at("match"), at("match") + "/"}) {
+    const Outcome byFolder = run({"--teams", "A", "B", folder});
+    EXPECT_EQ(byFolder.status, 0) << folder << ": " << byFolder.err;
+    EXPECT_EQ(byFolder.out, byPath.out) << folder;
+    EXPECT_EQ(byFolder.err, "") << folder;
+  }
+  const Outcome mean = run({"--mean", "match", at("match/truth.log")});
+  EXPECT_EQ(mean.status, 0) << mean.err;
+  EXPECT_NE(mean.out.find("mean of 2 game(s)"), std::string::npos) << mean.out;
+}
+
+TEST_F(MatchStatsProgramTest, FilesAskedForWithAFolderAreWrittenWhereTheyAreNamed) {
+  const Outcome r = run({"--quiet", "--json", "stats.json", "--replay", at("page.html"), "match"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(readFile(at("stats.json")).find("\"kicks\":1"), std::string::npos) << readFile(at("stats.json"));
+  EXPECT_NE(readFile(at("page.html")).find("<canvas"), std::string::npos);
+  EXPECT_NE(access(at("match/stats.json").c_str(), F_OK), 0);
+  EXPECT_NE(access(at("match/replay.html").c_str(), F_OK), 0);
+}
+
+TEST_F(MatchStatsProgramTest, WhatIsNoTruthLogEndsTheProgramWithOneErrorLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"no-match"}, {"notes.txt"}, {"missing"}, {"--json", "stats.json", "no-match"}, {"--mean", "match", "no-match"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const Outcome r = run(args);
+    EXPECT_NE(r.status, 0) << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+    ASSERT_FALSE(r.err.empty()) << args.back();
+    EXPECT_EQ(r.err.rfind("matchstats: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_NE(r.err.find(args.back()), std::string::npos) << r.err;
+  }
+  EXPECT_NE(access(at("stats.json").c_str(), F_OK), 0) << "nothing is written for a refused log";
+}
+
+}  // namespace
