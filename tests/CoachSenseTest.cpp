@@ -3,6 +3,7 @@
 // check-ball reply, and the range checks of both.
 
 #include "CoachHarness.h"
+#include "RefereeMessageCases.h"
 
 HeteroPlayerSelection sel;
 
@@ -101,4 +102,22 @@ TEST_F( CoachSenseTest, AHeardRequestLeadsToTheResubstitutionOfItsType )
   globalView( 301 );
   coach->handleNewInformation( );
   EXPECT_EQ( "(change_player_type 8 5)", server.receive( ) );
+}
+
+TEST_F( CoachSenseTest, EveryRefereeMessageOfTheServersIsReadWithoutALine )
+{
+  globalView( 100 );
+  for( const referee_cases::RefereeCase &c : referee_cases::CASES )
+  {
+    wm.setPlayMode( referee_cases::PM_BEFORE );
+    testing::internal::CaptureStdout( );
+    testing::internal::CaptureStderr( );
+    EXPECT_TRUE( feed( std::string( "(hear 100 referee " ) + c.strText + ")" ) )
+      << c.strText;
+    const std::string strOut = testing::internal::GetCapturedStdout( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    EXPECT_EQ( referee_cases::expected( c ), wm.getPlayMode( ) ) << c.strText;
+    EXPECT_EQ( "", strOut ) << c.strText;
+    EXPECT_EQ( "", strErr ) << c.strText;
+  }
 }

@@ -5,6 +5,7 @@
 #include "LoopbackServer.h"
 
 #include "Connection.h"
+#include "RefereeMessageCases.h"
 #include "WorldModelFixture.h"
 
 #include <arpa/inet.h>
@@ -279,6 +280,26 @@ TEST_F( SenseHandlerTest, PenaltyMessagesFreezeOrNameTheShootOutSide )
   EXPECT_EQ( PM_FROZEN, model->getPlayMode( ) );
   EXPECT_TRUE( analyze( "(hear 12 referee penalty_onfield_l)" ) );
   EXPECT_EQ( SIDE_LEFT, model->getSidePenalty( ) );
+}
+
+TEST_F( SenseHandlerTest, EveryRefereeMessageOfTheServersIsReadWithoutALine )
+{
+  joinAs( 7, SIDE_LEFT, 100 );
+  for( const referee_cases::RefereeCase &c : referee_cases::CASES )
+  {
+    model->setPlayMode( referee_cases::PM_BEFORE );
+    testing::internal::CaptureStdout( );
+    testing::internal::CaptureStderr( );
+    EXPECT_TRUE(
+      analyze( std::string( "(hear 100 referee " ) + c.strText + ")" ) )
+      << c.strText;
+    const std::string strOut = testing::internal::GetCapturedStdout( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    EXPECT_EQ( referee_cases::expected( c ), model->getPlayMode( ) )
+      << c.strText;
+    EXPECT_EQ( "", strOut ) << c.strText;
+    EXPECT_EQ( "", strErr ) << c.strText;
+  }
 }
 
 // ------------------------------------------------------ teammate messages
