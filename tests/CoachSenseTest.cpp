@@ -121,3 +121,22 @@ TEST_F( CoachSenseTest, EveryRefereeMessageOfTheServersIsReadWithoutALine )
     EXPECT_EQ( "", strErr ) << c.strText;
   }
 }
+
+// The coach's clock is its global view's: one far ahead of the last is
+// dropped with one line, the next real one is taken.
+TEST_F( CoachSenseTest, GlobalViewFarAheadOfTheLastIsDropped )
+{
+  globalView( 300 );
+  testing::internal::CaptureStderr( );
+  EXPECT_FALSE( feed( "(see_global 100000 ((b) 7 7 0 0))" ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( "(SenseHandler::analyzeSeeGlobalMessage) cycle far ahead of the "
+             "last one: (see_global 100000 ((b) 7 7 0 0))\n",
+             strErr );
+  EXPECT_EQ( 300, wm.getCurrentCycle( ) );
+  EXPECT_NEAR( 0, wm.getBallPos( ).getX( ), 1e-9 );
+
+  EXPECT_TRUE( feed( "(see_global 301 ((b) 7 7 0 0))" ) );
+  EXPECT_EQ( 301, wm.getCurrentCycle( ) );
+  EXPECT_NEAR( 7, wm.getBallPos( ).getX( ), 1e-9 );
+}
