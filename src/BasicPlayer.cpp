@@ -70,7 +70,8 @@ bool needsTurn( AngDeg ang )
 }
 
 // A dash along the body that moves the agent by posRel in one cycle, when
-// the agent then lies within dDist of posBall; CMD_ILLEGAL otherwise.
+// the agent then lies within dDist of posBall; CMD_ILLEGAL otherwise, also
+// when the agent's state gives no power (not a number).
 SoccerCommand dashAlongBodyWithin( const WorldModel *WM, VecPosition posRel,
                                    VecPosition posBall, double dDist )
 {
@@ -78,6 +79,8 @@ SoccerCommand dashAlongBodyWithin( const WorldModel *WM, VecPosition posRel,
                                              WM->getAgentGlobalBodyAngle( ),
                                              WM->getAgentGlobalVelocity( ),
                                              WM->getAgentEffort( ), 1 );
+  if( !std::isfinite( dPower ) )
+    return SoccerCommand( CMD_ILLEGAL );
   if( WM->predictAgentPos( 1, static_cast<int>( dPower ) )
         .getDistanceTo( posBall ) < dDist )
     return SoccerCommand( CMD_DASH, dPower );

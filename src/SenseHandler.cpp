@@ -24,6 +24,13 @@ namespace
   // The last cycle a message may carry: far beyond any game, and far enough
   // from the largest int that the cycles reckoned from it do not overflow.
   const int MAX_CYCLE = 100000000;
+  // The most cycles a body sense, global view or full state may lie ahead
+  // of the last known cycle. The server's clock does not jump: it sends a
+  // body sense every cycle, so the next one is one ahead or, with a few
+  // datagrams lost, a few. 50 cycles are five seconds at the usual step,
+  // more than any loss on a working link; a cycle further ahead would make
+  // the update wait until the real cycles catch up with it.
+  const int    MAX_CYCLES_AHEAD = 50;
   // The largest magnitude of a number of a global view, a full state or a
   // player type.
   const double MAX_VALUE = 1.0e6;
@@ -446,6 +453,7 @@ SenseHandler::SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
   iSimStep( 0 ),
   itv( ),
   m_iReconnectNumber( -1 ),
+  m_iCycleFarAhead( -1 ),
   m_bStopListening( false )
 #ifdef KVO_COACH
   ,
@@ -608,6 +616,24 @@ bool SenseHandler::analyzeMessage( char *strMsg )
 
 // ========================================================== see, sense
 
+bool SenseHandler::isCycleFarAhead( int iTime, const char *strMethod,
+                                    const char *strMsg )
+{
+  const int iLast = WM->getCurrentTime( ).getTime( );
+  // (no cycle known yet: a player that starts late or reconnects may
+  // begin at any cycle)
+  bool      bFarAhead = iLast >= 0 && iTime - iLast > MAX_CYCLES_AHEAD;
+  // A clock that really jumped (the process stood still while datagrams
+  // were lost) is followed once the next message goes on from it.
+  if( bFarAhead && m_iCycleFarAhead >= 0 && iTime >= m_iCycleFarAhead &&
+      iTime - m_iCycleFarAhead <= MAX_CYCLES_AHEAD )
+    bFarAhead = false;
+  m_iCycleFarAhead = bFarAhead ? iTime : -1;
+  if( bFarAhead )
+    reportBadMessage( strMethod, "cycle far ahead of the last one", strMsg );
+  return bFarAhead;
+}
+
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
 #ifdef KVO_COACH
@@ -671,6 +697,8 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
                       strMsg );
     return false;
   }
+  if( isCycleFarAhead( iTime, "analyzeSenseMessage", strMsg ) )
+    return false;
 
 #ifdef KVO_COACH
   // the coach chooses its view from the arrival of the last see
@@ -1118,6 +1146,8 @@ bool SenseHandler::analyzeSeeGlobalMessage( char *strMsg )
     reportBadMessage( "analyzeSeeGlobalMessage", "no cycle", strMsg );
     return false;
   }
+  if( isCycleFarAhead( iTime, "analyzeSeeGlobalMessage", strMsg ) )
+    return false;
   Time time = WM->getCurrentTime( );
   time.updateTime( iTime );
 
@@ -1173,6 +1203,8 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
     reportBadMessage( "analyzeFullStateMessage", "no cycle", strMsg );
     return false;
   }
+  if( isCycleFarAhead( iTime, "analyzeFullStateMessage", strMsg ) )
+    return false;
   Time time = WM->getCurrentTime( );
   time.updateTime( iTime );
   Log.log( 4, "fullstate time: %d", iTime );

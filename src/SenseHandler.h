@@ -35,6 +35,7 @@ class SenseHandler
   itimerval       itv;           // the one-shot value that arms the alarm
 
   int               m_iReconnectNumber;  // number of a reconnect, or -1
+  int               m_iCycleFarAhead;    // of the last dropped message, or -1
   std::atomic<bool> m_bStopListening;    // ends the receive loop
 #ifdef KVO_COACH
   // the coach's view synchronisation on the body sense
@@ -117,6 +118,11 @@ public:
 #endif
 
 private:
+  // Whether cycle iTime of a body sense, global view or full state lies
+  // too far ahead of the current one to be believed; such a message is
+  // reported as bad (with strMethod) and dropped, unless it goes on from
+  // the one dropped before.
+  bool isCycleFarAhead( int iTime, const char *strMethod, const char *strMsg );
   bool analyzeRefereeMessage( int iTime, char *strReferee );
 #ifdef KVO_COACH
   // The coach's form of a heard player message (player number 0).

@@ -212,6 +212,22 @@ struct RefereeWord
       return REFC_ILLEGAL;
     return str[iPos] == 'l' ? rmLeft : rmRight;
   }
+  // The side of a word whose last letter, after an underscore, names it
+  // ("foul_charge_l"): 'l' left, 'r' right; REFC_ILLEGAL for another end.
+  RefereeMessageT lastSide( RefereeMessageT rmLeft,
+                            RefereeMessageT rmRight ) const
+  {
+    if( iLen < 2 || str[iLen - 2] != '_' )
+      return REFC_ILLEGAL;
+    if( str[iLen - 1] == 'l' )
+      return rmLeft;
+    return str[iLen - 1] == 'r' ? rmRight : REFC_ILLEGAL;
+  }
+  bool beginsWith( const char *strStart ) const
+  {
+    const std::size_t n = std::strlen( strStart );
+    return n <= iLen && std::strncmp( str, strStart, n ) == 0;
+  }
 };
 
 // Texts beginning with 'k' (and free-kick texts with an unexpected letter 5).
@@ -237,6 +253,10 @@ RefereeMessageT decodeRefereeF( const RefereeWord &w )
     return REFC_FOUL_LEFT;
   if( w.isLetter( 5, 'r' ) )
     return REFC_FOUL_RIGHT;
+  // the current server names the foul ("foul_charge_l", "foul_push_r"):
+  // a foul of the side at the end all the same
+  if( w.beginsWith( "foul_" ) )
+    return w.lastSide( REFC_FOUL_LEFT, REFC_FOUL_RIGHT );
   return w.hasLetter( 5 ) ? decodeRefereeK( w ) : REFC_ILLEGAL;
 }
 
@@ -318,10 +338,15 @@ RefereeMessageT decodeRefereeWord( const RefereeWord &w )
         return REFC_BEFORE_KICK_OFF;
       return w.side( 10, REFC_BACK_PASS_LEFT, REFC_BACK_PASS_RIGHT );
     case 'c':
-#ifdef KVO_COACH
-      // the coach reads a goalie's catch fault as a back pass
+      // a goalie's catch fault ("catch_fault_l"): the ball goes to the
+      // other side after a wait, as after a free kick fault
       if( w.isLetter( 6, 'f' ) )
+#ifdef KVO_COACH
+        // the coach reads it as a back pass
         return w.side( 12, REFC_BACK_PASS_LEFT, REFC_BACK_PASS_RIGHT );
+#else
+        return w.side( 12, REFC_FREE_KICK_FAULT_LEFT,
+                       REFC_FREE_KICK_FAULT_RIGHT );
 #endif
       return w.side( 12, REFC_CORNER_KICK_LEFT, REFC_CORNER_KICK_RIGHT );
     case 'd':
@@ -333,6 +358,10 @@ RefereeMessageT decodeRefereeWord( const RefereeWord &w )
     case 'h':
       return REFC_HALF_TIME;
     case 'i':
+      // "illegal_defense_l": a fault of that side, the other side's free
+      // kick follows, as after a foul
+      if( w.isLetter( 1, 'l' ) )
+        return w.side( 16, REFC_FOUL_LEFT, REFC_FOUL_RIGHT );
       if( w.iLen > 19 )
         return w.side( 19, REFC_INDIRECT_FREE_KICK_LEFT,
                        REFC_INDIRECT_FREE_KICK_RIGHT );
@@ -345,8 +374,12 @@ RefereeMessageT decodeRefereeWord( const RefereeWord &w )
       return decodeRefereeP( w );
     case 'q':
       return REFC_QUIT;
+    case 'r':  // "red_card_l", or with the player's number "red_card_l_3"
+      return w.side( 9, REFC_RED_CARD_LEFT, REFC_RED_CARD_RIGHT );
     case 't':
       return decodeRefereeT( w );
+    case 'y':  // "yellow_card_r", or "yellow_card_r_5"
+      return w.side( 12, REFC_YELLOW_CARD_LEFT, REFC_YELLOW_CARD_RIGHT );
     default:
       return REFC_ILLEGAL;
   }
@@ -1037,6 +1070,14 @@ const char *SoccerTypes::getRefereeMessageStr( RefereeMessageT rm )
       return "penalty_winner_r";
     case REFC_PENALTY_DRAW:
       return "penalty_draw";
+    case REFC_YELLOW_CARD_LEFT:
+      return "yellow_card_l";
+    case REFC_YELLOW_CARD_RIGHT:
+      return "yellow_card_r";
+    case REFC_RED_CARD_LEFT:
+      return "red_card_l";
+    case REFC_RED_CARD_RIGHT:
+      return "red_card_r";
     default:
       return nullptr;
   }

@@ -251,7 +251,11 @@ enum RefereeMessageT
   REFC_PENALTY_ONFIELD_RIGHT,     // 48
   REFC_PENALTY_WINNER_LEFT,       // 49
   REFC_PENALTY_WINNER_RIGHT,      // 50
-  REFC_PENALTY_DRAW               // 51
+  REFC_PENALTY_DRAW,              // 51
+  REFC_YELLOW_CARD_LEFT,          // 52 a caution of a left player
+  REFC_YELLOW_CARD_RIGHT,         // 53
+  REFC_RED_CARD_LEFT,             // 54 a sending-off of a left player
+  REFC_RED_CARD_RIGHT             // 55
 };
 
 static_assert( REFC_INDIRECT_FREE_KICK_RIGHT == 12, "referee anchor" );
@@ -260,7 +264,8 @@ static_assert( REFC_OFFSIDE_LEFT == 22, "referee anchor" );
 static_assert( REFC_FOUL_LEFT == 28, "referee anchor" );
 static_assert( REFC_GOALIE_CATCH_BALL_LEFT == 33, "referee anchor" );
 static_assert( REFC_PENALTY_WINNER_LEFT == 49, "referee anchor" );
-static_assert( REFC_PENALTY_DRAW == 51, "number of referee messages" );
+static_assert( REFC_PENALTY_DRAW == 51, "referee anchor" );
+static_assert( REFC_RED_CARD_RIGHT == 55, "number of referee messages" );
 
 // The commands to the server. CMD_MAX_COMMANDS sizes every table that is
 // kept per command type.

@@ -135,15 +135,24 @@ protected:
   }
 
   // A global view of the given cycle in which all eleven teammates are
-  // seen.
+  // seen. As the server sends one every cycle, the views of the cycles
+  // after the last one come first: the coach's clock never jumps ahead.
   void globalView( int iCycle )
+  {
+    const int iLast = wm.getCurrentCycle( );
+    for( int c = iLast >= 0 ? iLast + 1 : iCycle; c < iCycle; c++ )
+      feed( globalViewText( c ) );
+    feed( globalViewText( iCycle ) );
+  }
+
+  static std::string globalViewText( int iCycle )
   {
     std::string str = "(see_global " + std::to_string( iCycle ) +
                       " ((b) 0 0 0 0)";
     for( int i = 1; i <= 11; i++ )
       str += " ((p \"" + std::string( TEAM ) + "\" " + std::to_string( i ) +
              ") " + std::to_string( -i ) + " 5 0 0 0 0)";
-    feed( str + ")" );
+    return str + ")";
   }
 
   void playMode( int iCycle, const std::string &strMode )

@@ -3,6 +3,7 @@
 // check-ball reply, and the range checks of both.
 
 #include "CoachHarness.h"
+#include "RefereeMessageCases.h"
 
 HeteroPlayerSelection sel;
 
@@ -101,4 +102,41 @@ TEST_F( CoachSenseTest, AHeardRequestLeadsToTheResubstitutionOfItsType )
   globalView( 301 );
   coach->handleNewInformation( );
   EXPECT_EQ( "(change_player_type 8 5)", server.receive( ) );
+}
+
+TEST_F( CoachSenseTest, EveryRefereeMessageOfTheServersIsReadWithoutALine )
+{
+  globalView( 100 );
+  for( const referee_cases::RefereeCase &c : referee_cases::CASES )
+  {
+    wm.setPlayMode( referee_cases::PM_BEFORE );
+    testing::internal::CaptureStdout( );
+    testing::internal::CaptureStderr( );
+    EXPECT_TRUE( feed( std::string( "(hear 100 referee " ) + c.strText + ")" ) )
+      << c.strText;
+    const std::string strOut = testing::internal::GetCapturedStdout( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    EXPECT_EQ( referee_cases::expected( c ), wm.getPlayMode( ) ) << c.strText;
+    EXPECT_EQ( "", strOut ) << c.strText;
+    EXPECT_EQ( "", strErr ) << c.strText;
+  }
+}
+
+// The coach's clock is its global view's: one far ahead of the last is
+// dropped with one line, the next real one is taken.
+TEST_F( CoachSenseTest, GlobalViewFarAheadOfTheLastIsDropped )
+{
+  globalView( 300 );
+  testing::internal::CaptureStderr( );
+  EXPECT_FALSE( feed( "(see_global 100000 ((b) 7 7 0 0))" ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( "(SenseHandler::analyzeSeeGlobalMessage) cycle far ahead of the "
+             "last one: (see_global 100000 ((b) 7 7 0 0))\n",
+             strErr );
+  EXPECT_EQ( 300, wm.getCurrentCycle( ) );
+  EXPECT_NEAR( 0, wm.getBallPos( ).getX( ), 1e-9 );
+
+  EXPECT_TRUE( feed( "(see_global 301 ((b) 7 7 0 0))" ) );
+  EXPECT_EQ( 301, wm.getCurrentCycle( ) );
+  EXPECT_NEAR( 7, wm.getBallPos( ).getX( ), 1e-9 );
 }

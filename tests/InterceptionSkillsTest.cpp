@@ -6,6 +6,7 @@
 #include "SkillTestFixture.h"
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -205,6 +206,33 @@ TEST_F( InterceptionSkillsTest, InterceptCloseGoalie )
     else if( c.type == CMD_TURN )
     {
       EXPECT_NEAR( c.dValue, soc.dAngle, 1e-6 );
+    }
+  }
+}
+
+// A world model that holds no number (a hostile server's values) gives no
+// dash along the body and no command with a non-finite value.
+TEST_F( InterceptionSkillsTest, InterceptCloseGoalieOfAStateWithoutNumbers )
+{
+  const double      dNaN       = std::numeric_limits<double>::quiet_NaN( );
+  const VecPosition velAgent[] = { VecPosition( dNaN, 0 ),
+                                   VecPosition( 0, dNaN ) };
+  for( const VecPosition &vel : velAgent )
+  {
+    setAgent( VecPosition( -50, 0 ), 0, vel, OBJECT_TEAMMATE_1 );
+    putBall( VecPosition( -46, 0 ), VecPosition( -1.5, 0 ) );
+    const SoccerCommand soc = player.interceptCloseGoalie( );
+    if( soc.commandType == CMD_DASH )
+    {
+      EXPECT_TRUE( std::isfinite( soc.dPower ) ) << vel;
+    }
+    else if( soc.commandType == CMD_TURN )
+    {
+      EXPECT_TRUE( std::isfinite( soc.dAngle ) ) << vel;
+    }
+    else
+    {
+      EXPECT_EQ( CMD_ILLEGAL, soc.commandType ) << vel;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "MessageVariants.h"
 #include "WorldModelFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -342,3 +343,47 @@ TEST_F( MessageRobustnessTest, MutatedMessagesWithFullStateOn )
   testing::internal::GetCapturedStderr( );
 }
 
+// A body sense and a see of a cycle far ahead of the last one: the update
+// would wait for that cycle, so the player stayed silent until the real
+// clock reached it. They are dropped with one line each, and the next real
+// cycle is updated at once. (The update keeps its bookkeeping for the whole
+// run: the cycles here lie far above those of the tests before.)
+TEST_F( MessageRobustnessTest, CycleFarAheadDoesNotSilenceThePlayer )
+{
+  const int   iBase  = 1000000;
+  const char *strSee = "(see {T} ((f c) 10.5 -20) ((b) 5.5 10 0.1 -0.2))";
+  feedAs( "(init l 7 play_on)" );
+  const struct
+  {
+    int  iCycle;
+    bool bUpdated;
+  } cases[] = {
+    { iBase, true },     { iBase + 1000000, false },
+    { iBase + 1, true }, { iBase + 52, false },  // 51 ahead
+    { iBase + 2, true },
+  };
+  for( const auto &c : cases )
+  {
+    testing::internal::CaptureStderr( );
+    analyze( message_variants::withCycle( SENSE_BEFORE, c.iCycle ) );
+    analyze( message_variants::withCycle( strSee, c.iCycle ) );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    wm( ).takeReceivedMessages( );
+    EXPECT_EQ( c.bUpdated, wm( ).updateAll( ) ) << c.iCycle;
+    if( c.bUpdated )
+    {
+      EXPECT_EQ( "", strErr ) << c.iCycle;
+      EXPECT_EQ( Time( c.iCycle, 0 ), wm( ).getCurrentTime( ) );
+      EXPECT_EQ( Time( c.iCycle, 0 ), wm( ).getTimeLastSeen( OBJECT_BALL ) );
+    }
+    else
+    {
+      EXPECT_NE( std::string::npos,
+                 strErr.find( "(SenseHandler::analyzeSenseMessage) cycle far "
+                              "ahead of the last one" ) )
+        << strErr;
+      EXPECT_EQ( 2, std::count( strErr.begin( ), strErr.end( ), '\n' ) )
+        << strErr;  // the sense's line and the see's
+    }
+  }
+}

@@ -5,6 +5,7 @@
 #include "LoopbackServer.h"
 
 #include "Connection.h"
+#include "RefereeMessageCases.h"
 #include "WorldModelFixture.h"
 
 #include <arpa/inet.h>
@@ -281,6 +282,26 @@ TEST_F( SenseHandlerTest, PenaltyMessagesFreezeOrNameTheShootOutSide )
   EXPECT_EQ( SIDE_LEFT, model->getSidePenalty( ) );
 }
 
+TEST_F( SenseHandlerTest, EveryRefereeMessageOfTheServersIsReadWithoutALine )
+{
+  joinAs( 7, SIDE_LEFT, 100 );
+  for( const referee_cases::RefereeCase &c : referee_cases::CASES )
+  {
+    model->setPlayMode( referee_cases::PM_BEFORE );
+    testing::internal::CaptureStdout( );
+    testing::internal::CaptureStderr( );
+    EXPECT_TRUE(
+      analyze( std::string( "(hear 100 referee " ) + c.strText + ")" ) )
+      << c.strText;
+    const std::string strOut = testing::internal::GetCapturedStdout( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    EXPECT_EQ( referee_cases::expected( c ), model->getPlayMode( ) )
+      << c.strText;
+    EXPECT_EQ( "", strOut ) << c.strText;
+    EXPECT_EQ( "", strErr ) << c.strText;
+  }
+}
+
 // ------------------------------------------------------ teammate messages
 
 struct HearCase
@@ -395,6 +416,71 @@ TEST_F( SenseHandlerTest, SeeOfAnotherCycleThanTheSenseIsRefused )
              strErr.find( "(SenseHandler:analyzeSeeMessage) see and different"
                           " time as sense:20 vs. 21" ) ) << strErr;
   EXPECT_EQ( Time( -1, 0 ), model->getTimeLastRecvSeeMessage( ) );
+}
+
+// A body sense far ahead of the last one (from a hostile server) is dropped
+// with one line, and so is its see; the next real cycle is taken as usual.
+TEST_F( SenseHandlerTest, BodySenseFarAheadOfTheLastCycleIsDropped )
+{
+  joinAs( 7, SIDE_LEFT, 200 );
+  const struct
+  {
+    int  iCycle;
+    bool bTaken;
+  } cases[] = {
+    { 250, true },      // 50 ahead of 200: a few seconds of lost datagrams
+    { 301, false },     // 51 ahead of 250
+    { 100000, false },  // not followed from 301
+    { 251, true },      // the real clock goes on
+    { 251, true },      // and stands still
+  };
+  Time timeLast( 200, 0 );
+  for( const auto &c : cases )
+  {
+    const std::string strSense = "(sense_body " + std::to_string( c.iCycle ) +
+                                 " (view_mode high normal))";
+    std::string strErr;
+    EXPECT_EQ( c.bTaken, analyzeQuietly( strSense, &strErr ) ) << c.iCycle;
+    if( c.bTaken )
+    {
+      timeLast.updateTime( c.iCycle );
+      EXPECT_EQ( "", strErr ) << c.iCycle;
+    }
+    else
+    {
+      EXPECT_EQ( "(SenseHandler::analyzeSenseMessage) cycle far ahead of the "
+                 "last one: " +
+                   strSense + "\n",
+                 strErr );
+    }
+    EXPECT_EQ( timeLast, model->getTimeLastRecvSenseMessage( ) ) << c.iCycle;
+    model->takeReceivedMessages( );
+    EXPECT_EQ( c.bTaken, strSense == model->strLastSenseMessage ) << c.iCycle;
+    // the see of that cycle follows the sense
+    EXPECT_EQ( c.bTaken, analyzeQuietly( "(see " + std::to_string( c.iCycle ) +
+                                           " ((b) 5 0))",
+                                         &strErr ) )
+      << c.iCycle;
+  }
+}
+
+// A clock that really jumped (datagrams lost while the player stood still)
+// is followed from the message after the dropped one; the first cycle
+// ever heard may be any.
+TEST_F( SenseHandlerTest, ClockThatGoesOnFromAFarCycleIsFollowed )
+{
+  ASSERT_TRUE( analyze( "(init l 7 play_on)" ) );
+  std::string strErr;
+  EXPECT_TRUE(
+    analyzeQuietly( "(sense_body 5000 (view_mode high normal))", &strErr ) );
+  EXPECT_EQ( "", strErr );
+  EXPECT_FALSE(
+    analyzeQuietly( "(sense_body 6000 (view_mode high normal))", &strErr ) );
+  EXPECT_NE( std::string::npos, strErr.find( "far ahead" ) ) << strErr;
+  EXPECT_TRUE(
+    analyzeQuietly( "(sense_body 6001 (view_mode high normal))", &strErr ) );
+  EXPECT_EQ( "", strErr );
+  EXPECT_EQ( Time( 6001, 0 ), model->getTimeLastRecvSenseMessage( ) );
 }
 
 TEST_F( SenseHandlerTest, SeeIsIgnoredWhenFullStateIsOnForTheOwnSide )
@@ -908,6 +994,29 @@ TEST_F( SenseHandlerTest, FullStateBeforeTheKickOffPutsTheBallOnTheCentreSpot )
   EXPECT_NEAR( 0, model->getBallPos( ).getY( ), EPS );
   EXPECT_NEAR( 0, model->getBallSpeed( ), EPS );
   EXPECT_NEAR( -10, model->getAgentGlobalPosition( ).getX( ), EPS );
+}
+
+TEST_F( SenseHandlerTest, GlobalViewAndFullStateFarAheadAreDropped )
+{
+  std::string strFull = FULL_STATE;
+  strFull.replace( strFull.find( "15" ), 2, "90" );
+  const char *const messages[] = {
+    "(see_global 90 ((b) 1.5 -2 0.5 0.1))",
+    strFull.c_str( ),
+  };
+  for( const char *strMsg : messages )
+  {
+    makeListener( );
+    joinAs( 7, SIDE_LEFT, 39 );
+    ASSERT_TRUE( analyze( "(see_global 39 ((b) 9 9 0 0))" ) );
+    std::string strErr;
+    EXPECT_FALSE( analyzeQuietly( strMsg, &strErr ) ) << strMsg;
+    EXPECT_NE( std::string::npos, strErr.find( "cycle far ahead of the last "
+                                               "one" ) )
+      << strErr;
+    EXPECT_NEAR( 9, model->getBallPos( ).getX( ), EPS ) << strMsg;
+    EXPECT_EQ( Time( 39, 0 ), model->getTimeLastRecvSenseMessage( ) );
+  }
 }
 
 // ------------------------------------------------------------- wake-up

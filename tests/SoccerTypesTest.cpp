@@ -22,71 +22,89 @@ struct RefereeCase {
 // Texts that are decoded by their letters at fixed positions rather than by
 // a full comparison.
 const RefereeCase RefereeSpecialCases[] = {
-  { "goal_l_3",                REFC_GOAL_LEFT },      // score appended
-  { "goal_r_12",               REFC_GOAL_RIGHT },
-  { "goal_x",                  REFC_HALF_TIME },      // other letter 5
-  { "kick_off_l)",             REFC_KICK_OFF_LEFT },  // word ends at ')'
-  { "play_on)(see 0",          REFC_PLAY_ON },
-  { "corner_kick_l",           REFC_CORNER_KICK_LEFT },
-  { "cxxxxxxxxxxxl",           REFC_CORNER_KICK_LEFT },  // any 'c' text
-  { "cxxxxxxxxxxxr",           REFC_CORNER_KICK_RIGHT },
-  { "kick_xx_l",               REFC_OFFSIDE_LEFT },   // 'k', letter 5 other
-  { "kick_xx_r",               REFC_OFFSIDE_RIGHT },
-  { "foo__i__l",               REFC_KICK_IN_LEFT },   // 'f' read as 'k'
-  { "foo__o___l",              REFC_KICK_OFF_LEFT },
-  { "foo__x__r",               REFC_OFFSIDE_RIGHT },
-  { "foul_l",                  REFC_FOUL_LEFT },
-  { "time_up_without_a_team",  REFC_TIME_UP_WITHOUT_A_TEAM },
-  { "time_up",                 REFC_TIME_UP },
-  { "time_upx",                REFC_TIME_UP },
-  { "indirect_free_kick_l",    REFC_INDIRECT_FREE_KICK_LEFT },
-  { "indirect_free_kick_r",    REFC_INDIRECT_FREE_KICK_RIGHT },
-  { "drop_ball",               REFC_DROP_BALL },
-  { "d",                       REFC_DROP_BALL },
-  { "h",                       REFC_HALF_TIME },
+  { "goal_l_3", REFC_GOAL_LEFT },  // score appended
+  { "goal_r_12", REFC_GOAL_RIGHT },
+  { "goal_x", REFC_HALF_TIME },           // other letter 5
+  { "kick_off_l)", REFC_KICK_OFF_LEFT },  // word ends at ')'
+  { "play_on)(see 0", REFC_PLAY_ON },
+  { "corner_kick_l", REFC_CORNER_KICK_LEFT },
+  { "cxxxxxxxxxxxl", REFC_CORNER_KICK_LEFT },  // any 'c' text
+  { "cxxxxxxxxxxxr", REFC_CORNER_KICK_RIGHT },
+  { "kick_xx_l", REFC_OFFSIDE_LEFT },  // 'k', letter 5 other
+  { "kick_xx_r", REFC_OFFSIDE_RIGHT },
+  { "foo__i__l", REFC_KICK_IN_LEFT },  // 'f' read as 'k'
+  { "foo__o___l", REFC_KICK_OFF_LEFT },
+  { "foo__x__r", REFC_OFFSIDE_RIGHT },
+  { "foul_l", REFC_FOUL_LEFT },
+  { "foul_charge_l", REFC_FOUL_LEFT },  // the foul named
+  { "foul_push_r", REFC_FOUL_RIGHT },
+  { "foul_multiple_attack_l", REFC_FOUL_LEFT },
+  { "illegal_defense_r", REFC_FOUL_RIGHT },
+  { "catch_fault_l", REFC_FREE_KICK_FAULT_LEFT },
+  { "catch_fault_r", REFC_FREE_KICK_FAULT_RIGHT },
+  { "yellow_card_l_5", REFC_YELLOW_CARD_LEFT },  // player's number
+  { "yellow_card_r", REFC_YELLOW_CARD_RIGHT },
+  { "red_card_l", REFC_RED_CARD_LEFT },
+  { "red_card_r_11", REFC_RED_CARD_RIGHT },
+  { "time_up_without_a_team", REFC_TIME_UP_WITHOUT_A_TEAM },
+  { "time_up", REFC_TIME_UP },
+  { "time_upx", REFC_TIME_UP },
+  { "indirect_free_kick_l", REFC_INDIRECT_FREE_KICK_LEFT },
+  { "indirect_free_kick_r", REFC_INDIRECT_FREE_KICK_RIGHT },
+  { "drop_ball", REFC_DROP_BALL },
+  { "d", REFC_DROP_BALL },
+  { "h", REFC_HALF_TIME },
 };
 
 // Texts that are unknown: other first letters and texts that end before a
 // letter that decides them.
 const RefereeCase RefereeUnknownCases[] = {
-  { "",                        REFC_ILLEGAL },
-  { "xyz",                     REFC_ILLEGAL },
-  { "indirect_free_kick_",     REFC_ILLEGAL },   // 19 letters
-  { "indirect_free_kick)l",    REFC_ILLEGAL },   // cut by the bracket
-  { "i",                       REFC_ILLEGAL },
-  { "kick_off_",               REFC_ILLEGAL },
-  { "kick_off",                REFC_ILLEGAL },
-  { "kick_in_",                REFC_ILLEGAL },
-  { "k",                       REFC_ILLEGAL },
-  { "goal",                    REFC_ILLEGAL },
-  { "goal_kick_",              REFC_ILLEGAL },
-  { "goalie_catch_ball_",      REFC_ILLEGAL },
-  { "b",                       REFC_ILLEGAL },
-  { "back_pass_",              REFC_ILLEGAL },
-  { "c",                       REFC_ILLEGAL },
-  { "corner_kick_",            REFC_ILLEGAL },
-  { "f",                       REFC_ILLEGAL },
-  { "free_kick_",              REFC_ILLEGAL },
-  { "free_kick_fault_",        REFC_ILLEGAL },
-  { "offside_",                REFC_ILLEGAL },
-  { "p",                       REFC_ILLEGAL },
-  { "penalty_",                REFC_ILLEGAL },
-  { "penalty_s",               REFC_ILLEGAL },
-  { "penalty_sx_left",         REFC_ILLEGAL },
-  { "penalty_setup_",          REFC_ILLEGAL },
-  { "penalty_miss_",           REFC_ILLEGAL },
-  { "penalty_onfield_",        REFC_ILLEGAL },
-  { "penalty_winner_",         REFC_ILLEGAL },
-  { "penalty_xyz",             REFC_ILLEGAL },
-  { "t",                       REFC_ILLEGAL },
-  { "time_",                   REFC_ILLEGAL },
-  { "time_x",                  REFC_ILLEGAL },
-  { " play_on",                REFC_ILLEGAL },   // leading blank
+  { "", REFC_ILLEGAL },
+  { "xyz", REFC_ILLEGAL },
+  { "indirect_free_kick_", REFC_ILLEGAL },   // 19 letters
+  { "indirect_free_kick)l", REFC_ILLEGAL },  // cut by the bracket
+  { "i", REFC_ILLEGAL },
+  { "kick_off_", REFC_ILLEGAL },
+  { "kick_off", REFC_ILLEGAL },
+  { "kick_in_", REFC_ILLEGAL },
+  { "k", REFC_ILLEGAL },
+  { "goal", REFC_ILLEGAL },
+  { "goal_kick_", REFC_ILLEGAL },
+  { "goalie_catch_ball_", REFC_ILLEGAL },
+  { "b", REFC_ILLEGAL },
+  { "back_pass_", REFC_ILLEGAL },
+  { "c", REFC_ILLEGAL },
+  { "corner_kick_", REFC_ILLEGAL },
+  { "f", REFC_ILLEGAL },
+  { "free_kick_", REFC_ILLEGAL },
+  { "free_kick_fault_", REFC_ILLEGAL },
+  { "foul_", REFC_ILLEGAL },
+  { "foul_charge", REFC_ILLEGAL },  // no side at the end
+  { "foul_charge_x", REFC_ILLEGAL },
+  { "catch_fault_", REFC_ILLEGAL },
+  { "illegal_defense_", REFC_ILLEGAL },
+  { "yellow_card_", REFC_ILLEGAL },
+  { "red_card_", REFC_ILLEGAL },
+  { "offside_", REFC_ILLEGAL },
+  { "p", REFC_ILLEGAL },
+  { "penalty_", REFC_ILLEGAL },
+  { "penalty_s", REFC_ILLEGAL },
+  { "penalty_sx_left", REFC_ILLEGAL },
+  { "penalty_setup_", REFC_ILLEGAL },
+  { "penalty_miss_", REFC_ILLEGAL },
+  { "penalty_onfield_", REFC_ILLEGAL },
+  { "penalty_winner_", REFC_ILLEGAL },
+  { "penalty_xyz", REFC_ILLEGAL },
+  { "t", REFC_ILLEGAL },
+  { "time_", REFC_ILLEGAL },
+  { "time_x", REFC_ILLEGAL },
+  { " play_on", REFC_ILLEGAL },  // leading blank
 };
 
 TEST(RefereeMessageTest, EveryTextDecodesToItsMessage)
 {
-  for (int i = REFC_ILLEGAL + 1; i <= REFC_PENALTY_DRAW; i++) {
+  for( int i = REFC_ILLEGAL + 1; i <= REFC_RED_CARD_RIGHT; i++ )
+  {
     const RefereeMessageT rm   = static_cast<RefereeMessageT>(i);
     const char*           strT = SoccerTypes::getRefereeMessageStr(rm);
     ASSERT_NE(strT, nullptr) << "message " << i;
