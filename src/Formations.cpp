@@ -630,6 +630,7 @@ bool Formations::readFormations( const char *strFile )
   int         iLineNr         = 0;
   int         iLineInBlock    = 0;
   int         iBlockFormation = FT_ILLEGAL;
+  int         iRoleLines      = 0;
   std::string strLine;
   while( std::getline( in, strLine ) )
   {
@@ -645,7 +646,8 @@ bool Formations::readFormations( const char *strFile )
     }
     if( isCommentLine( strLine ) )
       continue;
-    if( !readDataLine( iLineInBlock, &iBlockFormation, &strLine[0], strWhere ) )
+    if( !readDataLine( iLineInBlock, &iBlockFormation, &strLine[0], strWhere,
+                       &iRoleLines ) )
       bOk = false;
     iLineInBlock = ( iLineInBlock + 1 ) % LINES_IN_BLOCK;
   }
@@ -664,13 +666,25 @@ bool Formations::readFormations( const char *strFile )
               << " data lines" << std::endl;
     bOk = false;
   }
+  if( iRoleLines > 0 )
+    std::cerr << "(Formations::readFormations) file '" << strFile
+              << "' holds one value per role (" << MAX_PLAYER_TYPES << ") on "
+              << iRoleLines << " lines where one per place (" << BEHAVIOURS
+              << ") is read, as in the players' formations "
+              << "file; places " << MAX_PLAYER_TYPES << " to " << BEHAVIOURS - 1
+              << " read 0 there (the coach's own file is given with -f)"
+              << std::endl;
   return bOk;
 }
 
 // Applies data line iLineInBlock (0 .. 8) of a block to the formation
 // *iBlockFormation; line 0 sets that formation, -1 when the block is skipped.
+// A line of one value per place that holds one value per role instead (the
+// players' layout, read by the coach) is counted in *iRoleLines, not
+// reported.
 bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
-                               char *strLine, const std::string &strWhere )
+                               char *strLine, const std::string &strWhere,
+                               int *iRoleLines )
 {
   const int MAX_PLACES = FormationTypeInfo::MAX_PLACES;
   if( iLineInBlock == 0 )
@@ -733,12 +747,13 @@ bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
   Behaviour info[BEHAVIOURS];
   for( int i = 0; i < BEHAVIOURS; i++ )
     info[i] = getBehaviour( fti, i );
-  if( iLineInBlock == 6 )
-    bOk = checkCount( readInts( strLine, iValues, BEHAVIOURS ), BEHAVIOURS,
-                      strWhere );
+  const int iFound = iLineInBlock == 6
+                       ? readInts( strLine, iValues, BEHAVIOURS )
+                       : readDoubles( strLine, dValues, BEHAVIOURS, strWhere );
+  if( BEHAVIOURS > MAX_PLAYER_TYPES && iFound == MAX_PLAYER_TYPES )
+    ( *iRoleLines )++;
   else
-    bOk = checkCount( readDoubles( strLine, dValues, BEHAVIOURS, strWhere ),
-                      BEHAVIOURS, strWhere );
+    bOk = checkCount( iFound, BEHAVIOURS, strWhere );
   for( int i = 0; i < BEHAVIOURS; i++ )
   {
     // clang-format off

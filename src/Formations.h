@@ -154,7 +154,9 @@ public:
 
   // Reads a formations file (see formations.conf for its layout). False
   // when the file cannot be opened or holds a line that is not valid; every
-  // such line is reported with the file name and line number.
+  // such line is reported with the file name and line number. The coach
+  // reads a players' file (one value per role where it reads one per place)
+  // with one line that says so.
   bool readFormations( const char *strFile );
 
   // clang-format off
@@ -184,7 +186,7 @@ private:
   FormationT resolveFormation( FormationT ft, const char *strMethod ) const;
   int        resolvePlace( int iIndex, const char *strMethod ) const;
   bool readDataLine( int iLineInBlock, int *iBlockFormation, char *strLine,
-                     const std::string &strWhere );
+                     const std::string &strWhere, int *iRoleLines );
 };
 
 #endif

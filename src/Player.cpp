@@ -32,17 +32,9 @@ namespace
 // One line on the rules the player goes by where the server's messages
 // do not tell them, and what chose them.
 void showServerRules( const ServerSettings &ss, const PlayerSettings &ps,
-                      std::ostream &os )
+                      bool bInitAnswered, std::ostream &os )
 {
-  const ServerRules &rules    = ss.getServerRules( );
-  const int          iSetting = ps.getCurrentServer( );
-  os << "Server rules: " << rules.getName( )
-     << ( rules.isBackDashByDirection( )
-            ? " (a backward dash goes out as (dash POWER 180))"
-            : " (a backward dash goes out as (dash -POWER))" )
-     << ( iSetting == 0 || iSetting == 1
-            ? ", chosen by the setting current_server"
-            : ", as the server's player parameters show" )
+  os << ss.getServerRules( ).describe( ps.getCurrentServer( ), bInitAnswered )
      << std::endl;
 }
 }
@@ -187,7 +179,7 @@ void Player::mainLoop( )
   }
   if( !WM->waitForNewInformation( ) )
     bContLoop = false;
-  showServerRules( *SS, *PS, std::cout );
+  showServerRules( *SS, *PS, WM->isInitAnswered( ), std::cout );
 
   ACT->sendMessage( "(clang (ver 8 8))" );
   m_visualSystem.init( WM, ACT, this, formations );

@@ -95,3 +95,16 @@ ServerRulesT ServerRules::choose( int iSetting, bool bServerIsCurrent )
     return SR_CURRENT;
   return bServerIsCurrent ? SR_CURRENT : SR_CLASSIC;
 }
+
+std::string ServerRules::describe( int iSetting, bool bInitAnswered ) const
+{
+  std::string str = std::string( "Server rules: " ) + getName( ) +
+                    ( isBackDashByDirection( )
+                        ? " (a backward dash goes out as (dash POWER 180))"
+                        : " (a backward dash goes out as (dash -POWER))" );
+  if( iSetting == 0 || iSetting == 1 )
+    return str + ", chosen by the setting current_server";
+  if( bInitAnswered )
+    return str + ", as the server's player parameters show";
+  return str + ", taken because no server answered";
+}

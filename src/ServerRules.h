@@ -15,6 +15,8 @@
 
 #include "Geometry.h"
 
+#include <string>
+
 // Which server's rules apply.
 enum ServerRulesT
 {
@@ -100,6 +102,12 @@ public:
   // player's setting "current_server" chooses them, otherwise (-1) the
   // current server's when bServerIsCurrent.
   static ServerRulesT choose( int iSetting, bool bServerIsCurrent );
+
+  // The line that tells these rules and what chose them: the setting
+  // "current_server" when iSetting is 0 or 1, else the server's player
+  // parameters, which follow its answer to the init; without an answer
+  // (!bInitAnswered) they are the classic ones, taken for that reason.
+  std::string describe( int iSetting, bool bInitAnswered ) const;
 
 private:
   ServerRulesT m_rules;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -315,8 +316,8 @@ TEST_F(CoachFormationsFileTest, BadFilesGiveOneClearLineEach)
 {
   const std::vector<std::string> good = exampleLines(
       "-52.5 -50 -30 0 0 0 0 0 0 0 -10");
-  std::vector<std::string> nineValues = good;
-  nineValues[3] = "0.1 0 0.5 0 0 0 0 0 0";
+  std::vector<std::string> eightValues = good;
+  eightValues[3] = "0.1 0 0.5 0 0 0 0 0";
   std::vector<std::string> badRole = good;
   badRole[2] = "1 4 4 9 5 5 5 5 5 5 7";
   const struct
@@ -331,8 +332,8 @@ TEST_F(CoachFormationsFileTest, BadFilesGiveOneClearLineEach)
     {"negative formation number", block(-2, good),
      "', line 1: formation number -2 is not between 0 and 14; block "
      "skipped"},
-    {"nine values on a place line", block(2, nineValues),
-     "', line 5: holds 9 of 11 numbers; the missing ones read as 0"},
+    {"eight values on a place line", block(2, eightValues),
+     "', line 5: holds 8 of 11 numbers; the missing ones read as 0"},
     {"role 9", block(2, badRole),
      "', line 4: role 9 of place 3 is not between 0 and 8; line ignored"},
     {"file ends inside a block", "3\n" + good[0] + "\n",
@@ -354,6 +355,35 @@ TEST_F(CoachFormationsFileTest, BadFilesGiveOneClearLineEach)
               std::string::npos)
         << strErr;
   }
+}
+
+TEST_F(CoachFormationsFileTest, LinesOfOneValuePerRoleAreReadAndToldInOneLine)
+{
+  // two blocks whose place lines hold nine values, as a players' file has
+  std::vector<std::string> perRole =
+      exampleLines("-52.5 -50 -30 0 0 0 0 0 0 0 -10");
+  for (int i = 3; i < 8; i++)
+    for (int iCut = 0; iCut < 2; iCut++)
+      perRole[i] = perRole[i].substr(0, perRole[i].rfind(' '));
+  const std::string strPath =
+      writeFile("per-role.conf", block(12, perRole) + block(14, perRole));
+  testing::internal::CaptureStderr();
+  Formations f("", FT_INITIAL, 0);
+  testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  const bool bRead = f.readFormations(strPath.c_str());
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(bRead);
+  EXPECT_EQ(strErr,
+            "(Formations::readFormations) file '" + strPath +
+                "' holds one value per role (9) on 10 lines where one per "
+                "place (11) is read, as in the players' formations file; "
+                "places 9 to 10 read 0 there (the coach's own file is given "
+                "with -f)\n");
+  const auto shown = shownLines(f);
+  EXPECT_NEAR(shownLine(shown, FT_433_OFFENSIVE_LEFT, ATTR_X).at(2), 0.5, EPS);
+  EXPECT_EQ(shownLine(shown, FT_433_OFFENSIVE_LEFT, ATTR_X).at(10), 0);
+  EXPECT_EQ(shownLine(shown, FT_433_OFFENSIVE_RIGHT, MAX_X).at(9), 0);
 }
 
 TEST_F(CoachFormationsFileTest, SkippedBlockLeavesTheNextInStep)
@@ -412,12 +442,21 @@ protected:
 TEST_F(ProjectCoachFormationsTest, PlayerFileLeavesPlacesNineAndTenAtZero)
 {
   // the coach reads the first nine values (the player's role values) for
-  // places 0 .. 8 and 0 for places 9 and 10, and says so
+  // places 0 .. 8 and 0 for places 9 and 10, and says so in one line
   testing::internal::CaptureStderr();
   Formations f(strPlayerPath.c_str(), FT_433_OFFENSIVE, 0);
   const std::string strErr = testing::internal::GetCapturedStderr();
-  EXPECT_NE(strErr.find("holds 9 of 11 numbers; the missing ones read as 0"),
-            std::string::npos);
+  EXPECT_TRUE(f.isFileRead());
+  EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'), 1) << strErr;
+  EXPECT_EQ(strErr.rfind("(Formations::readFormations) file '" +
+                             strPlayerPath + "' holds one value per role (9) on ",
+                         0),
+            0u)
+      << strErr;
+  EXPECT_NE(strErr.find("as in the players' formations file; places 9 to 10 "
+                        "read 0 there"),
+            std::string::npos)
+      << strErr;
   const auto lines = shownLines(f);
   // formation 2 of the player's file, attraction x per role 0 .. 8
   const double dAttrX[] = {0.0, 0.1, 0.6, 0.5, 0.6, 0.6, 0.6, 0.6, 0.6, 0, 0};

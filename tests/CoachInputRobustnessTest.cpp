@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -177,7 +178,13 @@ TEST( CoachInputRobustnessTest, FormationsFileVariantsAreReadOrReported )
     testing::internal::CaptureStderr( );
     const bool bOk = fs.readFormations( strFile.c_str( ) );
     const std::string strErr = testing::internal::GetCapturedStderr( );
-    EXPECT_EQ( bOk, strErr.empty( ) ) << "variant " << i << ": " << strErr;
+    // A place line cut to one value per role is read as a players' file
+    // line: the file is read, with one line that says so.
+    const bool bPerRoleNote =
+      std::count( strErr.begin( ), strErr.end( ), '\n' ) == 1 &&
+      strErr.find( "' holds one value per role (9) on " ) != std::string::npos;
+    EXPECT_EQ( bOk, strErr.empty( ) || bPerRoleNote )
+      << "variant " << i << ": " << strErr;
     testing::internal::CaptureStderr( );
     expectFormationsInRange( fs, i );
     testing::internal::GetCapturedStderr( );

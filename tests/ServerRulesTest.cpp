@@ -1,7 +1,7 @@
 // The server's rules that a 9.3 client is not told: what goes out for a
 // dash, what the server makes of it under the classic and the current
-// rules, the stamina it costs, the catch direction limit and the choice of
-// the rules.
+// rules, the stamina it costs, the catch direction limit, the choice of
+// the rules and the line that tells what chose them.
 
 #include "ServerRules.h"
 
@@ -224,4 +224,34 @@ TEST( ServerRules, TheSettingOverridesWhatTheServerShows )
   for( const auto &c : cases )
     EXPECT_EQ( c.rules, ServerRules::choose( c.iSetting, c.bServerIsCurrent ) )
       << c.iSetting << " " << c.bServerIsCurrent;
+}
+
+TEST( ServerRules, TheLineTellsWhatChoseTheRules )
+{
+  const std::string strClassic =
+    "Server rules: classic (a backward dash goes out as (dash -POWER))";
+  const std::string strCurrent =
+    "Server rules: current (a backward dash goes out as (dash POWER 180))";
+  const struct
+  {
+    ServerRulesT rules;
+    int          iSetting;
+    bool         bInitAnswered;
+    std::string  strLine;
+  } cases[] = {
+    { SR_CLASSIC, -1, false,
+      strClassic + ", taken because no server answered" },
+    { SR_CLASSIC, -1, true,
+      strClassic + ", as the server's player parameters show" },
+    { SR_CURRENT, -1, true,
+      strCurrent + ", as the server's player parameters show" },
+    { SR_CLASSIC, 0, false,
+      strClassic + ", chosen by the setting current_server" },
+    { SR_CURRENT, 1, true,
+      strCurrent + ", chosen by the setting current_server" },
+  };
+  for( const auto &c : cases )
+    EXPECT_EQ( c.strLine,
+               ServerRules( c.rules ).describe( c.iSetting, c.bInitAnswered ) )
+      << c.iSetting << " " << c.bInitAnswered;
 }

@@ -203,6 +203,7 @@ void Server::step() {
   autoKickOff();
   if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
     m_kickedOffOnce = true;
+    std::cout << "kick-off at cycle " << w.time << std::endl;
     if (m_settings.currentServer) enforcePtMax();
   }
   m_playerCommands.executeAll();

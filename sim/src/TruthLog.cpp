@@ -88,7 +88,7 @@ void TruthLog::write(const World& w) {
     out.push_back('\n');
   }
   m_refereeTexts.clear();
-  if (out.size() > (1u << 16)) flush();
+  if (out.size() > (1u << 16) || Clock::now() - m_lastFlush >= std::chrono::seconds(1)) flush();
 }
 
 void TruthLog::flush() {
@@ -96,6 +96,7 @@ void TruthLog::flush() {
   m_out << m_buffer;
   m_buffer.clear();
   m_out.flush();
+  m_lastFlush = Clock::now();
 }
 
 }  // namespace standin

@@ -1,6 +1,7 @@
 #ifndef STANDIN_TRUTHLOG_H
 #define STANDIN_TRUTHLOG_H
 
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 namespace standin {
 
 // The truth log: per step the play mode, the score and the true state of
-// the ball and of every player on the field (format in sim/README.md).
+// the ball and of every player on the field (format in sim/README.md). It
+// goes to the file in chunks, and at least once a second, so that the file
+// tells how far the game has come.
 class TruthLog {
  public:
   // Opens the file; false with a reason when it cannot be written.
@@ -22,8 +25,10 @@ class TruthLog {
   void flush();
 
  private:
+  using Clock = std::chrono::steady_clock;
   std::ofstream m_out;
   std::string m_buffer;
+  Clock::time_point m_lastFlush = Clock::now();
   std::vector<std::string> m_refereeTexts;
 };
 

@@ -1,8 +1,10 @@
 // The stand-in program as the match runner sees it: its first and last
-// lines on standard output, and its exit status.
+// lines on standard output, the start and the end of the game between them,
+// and its exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -40,6 +42,12 @@ TEST(BinaryTest, AnEmptyShortGameEndsWithTheFinalScore) {
       << r.lines.front();
   EXPECT_EQ(r.lines.back(), "final score: - 0 - 0 -");
   EXPECT_EQ(r.status, 0);
+  // The start of the game comes before its end, once.
+  const auto kickOff = std::find(r.lines.begin(), r.lines.end(), "kick-off at cycle 0");
+  const auto timeOver = std::find(r.lines.begin(), r.lines.end(), "time over at cycle 10");
+  EXPECT_NE(kickOff, r.lines.end());
+  EXPECT_LT(kickOff, timeOver);
+  EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "kick-off at cycle 0"), 1);
 }
 
 TEST(BinaryTest, BadOptionsGiveOneLineAndStatusTwo) {
