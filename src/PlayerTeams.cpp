@@ -1246,7 +1246,8 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // the ball after the last touch the goalkeeper saw may have kicked it
 // without a change of course that shows (two players kicking in one
 // cycle, say), so that ball is not caught either. After its own set-play
-// kick the goalkeeper does not take the ball into its hands either.
+// kick the goalkeeper does not take the ball into its hands either, also
+// when no body sense confirmed the kick as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
@@ -1263,7 +1264,7 @@ bool Player::mayGoalieCatch( ) const
     Log.log( 730, "goalie: a teammate may have touched it last, no catch" );
     return false;
   }
-  if( WM->isAgentSetPlayKicker( ) )
+  if( WM->isAgentSetPlayKicker( ) || WM->hasAgentSentSetPlayKick( ) )
   {
     Log.log( 730, "goalie: own set-play ball, no catch" );
     return false;

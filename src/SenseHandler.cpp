@@ -883,6 +883,9 @@ bool SenseHandler::analyzeRefereeMessage( int iTime, char *strReferee )
     case REFC_GOALIE_CATCH_BALL_RIGHT:
       WM->processCatchedBall( rm, time );
       break;
+    case REFC_DROP_BALL:
+      WM->noteDropBall( );
+      break;
     case REFC_PENALTY_MISS_LEFT:
     case REFC_PENALTY_MISS_RIGHT:
     case REFC_PENALTY_SCORE_LEFT:

@@ -982,6 +982,14 @@ public:
   // not touch the ball again after a dash.
   bool        isAgentSetPlayKicker( ) const;
   bool        hasAgentDashedSinceSetPlayKick( ) const;
+  // The agent sent a kick or a tackle in an own dead ball, whether or not a
+  // body sense confirmed it as a touch, and since then no other player was
+  // seen touching the ball and the referee called no new dead ball, drop
+  // ball or kick-off.
+  bool        hasAgentSentSetPlayKick( ) const;
+  // The referee dropped the ball (no play mode of its own: play on follows
+  // at once): a set-play kick sent before it no longer counts.
+  void        noteDropBall( );
   // A teammate other than the agent stood within kicking distance of the
   // rolling ball at or after the last touch known of another player than
   // the agent: it may have touched it without a change of course that
@@ -1011,6 +1019,14 @@ private:
   // after the set-play kick is noted. True for a tackle that may have won
   // the ball, whose effect the model does not follow.
   bool        noteAgentCommandForBallTouch( const SoccerCommand &soc );
+  // The commands just sent: a kick or a tackle among them in an own dead
+  // ball (the mode now or the one the decision had) is noted. Runs on the
+  // send path, possibly inside the send alarm: assignments only.
+  void        noteSentCommandsForSetPlay( const SoccerCommand commands[],
+                                          int                 iCommands );
+  // Another player touched the ball in the course seen since the see of
+  // timeRef: a set-play kick sent before that see is answered.
+  void        noteOtherTouchSinceSentKick( Time timeRef );
   // The player within kicking distance of one of the iPoints points
   // posKick (where the ball was when it changed course): see
   // updateBallTouchAfterSee; OBJECT_ILLEGAL for none.
@@ -1034,6 +1050,7 @@ private:
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
   Time        m_timeDeadBallUs          = Time( -1, 0 );  // last update in one
+  Time        m_timeSetPlayKickSent     = Time( -1, 0 );  // (-1,0): none
   // The ball as last seen with a velocity: what the next see compares with.
   VecPosition m_posBallTouchCheck;
   VecPosition m_velBallTouchCheck;

@@ -1356,6 +1356,7 @@ bool WorldModel::processQueuedCommands( SoccerCommand commands[],
     queuedCommands[c]      = commands[i];
     queuedCommands[c].time = getCurrentTime( );
   }
+  noteSentCommandsForSetPlay( commands, iCommands );
   return true;
 }
 
@@ -2860,6 +2861,47 @@ bool WorldModel::hasAgentDashedSinceSetPlayKick( ) const
   return isAgentSetPlayKicker( ) && m_bDashedSinceSetPlayKick;
 }
 
+bool WorldModel::hasAgentSentSetPlayKick( ) const
+{
+  return m_timeSetPlayKickSent.getTime( ) >= 0;
+}
+
+void WorldModel::noteDropBall( )
+{
+  m_timeSetPlayKickSent = Time( -1, 0 );
+}
+
+// The touch the body sense confirms needs the model's ball within kicking
+// distance, and a see after the kick was sent may show it just beyond: the
+// sent kick itself is what counts here.
+void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
+                                             int                 iCommands )
+{
+  const bool bOwnDeadBall = isDeadBallUs( playMode ) ||
+                            ( m_pmBallTouch != PM_ILLEGAL &&
+                              isDeadBallUs( m_pmBallTouch ) );
+  if( !bOwnDeadBall )
+    return;
+  for( int i = 0; i < iCommands; i++ )
+    if( commands[i].commandType == CMD_KICK ||
+        commands[i].commandType == CMD_TACKLE )
+      m_timeSetPlayKickSent = getCurrentTime( );
+}
+
+// A see of the kick's cycle still shows the ball before the kick, so only
+// a course seen from a later see on tells of another player.
+void WorldModel::noteOtherTouchSinceSentKick( Time timeRef )
+{
+  if( hasAgentSentSetPlayKick( ) && timeRef > m_timeSetPlayKickSent )
+  {
+    Log.log( LOG_BALL_TOUCH,
+             "another player touched the ball of the "
+             "set-play kick sent in cycle %d",
+             m_timeSetPlayKickSent.getTime( ) );
+    m_timeSetPlayKickSent = Time( -1, 0 );
+  }
+}
+
 void WorldModel::setBallToucher( ObjectT obj, Time time )
 {
   if( obj != m_objLastBallToucher )
@@ -3038,11 +3080,14 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
     setBallToucher( OBJECT_ILLEGAL, timeSee - 1 );
     // the agent knows its own kicks: away from the ball it was another
     const VecPosition posPath[] = { posRef, posCourse, posBall };
-    if( isAgentSetPlayKicker( ) && !isAgentNearBallPath( posPath, 3 ) )
+    if( isAgentNearBallPath( posPath, 3 ) )
+      return;
+    if( isAgentSetPlayKicker( ) )
     {
       Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
       m_timeSetPlayKick = Time( -1, 0 );
     }
+    noteOtherTouchSinceSentKick( timeRef );
     return;
   }
 
@@ -3056,6 +3101,8 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
            "%.1f m, player near: %d", dVelOff, iCycles, dBallDist, obj );
   if( obj != OBJECT_ILLEGAL )
     setBallToucher( obj, timeSee - 1 );
+  if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) )
+    noteOtherTouchSinceSentKick( timeRef );
 }
 
 ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],

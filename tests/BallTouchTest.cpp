@@ -422,3 +422,82 @@ TEST_F( BallTouchTest, UnseenTouchFreesTheKickerOnlyAwayFromIt )
     EXPECT_EQ( bAgentNear, wm( ).isAgentSetPlayKicker( ) );
   }
 }
+
+// A kick or a tackle sent in an own dead ball counts as the set-play kick
+// whether or not a body sense confirms it: until another player's touch
+// is seen in a course that starts after the kick's cycle, or the referee
+// calls a new dead ball, a drop ball or a kick-off.
+TEST_F( BallTouchTest, ASetPlayKickSentHoldsUntilAnotherTouchOrANewDeadBall )
+{
+  enum AfterT
+  {
+    AFTER_NOTHING,
+    AFTER_PLAY_ON,
+    AFTER_DROP_BALL,
+    AFTER_KICK_OFF,
+    AFTER_OPPONENT_TOUCH
+  };
+  struct
+  {
+    const char *strName;
+    PlayModeT   pmSent;
+    CommandT    cmd;
+    AfterT      after;
+    bool        bSent;
+  } cases[] = {
+    { "own free kick", PM_FREE_KICK_LEFT, CMD_KICK, AFTER_NOTHING, true },
+    { "own free kick, play on", PM_FREE_KICK_LEFT, CMD_KICK, AFTER_PLAY_ON,
+      true },
+    { "own goal kick, play on", PM_GOAL_KICK_LEFT, CMD_KICK, AFTER_PLAY_ON,
+      true },
+    { "tackle in their offside", PM_OFFSIDE_RIGHT, CMD_TACKLE, AFTER_PLAY_ON,
+      true },
+    { "dash in the own free kick", PM_FREE_KICK_LEFT, CMD_DASH, AFTER_NOTHING,
+      false },
+    { "kick in play on", PM_PLAY_ON, CMD_KICK, AFTER_NOTHING, false },
+    { "kick in their free kick", PM_FREE_KICK_RIGHT, CMD_KICK, AFTER_NOTHING,
+      false },
+    { "then a drop ball", PM_FREE_KICK_LEFT, CMD_KICK, AFTER_DROP_BALL, false },
+    { "then a kick-off", PM_FREE_KICK_LEFT, CMD_KICK, AFTER_KICK_OFF, false },
+    { "then an opponent's touch", PM_FREE_KICK_LEFT, CMD_KICK,
+      AFTER_OPPONENT_TOUCH, false }
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    playModeBecomes( c.pmSent );
+    SoccerCommand soc( c.cmd, 50.0, 0.0 );
+    ASSERT_TRUE( wm( ).processQueuedCommands( &soc, 1 ) );
+    EXPECT_FALSE( wm( ).isAgentSetPlayKicker( ) ) << "nothing confirmed";
+    switch( c.after )
+    {
+      case AFTER_NOTHING:
+        break;
+      case AFTER_PLAY_ON:
+        playModeBecomes( PM_PLAY_ON );
+        break;
+      case AFTER_DROP_BALL:
+        playModeBecomes( PM_PLAY_ON );
+        newCycle( 150 );
+        wm( ).noteDropBall( );
+        playModeBecomes( PM_PLAY_ON );
+        break;
+      case AFTER_KICK_OFF:
+        playModeBecomes( PM_PLAY_ON );
+        playModeBecomes( PM_KICK_OFF_RIGHT );
+        break;
+      case AFTER_OPPONENT_TOUCH:
+        playModeBecomes( PM_PLAY_ON );
+        newCycle( 104 );
+        placePlayer( OBJECT_OPPONENT_9, VecPosition( 10, 5 ) );
+        kvo_test::seeBallKickedAlong(
+          wm( ), ss, { VecPosition( 10.4, 5 ), VecPosition( 12, 3 ) } );
+        ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+        break;
+    }
+    EXPECT_EQ( c.bSent, wm( ).hasAgentSentSetPlayKick( ) );
+  }
+}

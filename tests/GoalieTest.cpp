@@ -907,14 +907,22 @@ std::string objectName( ObjectT o )
 }
 }
 
-class GoalieKickCycleTest : public GoalieTest,
-                            public ::testing::WithParamInterface<KickCycleCase>
+// The goalkeeper fed with the server's texts through a sense handler.
+class GoalieServerTextTest : public GoalieTest
 {
 protected:
   std::unique_ptr<SenseHandler> sense;
   int iKicks = 0, iDashes = 0, iTurns = 0, iNecks = 0, iViews = 0;
 
-  GoalieKickCycleTest( )
+  // The cycle of the set-play kick in a run: the update keeps its message
+  // times for the whole run, so each test plays in cycles of its own.
+  static int newKickCycle( )
+  {
+    static int iRun = 0;
+    return 4529 + 1000 * iRun++;
+  }
+
+  GoalieServerTextTest( )
   {
     // a send alarm armed by a body sense stays far in the future
     ss.setSimulatorStep( 100000 );
@@ -1010,6 +1018,11 @@ protected:
   }
 };
 
+class GoalieKickCycleTest : public GoalieServerTextTest,
+                            public ::testing::WithParamInterface<KickCycleCase>
+{
+};
+
 // After an opponent's offside the goalkeeper walks to the free-kick ball in
 // its area and lays it ahead; the referee calls play on in the kick's
 // cycle, before the body sense that confirms the kick, and the cycle's see
@@ -1018,10 +1031,7 @@ protected:
 TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
 {
   const KickCycleCase &c = GetParam( );
-  // (the update keeps its message times for the whole run: each case
-  // plays in cycles of its own)
-  static int           iRun = 0;
-  const int            T    = 4529 + 1000 * iRun++;
+  const int            T = newKickCycle( );
   const VecPosition    posBall( -43.8, 3.9 );
   const VecPosition    posOpp( -33, 10 );
   VecPosition          posAgent( -45.0, 3.9 );
@@ -1071,4 +1081,118 @@ INSTANTIATE_TEST_SUITE_P(
                      KickCycleCase{ "kick, play on, sense", false, false },
                      KickCycleCase{ "kick, play on, see, sense", false,
                                     true } ),
+  PrintedCaseName( ) );
+
+// ------------------- its own set-play kick, not confirmed as a touch
+
+namespace
+{
+// Who touches the ball after the goalkeeper's free kick, and whether the
+// goalkeeper may then catch it.
+struct UnconfirmedKickCase
+{
+  const char *strName;
+  ObjectT     objToucher;  // OBJECT_ILLEGAL: nobody
+  bool        bCatch;
+  bool        bDropBall = false;  // the referee drops the ball first
+};
+
+void PrintTo( const UnconfirmedKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+}
+
+class GoalieUnconfirmedKickTest
+  : public GoalieServerTextTest,
+    public ::testing::WithParamInterface<UnconfirmedKickCase>
+{
+};
+
+// The goalkeeper lays its free-kick ball ahead in the first cycle it can
+// kick it; the see after the kick shows the ball just beyond its kicking
+// distance, so the body sense that follows confirms no touch. The kick it
+// sent still keeps the ball out of its hands until another player has
+// touched it (an opponent's touch frees it, a teammate's is a back pass)
+// or the referee has dropped the ball.
+TEST_P( GoalieUnconfirmedKickTest, DoesNotCatchUntilAnotherPlayerTouchedIt )
+{
+  const UnconfirmedKickCase &c = GetParam( );
+  const int                  T = newKickCycle( );
+  const VecPosition          posBall( -43.8, 3.9 );
+  const VecPosition          posOpp( -33, 10 );
+  VecPosition                posAgent( -45.0, 3.9 );
+  receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
+  receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
+  senseBody( T - 1, 0.0 );
+  update( );
+  see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
+       posOpp );
+  ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
+
+  senseBody( T, 0.35 );
+  ASSERT_EQ( CMD_KICK, update( ).commandType ) << "the lay-ahead kick";
+  ASSERT_EQ( 1, iKicks );
+  posAgent                   = wm( ).getAgentGlobalPosition( );
+  const VecPosition velAgent = wm( ).getAgentGlobalVelocity( );
+  receive( "(hear " + std::to_string( T ) + " referee play_on)" );
+  const VecPosition posSeen = posAgent +
+                              VecPosition(
+                                wm( ).getMaximalKickDist( ) + 0.1,
+                                ( posBall - posAgent ).getDirection( ), POLAR );
+  see( T, posAgent, velAgent, posSeen, VecPosition( 0, 0 ), posOpp );
+  update( );
+
+  senseBody( T + 1, 0.35 * ss.getPlayerDecay( ) );
+  update( );
+  ASSERT_NE( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) )
+    << "the kick is not confirmed as a touch";
+  ASSERT_FALSE( wm( ).isAgentSetPlayKicker( ) );
+  see( T + 1, wm( ).getAgentGlobalPosition( ), wm( ).getAgentGlobalVelocity( ),
+       wm( ).getBallPos( ), wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
+  EXPECT_TRUE( wm( ).waitForNewInformation( ) );
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+  act->emptyQueue( );
+
+  // two cycles on the toucher, on the side away from the goalkeeper, kicks
+  // the ball lying before it along the x axis
+  if( c.bDropBall )
+  {
+    receive( "(hear " + std::to_string( T + 2 ) + " referee drop_ball)" );
+    receive( "(hear " + std::to_string( T + 2 ) + " referee play_on)" );
+  }
+  setCurrentTime( T + 3 );
+  posAgent                  = wm( ).getAgentGlobalPosition( );
+  const VecPosition posKick = wm( ).getBallPos( );
+  if( c.objToucher != OBJECT_ILLEGAL )
+  {
+    VecPosition posAway = posKick - posAgent;
+    posAway.normalize( );
+    placePlayer( c.objToucher, posKick + posAway * 0.5 );
+    kvo_test::seeBallKickedAlong(
+      wm( ), ss, { posKick, posKick + VecPosition( 1.5, 0 ) } );
+    ASSERT_EQ( c.objToucher, wm( ).getLastBallToucher( ) );
+  }
+  setSeeAtCurrentTime( );
+  placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent, 0 );
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posAgent + VecPosition( 0.8, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  if( c.bCatch )
+    expectSameCommand( player->catchBall( ), soc, c.strName );
+  else
+    EXPECT_NE( CMD_CATCH, soc.commandType ) << c.strName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Touches, GoalieUnconfirmedKickTest,
+  ::testing::Values(
+    UnconfirmedKickCase{ "nobody else", OBJECT_ILLEGAL, false },
+    UnconfirmedKickCase{ "an opponent", OBJECT_OPPONENT_9, true },
+    UnconfirmedKickCase{ "a teammate", OBJECT_TEAMMATE_4, false },
+    UnconfirmedKickCase{ "a drop ball", OBJECT_ILLEGAL, true, true } ),
   PrintedCaseName( ) );
