@@ -118,8 +118,6 @@ void expectOwnFreeKickNotCaught( bool bCurrentServer )
 }
 }
 
-// One stand-in per process}
-
 // One stand-in per process: the world model's update keeps message times
 // in function statics (see StandinHarness.h); CTest runs each case alone.
 TEST( GoalieEndToEndTest, CatchesSlowBallsAndPutsThemBackIntoPlay )
