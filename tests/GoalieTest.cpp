@@ -922,6 +922,20 @@ protected:
     return 4529 + 1000 * iRun++;
   }
 
+  // After an opponent's offside, the own free kick with the ball at posBall
+  // in the area: in cycle T - 1 the goalkeeper at posAgent walks to it.
+  void walkToOwnFreeKick( int T, VecPosition posAgent, VecPosition posBall,
+                          VecPosition posOpp )
+  {
+    receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
+    receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
+    senseBody( T - 1, 0.0 );
+    update( );
+    see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
+         posOpp );
+    ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
+  }
+
   GoalieServerTextTest( )
   {
     // a send alarm armed by a body sense stays far in the future
@@ -1035,13 +1049,7 @@ TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
   const VecPosition    posBall( -43.8, 3.9 );
   const VecPosition    posOpp( -33, 10 );
   VecPosition          posAgent( -45.0, 3.9 );
-  receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
-  receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
-  senseBody( T - 1, 0.0 );
-  update( );
-  see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
-       posOpp );
-  ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
+  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T, posAgent, posBall, posOpp ) );
 
   senseBody( T, 0.35 );
   SoccerCommand soc          = update( );
@@ -1122,13 +1130,7 @@ TEST_P( GoalieUnconfirmedKickTest, DoesNotCatchUntilAnotherPlayerTouchedIt )
   const VecPosition          posBall( -43.8, 3.9 );
   const VecPosition          posOpp( -33, 10 );
   VecPosition                posAgent( -45.0, 3.9 );
-  receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
-  receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
-  senseBody( T - 1, 0.0 );
-  update( );
-  see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
-       posOpp );
-  ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
+  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T, posAgent, posBall, posOpp ) );
 
   senseBody( T, 0.35 );
   ASSERT_EQ( CMD_KICK, update( ).commandType ) << "the lay-ahead kick";
