@@ -6,6 +6,7 @@
 // the home positions of formations.conf whatever the ball does; the agent
 // plays on the left side.
 
+#include "BallTouchSteps.h"
 #include "CaseNames.h"
 #include "LoopbackPlayerFixture.h"
 
@@ -996,6 +997,29 @@ TEST_F( DeadBallUsTest, KickableDesignatedDefenderAwayFromTheSpotPlaysOn )
   placeSeenBall( posBall );
   expectSameCommand( walkTo( VecPosition( -32.5, -25 ) ),
                      player->NotKickDeadBallAction( ), "walk" );
+}
+
+// The designated defender that has played the goal-kick ball already and
+// dashed since leaves it to the others, since the goal kick goes on until
+// the ball leaves the penalty area: it walks on to its run position.
+TEST_F( DeadBallUsTest, DesignatedDefenderAfterItsKickAndADashWalksOn )
+{
+  const VecPosition posBall( -40, 16 );
+  const VecPosition posAgent = posBall + VecPosition( 0.5, 0 );
+  setUp( 2, posAgent, 0, PM_GOAL_KICK_LEFT );
+  wm( ).updateBallTouchForPlayMode( );
+  placeSeenBall( posBall );
+  kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 20, 0 ) );
+  ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+  setCurrentTime( NOW + 1 );
+  placeSeenBall( posBall + VecPosition( 20, 20 ) );
+  kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_DASH, 80 ) );
+  ASSERT_TRUE( wm( ).hasAgentDashedSinceSetPlayKick( ) );
+  placeAgent( shirt( 2 ), SIDE_LEFT, posAgent, 0 );
+  placeSeenBall( posBall );
+  ASSERT_TRUE( wm( ).isBallKickable( ) );
+  expectSameCommand( walkTo( VecPosition( -39, 25.66 ) ),
+                     player->NotKickDeadBallAction( ), "walk on" );
 }
 
 TEST_F( DeadBallUsTest, KickableDesignatedDefenderNearTheSpotWalksOn )

@@ -1262,9 +1262,11 @@ SoccerCommand Player::goalKickDefender( VecPosition posRun, bool bDesignated )
 
   if( WM->isBallKickable( ) )
   {
-    if( bDesignated &&
-        posBall.getDistanceTo( VecPosition( GK_SPOT_X, GK_DRIBBLE_SPOT_Y * dSide ) ) >
-          GK_DRIBBLE_DIST )
+    // Once it has kicked the goal-kick ball and dashed since, it leaves the
+    // ball to the others: a second touch would be the kicker's fault.
+    if( bDesignated && !isBallLeftToOthers( ) &&
+        posBall.getDistanceTo( VecPosition(
+          GK_SPOT_X, GK_DRIBBLE_SPOT_Y * dSide ) ) > GK_DRIBBLE_DIST )
     {
       Log.log( 853, "defender dribble" );
       return getFinalKickableCommand( );
