@@ -922,6 +922,20 @@ protected:
     return 4529 + 1000 * iRun++;
   }
 
+  // The see of cycle iTime shows the agent and the ball where the model
+  // has them, the opponent at posOpp: play goes on and the ball lies within
+  // reach of the goalkeeper's hands.
+  void seeCatchableBallInPlayOn( int iTime, VecPosition posOpp )
+  {
+    see( iTime, wm( ).getAgentGlobalPosition( ),
+         wm( ).getAgentGlobalVelocity( ), wm( ).getBallPos( ),
+         wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
+    EXPECT_TRUE( wm( ).waitForNewInformation( ) );
+    EXPECT_TRUE( wm( ).updateAll( ) );
+    ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
+    ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  }
+
   // After an opponent's offside, the own free kick with the ball at posBall
   // in the area: in cycle T - 1 the goalkeeper at posAgent walks to it.
   void walkToOwnFreeKick( int T, VecPosition posAgent, VecPosition posBall,
@@ -1073,12 +1087,7 @@ TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
   update( );
   EXPECT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
   EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
-  see( T + 1, wm( ).getAgentGlobalPosition( ), wm( ).getAgentGlobalVelocity( ),
-       wm( ).getBallPos( ), wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
-  EXPECT_TRUE( wm( ).waitForNewInformation( ) );
-  EXPECT_TRUE( wm( ).updateAll( ) );
-  ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1, posOpp ) );
   EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
 }
@@ -1150,12 +1159,7 @@ TEST_P( GoalieUnconfirmedKickTest, DoesNotCatchUntilAnotherPlayerTouchedIt )
   ASSERT_NE( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) )
     << "the kick is not confirmed as a touch";
   ASSERT_FALSE( wm( ).isAgentSetPlayKicker( ) );
-  see( T + 1, wm( ).getAgentGlobalPosition( ), wm( ).getAgentGlobalVelocity( ),
-       wm( ).getBallPos( ), wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
-  EXPECT_TRUE( wm( ).waitForNewInformation( ) );
-  EXPECT_TRUE( wm( ).updateAll( ) );
-  ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1, posOpp ) );
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
   act->emptyQueue( );
 
