@@ -2,8 +2,10 @@
 #define KVO_TESTS_LOOPBACK_SERVER_H
 
 // A UDP socket on a free loopback port that plays the server in tests: it
-// receives what a Connection sends (waiting at most 10 s) and answers the
-// address it last received from.
+// receives what a Connection sends (waiting at most 10 s) and answers it.
+// The first sender is the client; datagrams from any other address are
+// dropped, since on a busy machine a free port may have been a client's of
+// another test's stand-in a moment ago, which still sends to it.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,6 +21,21 @@ class LoopbackServer
 {
   int         m_fd = -1;
   sockaddr_in m_addrClient{ };
+  bool        m_bClientKnown = false;
+
+  // Whether a datagram from sender is the client's; the first one makes the
+  // sender the client.
+  bool isFromClient( const sockaddr_in &sender )
+  {
+    if( !m_bClientKnown )
+    {
+      m_addrClient   = sender;
+      m_bClientKnown = true;
+      return true;
+    }
+    return sender.sin_port == m_addrClient.sin_port &&
+           sender.sin_addr.s_addr == m_addrClient.sin_addr.s_addr;
+  }
 
 public:
   LoopbackServer( )
@@ -46,16 +63,22 @@ public:
   // empty when none comes.
   std::string receiveBytes( )
   {
-    pollfd p{ m_fd, POLLIN, 0 };
-    if( poll( &p, 1, 10000 ) != 1 )
-      return "";
-    char      buf[65536];
-    socklen_t iLength = sizeof( m_addrClient );
-    const ssize_t n = recvfrom( m_fd, buf, sizeof( buf ), 0,
-                                reinterpret_cast<sockaddr *>( &m_addrClient ),
-                                &iLength );
-    return n > 0 ? std::string( buf, static_cast<std::size_t>( n ) )
-                 : std::string( );
+    for( ;; )
+    {
+      pollfd p{ m_fd, POLLIN, 0 };
+      if( poll( &p, 1, 10000 ) != 1 )
+        return "";
+      char          buf[65536];
+      sockaddr_in   sender{ };
+      socklen_t     iLength = sizeof( sender );
+      const ssize_t n       = recvfrom( m_fd, buf, sizeof( buf ), 0,
+                                        reinterpret_cast<sockaddr *>( &sender ),
+                                        &iLength );
+      if( n < 0 )
+        return "";
+      if( isFromClient( sender ) )
+        return std::string( buf, static_cast<std::size_t>( n ) );
+    }
   }
 
   // The text of the next datagram (up to its first zero byte), or empty.
@@ -74,15 +97,20 @@ public:
       pollfd p{ m_fd, POLLIN, 0 };
       if( poll( &p, 1, 0 ) != 1 )
         return texts;
-      char buf[65536];
-      const ssize_t n = recv( m_fd, buf, sizeof( buf ), 0 );
+      char          buf[65536];
+      sockaddr_in   sender{ };
+      socklen_t     iLength = sizeof( sender );
+      const ssize_t n       = recvfrom( m_fd, buf, sizeof( buf ), 0,
+                                        reinterpret_cast<sockaddr *>( &sender ),
+                                        &iLength );
       if( n <= 0 )
         return texts;
-      texts.emplace_back( buf, static_cast<std::size_t>( n ) );
+      if( isFromClient( sender ) )
+        texts.emplace_back( buf, static_cast<std::size_t>( n ) );
     }
   }
 
-  // Sends str with its terminating zero to the last sender.
+  // Sends str with its terminating zero to the client.
   void send( const std::string &str )
   {
     sendto( m_fd, str.c_str( ), str.size( ) + 1, 0,
