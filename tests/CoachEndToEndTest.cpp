@@ -52,10 +52,20 @@ namespace
       {
         if( !strDir.empty( ) && chdir( strDir.c_str( ) ) != 0 )
           _exit( 127 );
+        // In its own folder its output goes to files there, which a
+        // failed test keeps.
         const int fdNull = open( "/dev/null", O_RDWR );
+        const int fdOut  = strDir.empty( )
+                             ? fdNull
+                             : open( "out.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600 );
+        const int fdErr  = strDir.empty( )
+                             ? fdNull
+                             : open( "err.txt", O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600 );
         dup2( fdNull, STDIN_FILENO );
-        dup2( bCaptureOut ? fds[1] : fdNull, STDOUT_FILENO );
-        dup2( fdNull, STDERR_FILENO );
+        dup2( bCaptureOut ? fds[1] : fdOut, STDOUT_FILENO );
+        dup2( fdErr, STDERR_FILENO );
         std::vector<char *> argv;
         for( const std::string &str : args )
           argv.push_back( const_cast<char *>( str.c_str( ) ) );
@@ -235,12 +245,14 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
 {
   const std::string strBin = KVO_BINARY_DIR;
   // The coach takes a player's request only in the cycle after it was
-  // heard, so the step leaves a loaded machine 100 ms to wake the coach.
-  ChildProcess standin( { strBin + "/sim/standin", "--port", "0",
-                          "--coach-port", "0", "--olcoach-port", "0",
-                          "--step", "100", "--no-auto-kickoff",
-                          "--half-time", "100000", "--seed", "20240601" },
-                        true );
+  // heard, and the request must reach the server in the cycle whose letter
+  // it carries: the step of 200 ms leaves a loaded machine (or a sanitizer
+  // build) time to wake both the test's player and the coach.
+  ChildProcess      standin( { strBin + "/sim/standin", "--port", "0",
+                               "--coach-port", "0", "--olcoach-port", "0", "--step",
+                               "200", "--no-auto-kickoff", "--half-time", "100000",
+                               "--seed", "20240601" },
+                             true );
   ASSERT_TRUE( standin.started( ) );
   std::smatch m;
   const std::string strPorts = standin.readLine( 10000 );
@@ -309,26 +321,29 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
     return player9.count( rePlayOn ) > 0 && lastSenseCycle( player9 ) > 5;
   } ) );
 
-  // Player 9 asks for stamina; nothing changes while the ball is in play.
-  // The coach reads a request only in the cycle after it was heard, and
-  // a loaded machine may wake it a cycle late: the request is said in a
-  // few cycles in a row, each with that cycle's letter.
-  int iCycle = lastSenseCycle( player9 );
-  const int iFirstSay = iCycle;
-  for( int iSays = 0; iSays < 5; iSays++ )
+  // Player 9 asks for stamina in every cycle of 20, with that cycle's
+  // letter; nothing changes while the ball is in play. The coach reads a
+  // request only in the cycle after it was heard, and a loaded machine may
+  // wake it (or this test) a cycle or more late: one request caught is
+  // enough.
+  int        iLastSay          = -1;
+  const auto sayStaminaRequest = [&]
   {
-    const char cLetter = static_cast<char>( 'a' + iCycle % 10 );
-    player9.send( std::string( "(say " ) + cLetter + "sta)" );
-    const int iSaid = iCycle;
-    ASSERT_TRUE( waitUntil( all, [&] {
-      return lastSenseCycle( player9 ) > iSaid;
-    } ) );
-    iCycle = lastSenseCycle( player9 );
-  }
-  const int iWait = iFirstSay + 20;
-  ASSERT_TRUE( waitUntil( all, [&] {
-    return lastSenseCycle( player9 ) >= iWait;
-  } ) );
+    const int iNow = lastSenseCycle( player9 );
+    if( iNow > iLastSay )
+    {
+      const char cLetter = static_cast<char>( 'a' + iNow % 10 );
+      player9.send( std::string( "(say " ) + cLetter + "sta)" );
+      iLastSay = iNow;
+    }
+  };
+  const int iWait = lastSenseCycle( player9 ) + 20;
+  ASSERT_TRUE( waitUntil( all,
+                          [&]
+                          {
+                            sayStaminaRequest( );
+                            return lastSenseCycle( player9 ) >= iWait;
+                          } ) );
   EXPECT_EQ( 0, player9.count( reChange ) );
 
   // At the next dead ball player 9 gets a fresh player of its type.
