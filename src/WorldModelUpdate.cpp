@@ -2885,7 +2885,10 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
   for( int i = 0; i < iCommands; i++ )
     if( commands[i].commandType == CMD_KICK ||
         commands[i].commandType == CMD_TACKLE )
+    {
       m_timeSetPlayKickSent = getCurrentTime( );
+      return;
+    }
 }
 
 // A see of the kick's cycle still shows the ball before the kick, so only
@@ -3078,6 +3081,9 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
              "velocity off by %.2f, position by %.2f", iCycles, dVelOff,
              dPosOff );
     setBallToucher( OBJECT_ILLEGAL, timeSee - 1 );
+    // only the agent's own set-play kick asks who touched it then
+    if( !isAgentSetPlayKicker( ) && !hasAgentSentSetPlayKick( ) )
+      return;
     // the agent knows its own kicks: away from the ball it was another
     const VecPosition posPath[] = { posRef, posCourse, posBall };
     if( isAgentNearBallPath( posPath, 3 ) )

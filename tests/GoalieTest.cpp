@@ -922,31 +922,35 @@ protected:
     return 4529 + 1000 * iRun++;
   }
 
+  // The own free kick after an opponent's offside: the ball in the area,
+  // an opponent watching from outside it.
+  const VecPosition posFreeKickBall = VecPosition( -43.8, 3.9 );
+  const VecPosition posOpponent     = VecPosition( -33, 10 );
+
   // The see of cycle iTime shows the agent and the ball where the model
-  // has them, the opponent at posOpp: play goes on and the ball lies within
-  // reach of the goalkeeper's hands.
-  void seeCatchableBallInPlayOn( int iTime, VecPosition posOpp )
+  // has them: play goes on and the ball lies within reach of the
+  // goalkeeper's hands.
+  void seeCatchableBallInPlayOn( int iTime )
   {
     see( iTime, wm( ).getAgentGlobalPosition( ),
          wm( ).getAgentGlobalVelocity( ), wm( ).getBallPos( ),
-         wm( ).getGlobalVelocity( OBJECT_BALL ), posOpp );
+         wm( ).getGlobalVelocity( OBJECT_BALL ), posOpponent );
     EXPECT_TRUE( wm( ).waitForNewInformation( ) );
     EXPECT_TRUE( wm( ).updateAll( ) );
     ASSERT_EQ( PM_PLAY_ON, wm( ).getPlayMode( ) );
     ASSERT_TRUE( wm( ).isBallCatchable( ) );
   }
 
-  // After an opponent's offside, the own free kick with the ball at posBall
-  // in the area: in cycle T - 1 the goalkeeper at posAgent walks to it.
-  void walkToOwnFreeKick( int T, VecPosition posAgent, VecPosition posBall,
-                          VecPosition posOpp )
+  // The referee's offside and free kick, then in cycle T - 1 the goalkeeper,
+  // 1.2 m from the ball, walks to it.
+  void walkToOwnFreeKick( int T )
   {
     receive( "(hear " + std::to_string( T - 29 ) + " referee offside_r)" );
     receive( "(hear " + std::to_string( T - 19 ) + " referee free_kick_l)" );
     senseBody( T - 1, 0.0 );
     update( );
-    see( T - 1, posAgent, VecPosition( 0, 0 ), posBall, VecPosition( 0, 0 ),
-         posOpp );
+    see( T - 1, VecPosition( -45.0, 3.9 ), VecPosition( 0, 0 ), posFreeKickBall,
+         VecPosition( 0, 0 ), posOpponent );
     ASSERT_EQ( CMD_DASH, update( ).commandType ) << "the walk to the ball";
   }
 
@@ -1060,18 +1064,16 @@ TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
 {
   const KickCycleCase &c = GetParam( );
   const int            T = newKickCycle( );
-  const VecPosition    posBall( -43.8, 3.9 );
-  const VecPosition    posOpp( -33, 10 );
-  VecPosition          posAgent( -45.0, 3.9 );
-  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T, posAgent, posBall, posOpp ) );
+  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T ) );
 
   senseBody( T, 0.35 );
   SoccerCommand soc          = update( );
-  posAgent                   = wm( ).getAgentGlobalPosition( );
+  VecPosition       posAgent     = wm( ).getAgentGlobalPosition( );
   const VecPosition velAgent = wm( ).getAgentGlobalVelocity( );
   if( c.bSeeBeforeKick )
   {
-    see( T, posAgent, velAgent, posBall, VecPosition( 0, 0 ), posOpp );
+    see( T, posAgent, velAgent, posFreeKickBall, VecPosition( 0, 0 ),
+         posOpponent );
     soc = update( );
   }
   ASSERT_EQ( CMD_KICK, soc.commandType ) << "the lay-ahead kick";
@@ -1079,7 +1081,8 @@ TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
   receive( "(hear " + std::to_string( T ) + " referee play_on)" );
   if( c.bSeeAfterHear )
   {
-    see( T, posAgent, velAgent, posBall, VecPosition( 0, 0 ), posOpp );
+    see( T, posAgent, velAgent, posFreeKickBall, VecPosition( 0, 0 ),
+         posOpponent );
     update( );
   }
 
@@ -1087,7 +1090,7 @@ TEST_P( GoalieKickCycleTest, DoesNotCatchAfterItsOwnFreeKick )
   update( );
   EXPECT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
   EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
-  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1, posOpp ) );
+  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1 ) );
   EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) );
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
 }
@@ -1136,22 +1139,20 @@ TEST_P( GoalieUnconfirmedKickTest, DoesNotCatchUntilAnotherPlayerTouchedIt )
 {
   const UnconfirmedKickCase &c = GetParam( );
   const int                  T = newKickCycle( );
-  const VecPosition          posBall( -43.8, 3.9 );
-  const VecPosition          posOpp( -33, 10 );
-  VecPosition                posAgent( -45.0, 3.9 );
-  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T, posAgent, posBall, posOpp ) );
+  ASSERT_NO_FATAL_FAILURE( walkToOwnFreeKick( T ) );
 
   senseBody( T, 0.35 );
   ASSERT_EQ( CMD_KICK, update( ).commandType ) << "the lay-ahead kick";
   ASSERT_EQ( 1, iKicks );
-  posAgent                   = wm( ).getAgentGlobalPosition( );
+  VecPosition       posAgent = wm( ).getAgentGlobalPosition( );
   const VecPosition velAgent = wm( ).getAgentGlobalVelocity( );
   receive( "(hear " + std::to_string( T ) + " referee play_on)" );
   const VecPosition posSeen = posAgent +
                               VecPosition(
                                 wm( ).getMaximalKickDist( ) + 0.1,
-                                ( posBall - posAgent ).getDirection( ), POLAR );
-  see( T, posAgent, velAgent, posSeen, VecPosition( 0, 0 ), posOpp );
+                                ( posFreeKickBall - posAgent ).getDirection( ),
+                                POLAR );
+  see( T, posAgent, velAgent, posSeen, VecPosition( 0, 0 ), posOpponent );
   update( );
 
   senseBody( T + 1, 0.35 * ss.getPlayerDecay( ) );
@@ -1159,7 +1160,7 @@ TEST_P( GoalieUnconfirmedKickTest, DoesNotCatchUntilAnotherPlayerTouchedIt )
   ASSERT_NE( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) )
     << "the kick is not confirmed as a touch";
   ASSERT_FALSE( wm( ).isAgentSetPlayKicker( ) );
-  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1, posOpp ) );
+  ASSERT_NO_FATAL_FAILURE( seeCatchableBallInPlayOn( T + 1 ) );
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
   act->emptyQueue( );
 

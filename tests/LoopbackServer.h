@@ -37,6 +37,31 @@ class LoopbackServer
            sender.sin_addr.s_addr == m_addrClient.sin_addr.s_addr;
   }
 
+  // The client's next datagram within iWaitMs into *pBytes, those of any
+  // other sender dropped; false when none comes or on an error.
+  bool receiveFromClient( int iWaitMs, std::string *pBytes )
+  {
+    for( ;; )
+    {
+      pollfd p{ m_fd, POLLIN, 0 };
+      if( poll( &p, 1, iWaitMs ) != 1 )
+        return false;
+      char          buf[65536];
+      sockaddr_in   sender{ };
+      socklen_t     iLength = sizeof( sender );
+      const ssize_t n       = recvfrom( m_fd, buf, sizeof( buf ), 0,
+                                        reinterpret_cast<sockaddr *>( &sender ),
+                                        &iLength );
+      if( n < 0 )
+        return false;
+      if( isFromClient( sender ) )
+      {
+        pBytes->assign( buf, static_cast<std::size_t>( n ) );
+        return true;
+      }
+    }
+  }
+
 public:
   LoopbackServer( )
   {
@@ -63,22 +88,9 @@ public:
   // empty when none comes.
   std::string receiveBytes( )
   {
-    for( ;; )
-    {
-      pollfd p{ m_fd, POLLIN, 0 };
-      if( poll( &p, 1, 10000 ) != 1 )
-        return "";
-      char          buf[65536];
-      sockaddr_in   sender{ };
-      socklen_t     iLength = sizeof( sender );
-      const ssize_t n       = recvfrom( m_fd, buf, sizeof( buf ), 0,
-                                        reinterpret_cast<sockaddr *>( &sender ),
-                                        &iLength );
-      if( n < 0 )
-        return "";
-      if( isFromClient( sender ) )
-        return std::string( buf, static_cast<std::size_t>( n ) );
-    }
+    std::string strBytes;
+    receiveFromClient( 10000, &strBytes );
+    return strBytes;
   }
 
   // The text of the next datagram (up to its first zero byte), or empty.
@@ -92,22 +104,10 @@ public:
   std::vector<std::string> drain( )
   {
     std::vector<std::string> texts;
-    for( ;; )
-    {
-      pollfd p{ m_fd, POLLIN, 0 };
-      if( poll( &p, 1, 0 ) != 1 )
-        return texts;
-      char          buf[65536];
-      sockaddr_in   sender{ };
-      socklen_t     iLength = sizeof( sender );
-      const ssize_t n       = recvfrom( m_fd, buf, sizeof( buf ), 0,
-                                        reinterpret_cast<sockaddr *>( &sender ),
-                                        &iLength );
-      if( n <= 0 )
-        return texts;
-      if( isFromClient( sender ) )
-        texts.emplace_back( buf, static_cast<std::size_t>( n ) );
-    }
+    std::string              strBytes;
+    while( receiveFromClient( 0, &strBytes ) && !strBytes.empty( ) )
+      texts.push_back( strBytes );
+    return texts;
   }
 
   // Sends str with its terminating zero to the client.
