@@ -62,6 +62,9 @@ private:
     bool        bPrepared = false;
   };
   SetPlayKickRecord m_setPlayKick;
+  // The cycle of the goalkeeper's last kick that lays an own free-kick
+  // ball ahead of it (PlayerTeams.cpp), -1 before the first.
+  int               m_iGoalieLayAheadCycle = -1;
 
 public:
   // Dead-ball bookkeeping shared by the set-play decisions.

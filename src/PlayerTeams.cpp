@@ -1442,7 +1442,12 @@ SoccerCommand Player::goalieTakeFreeKick( VecPosition posAgent )
   }
 
   Log.log( 852, "isBallKickable" );
-  if( WM->getCurrentCycle( ) - 1 == iKickFreeBallCount &&
+  // A lay-ahead kick that missed the ball (the model had it within reach,
+  // the server did not) leaves the free kick standing: it is sent again,
+  // since the timetable's moves need the ball in the goalkeeper's hands.
+  const int iPrevCycle = WM->getCurrentCycle( ) - 1;
+  if( ( iPrevCycle == iKickFreeBallCount ||
+        iPrevCycle == m_iGoalieLayAheadCycle ) &&
       WM->getTimeSinceLastCatch( ) >= GOALIE_LAY_AHEAD_MIN_CYCLES )
   {
     Log.log( 852, "kickto1.1" );
@@ -1450,6 +1455,7 @@ SoccerCommand Player::goalieTakeFreeKick( VecPosition posAgent )
                                           ( posBall - posAgent ).getDirection( ),
                                           POLAR ),
                   GOALIE_LAY_AHEAD_END_SPEED );
+    m_iGoalieLayAheadCycle = WM->getCurrentCycle( );
     ACT->putCommandInQueue( soc );
     return soc;
   }

@@ -881,6 +881,37 @@ TEST_F( GoalieTest, WalksToAFreeKickBallInItsZoneAndLaysItAhead )
                      "lay ahead" );
 }
 
+// A lay-ahead kick that missed (the model had the ball within reach, the
+// server did not, and the free kick stands) is sent again in the next
+// cycle: the ball is not in the goalkeeper's hands, so the timetable's
+// move to the left point would be refused until the referee drops the
+// ball.
+TEST_F( GoalieTest, LaysTheBallAheadAgainWhenTheKickMissedIt )
+{
+  const VecPosition posBall( -46, 8 );
+  newCycle( PM_FREE_KICK_LEFT, VecPosition( -48.5, 8 ), 0 );
+  placeSeenBall( posBall );
+  ASSERT_EQ( CMD_DASH, player->goalieMainLoop( ).commandType ) << "walk";
+
+  for( int i = 1; i <= 2; i++ )
+  {
+    setCurrentTime( iCycle + i );
+    setSeeAtCurrentTime( );
+    const VecPosition posAgent( -47.0, 7.7 );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent, 20 );
+    placeSeenBall( posBall );
+    ASSERT_TRUE( wm( ).isBallKickable( ) );
+    ASSERT_EQ( 1000, wm( ).getTimeSinceLastCatch( ) );  // never caught
+    const VecPosition posAhead = posAgent +
+                                 VecPosition(
+                                   1.3, ( posBall - posAgent ).getDirection( ),
+                                   POLAR );
+    expectSameCommand( player->kickTo( posAhead, 0.3 ),
+                       player->goalieMainLoop( ),
+                       i == 1 ? "lay ahead" : "lay ahead again" );
+  }
+}
+
 // ------------------------ its own set-play kick, from the server's texts
 
 namespace
