@@ -3107,6 +3107,12 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
            "%.1f m, player near: %d", dVelOff, iCycles, dBallDist, obj );
   if( obj != OBJECT_ILLEGAL )
     setBallToucher( obj, timeSee - 1 );
+  // A teammate within reach of where the course changed may have touched
+  // the ball in the same step as the opponent taken for it (a tackle next
+  // to the opponent's kick), also when no see of the goalkeeper's showed
+  // the ball next to it.
+  if( SoccerTypes::isOpponent( obj ) && isTeammateNearBall( posKick, iPoints ) )
+    m_timeTeammateNearBall = timeSee - 1;
   if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) )
     noteOtherTouchSinceSentKick( timeRef );
 }

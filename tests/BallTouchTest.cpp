@@ -197,6 +197,46 @@ TEST_F( BallTouchTest, AChangeWhileNotFollowedForgetsTheToucher )
   }
 }
 
+// A ball lying between an opponent and a teammate, kicked away in the
+// step after the see and seen three steps later far from both: the
+// opponent, clearly nearer, touched it last, and a teammate that stood
+// within reach of it may have touched it in the same step (a tackle), so
+// the ball counts as near a teammate since that touch.
+TEST_F( BallTouchTest, ATeammateWithinReachOfAnOpponentsKickMayHaveTouchedIt )
+{
+  const double      dDecay = ss.getBallDecay( );
+  const VecPosition posKick( 30, 3 );
+  const struct
+  {
+    const char *strName;
+    VecPosition posTeammate;
+    bool        bNear;
+  } cases[] = { { "teammate 1.5 m from the ball", VecPosition( 28.5, 2.8 ),
+                  true },
+                { "teammate 6 m from the ball", VecPosition( 24, 2 ), false } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    placePlayer( OBJECT_OPPONENT_4, posKick + VecPosition( 0.45, 0.1 ) );
+    placePlayer( OBJECT_TEAMMATE_9, c.posTeammate );
+    seeBall( posKick, VecPosition( 0, 0 ) );
+    newCycle( 103 );
+    VecPosition pos = posKick;
+    VecPosition vel( 2.8, 0.3 );
+    for( int i = 0; i < 3; i++ )
+    {
+      pos += vel;
+      vel *= dDecay;
+    }
+    seeBall( pos, vel );
+    EXPECT_EQ( OBJECT_OPPONENT_4, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( c.bNear, wm( ).isTeammateNearBallSinceLastTouch( ) );
+  }
+}
+
 // Right after its own kick the agent does not look at the ball's course:
 // the kick explains the change, even with a teammate closer to the ball.
 TEST_F( BallTouchTest, TheAgentsOwnKickExplainsTheChange )
