@@ -130,12 +130,13 @@ TEST_F( EndToEndCoreTest, PlayerGetsParametersAndASenseAndSendsOneDatagramPerCyc
   if( access( STANDIN.c_str( ), X_OK ) != 0 )
     GTEST_SKIP( ) << "no stand-in at " << STANDIN;
 
+  // The server waits for the agent's "(done)" however long a loaded
+  // machine holds one of its threads: a body sense every cycle needs it.
   StandIn standin;
-  ASSERT_TRUE( standin.start( { "--port", "0", "--coach-port", "0",
-                                "--olcoach-port", "0", "--sync", "--step",
-                                "20", "--expect-players", "1",
-                                "--kickoff-wait", "2", "--start-timeout",
-                                "1" } ) );
+  ASSERT_TRUE( standin.start(
+    { "--port", "0", "--coach-port", "0", "--olcoach-port", "0", "--sync",
+      "--step", "20", "--sync-timeout", "30000", "--expect-players", "1",
+      "--kickoff-wait", "2", "--start-timeout", "1" } ) );
   int iPlayerPort = 0, iTrainerPort = 0, iOlCoachPort = 0;
   ASSERT_TRUE( standin.readPorts( &iPlayerPort, &iTrainerPort,
                                   &iOlCoachPort ) );
