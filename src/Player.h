@@ -223,6 +223,9 @@ public:
   // The field player who takes the current own set play, or OBJECT_ILLEGAL
   // when the goalkeeper takes it or nobody is known.
   ObjectT       chooseDeadBallTeammate( );
+  // Whether the own set play has waited so long that a field player
+  // clearly nearer the ball than the kicker its place names takes it.
+  bool                 isSetPlayLeftToTheNearest( ) const;
   // The kicker of the set plays other than the goal kick and the kick-off.
   ObjectT       chooseTeammate( );
   // The teammates meant to receive the set play: at most one entry; an

@@ -219,6 +219,41 @@ INSTANTIATE_TEST_SUITE_P(
                 VecPosition( 40, 0 ), 9, 7 } ),
   PrintedCaseName( ) );
 
+// An offside free kick just inside the inner band (y < 6): shirt 4, away
+// from the ball, is its kicker, while shirt 3 stands next to the ball. An
+// agent that sees the ball just beyond y = 6 takes 3 for the kicker. Once
+// the set play has lasted as long as a kicker waits before its pass, the
+// field player nearest the ball takes it, on both profiles, and the
+// goalkeeper, nearer still, is never named.
+TEST_F( DeadBallUsTest, ASetPlayLeftUntakenGoesToTheFieldPlayerNearestTheBall )
+{
+  const VecPosition posBall( -44.3, 5.99 );
+  for( int iDropBallTime : { 200, 100 } )
+  {
+    SCOPED_TRACE( "drop ball after " + std::to_string( iDropBallTime ) );
+    ss.setDropBallTime( iDropBallTime );
+    const int iWait = iDropBallTime / 2;  // the kicker's wait before a pass
+    for( const int iTime : { 0, iWait, iWait + 1 } )
+    {
+      SCOPED_TRACE( "set play time " + std::to_string( iTime ) );
+      setUp( 3, VecPosition( -45, 7.2 ), -30, PM_OFFSIDE_RIGHT, iTime );
+      placeSeenBall( posBall );
+      placePlayer( OBJECT_TEAMMATE_4, VecPosition( -38.6, 4.6 ) );
+      placePlayer( OBJECT_TEAMMATE_1, VecPosition( -44.8, 5.5 ) );
+      EXPECT_EQ(
+        nameOf( iTime > iWait ? OBJECT_TEAMMATE_3 : OBJECT_TEAMMATE_4 ),
+        nameOf( player->chooseDeadBallTeammate( ) ) );
+    }
+  }
+  // in play on the set play is over: its kicker is the one of the place
+  setUp( 3, VecPosition( -45, 7.2 ), -30, PM_OFFSIDE_RIGHT, 150 );
+  wm( ).setPlayMode( PM_PLAY_ON );
+  placeSeenBall( posBall );
+  placePlayer( OBJECT_TEAMMATE_4, VecPosition( -38.6, 4.6 ) );
+  EXPECT_EQ( nameOf( OBJECT_TEAMMATE_4 ),
+             nameOf( player->chooseDeadBallTeammate( ) ) );
+}
+
 TEST_F( DeadBallUsTest, CentralMidfielderPassesToTheWingOfShirtSeven )
 {
   // A back pass at (-20, 3): the band of shirt 4; shirt 7 stands at y -14,

@@ -202,6 +202,7 @@ const double SP_BAND_INNER_Y         = 6.0;
 const int    SP_KICK_TIME            = 100;    // cycles before the pass
 const int    SP_CLEAR_TIME           = 189;    // cycles before the clearance
 const int    SP_LAYOUT_DROP_BALL     = 200;    // drop the waits are made for
+const double SP_TAKE_OVER_MARGIN     = 2.0;    // metres nearer than the kicker
 const double SP_WAIT_STAMINA         = 3800.0;
 const double SP_FACE_TOLERANCE       = 10.0;
 const double SP_SETTLE_ANGLE         = 30.0;
@@ -436,7 +437,31 @@ ObjectT Player::chooseDeadBallTeammate( )
     return OBJECT_ILLEGAL;
   if( WM->isKickOffUs( pm ) )
     return WM->getFastestInSetTo( OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL );
-  return chooseTeammate( );
+  const ObjectT objKicker = chooseTeammate( );
+  if( objKicker == OBJECT_ILLEGAL || !isSetPlayLeftToTheNearest( ) )
+    return objKicker;
+  const double  dConf      = PS->getPlayerHighConfThr( );
+  double        dNearest   = 0.0;
+  const ObjectT objNearest = WM->getClosestInSetTo(
+    OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dNearest, dConf );
+  if( objNearest == OBJECT_ILLEGAL || objNearest == objKicker ||
+      WM->getConfidence( objKicker ) < dConf )
+    return objKicker;
+  const double dKicker =
+    WM->getGlobalPosition( objKicker ).getDistanceTo( WM->getBallPos( ) );
+  return dKicker > dNearest + SP_TAKE_OVER_MARGIN ? objNearest : objKicker;
+}
+
+// The kicker comes from the ball's place, which each agent sees a little
+// differently: on a band limit two agents may each take the other for the
+// kicker, and nobody takes the set play until the referee drops the ball.
+// So once the set play has lasted as long as its kicker waits before the
+// pass, a field player clearly nearer the ball than the kicker, who is
+// seen away from it, takes the set play.
+bool Player::isSetPlayLeftToTheNearest( ) const
+{
+  return WM->getPlayMode( ) != PM_PLAY_ON &&
+         getSetPlayTime( ) > getSetPlayCycles( SP_KICK_TIME );
 }
 
 ObjectT Player::getFormationPlayerNearBall( PlayerSetT ps )
