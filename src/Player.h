@@ -223,9 +223,10 @@ public:
   // The field player who takes the current own set play, or OBJECT_ILLEGAL
   // when the goalkeeper takes it or nobody is known.
   ObjectT       chooseDeadBallTeammate( );
-  // Whether the own set play has waited so long that a field player
-  // clearly nearer the ball than the kicker its place names takes it.
-  bool                 isSetPlayLeftToTheNearest( ) const;
+  // The field player that takes the own set play whose place names
+  // objKicker: a teammate clearly nearer the ball once the set play has
+  // waited as long as its kicker would, else objKicker.
+  ObjectT              getSetPlayTakerFor( ObjectT objKicker ) const;
   // The kicker of the set plays other than the goal kick and the kick-off.
   ObjectT       chooseTeammate( );
   // The teammates meant to receive the set play: at most one entry; an

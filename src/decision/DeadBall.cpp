@@ -437,8 +437,19 @@ ObjectT Player::chooseDeadBallTeammate( )
     return OBJECT_ILLEGAL;
   if( WM->isKickOffUs( pm ) )
     return WM->getFastestInSetTo( OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL );
-  const ObjectT objKicker = chooseTeammate( );
-  if( objKicker == OBJECT_ILLEGAL || !isSetPlayLeftToTheNearest( ) )
+  return getSetPlayTakerFor( chooseTeammate( ) );
+}
+
+// The kicker comes from the ball's place, which each agent sees a little
+// differently: on a band limit two agents may each take the other for the
+// kicker, and nobody takes the set play until the referee drops the ball.
+// So once the set play has lasted as long as its kicker waits before the
+// pass, a field player clearly nearer the ball than the kicker, who is
+// seen away from it, takes the set play.
+ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
+{
+  if( objKicker == OBJECT_ILLEGAL || WM->getPlayMode( ) == PM_PLAY_ON ||
+      getSetPlayTime( ) <= getSetPlayCycles( SP_KICK_TIME ) )
     return objKicker;
   const double  dConf      = PS->getPlayerHighConfThr( );
   double        dNearest   = 0.0;
@@ -450,18 +461,6 @@ ObjectT Player::chooseDeadBallTeammate( )
   const double dKicker =
     WM->getGlobalPosition( objKicker ).getDistanceTo( WM->getBallPos( ) );
   return dKicker > dNearest + SP_TAKE_OVER_MARGIN ? objNearest : objKicker;
-}
-
-// The kicker comes from the ball's place, which each agent sees a little
-// differently: on a band limit two agents may each take the other for the
-// kicker, and nobody takes the set play until the referee drops the ball.
-// So once the set play has lasted as long as its kicker waits before the
-// pass, a field player clearly nearer the ball than the kicker, who is
-// seen away from it, takes the set play.
-bool Player::isSetPlayLeftToTheNearest( ) const
-{
-  return WM->getPlayMode( ) != PM_PLAY_ON &&
-         getSetPlayTime( ) > getSetPlayCycles( SP_KICK_TIME );
 }
 
 ObjectT Player::getFormationPlayerNearBall( PlayerSetT ps )
