@@ -86,20 +86,36 @@ TEST_F(MatchStatsProgramTest, FilesAskedForWithAFolderAreWrittenWhereTheyAreName
   EXPECT_NE(access(at("match/replay.html").c_str(), F_OK), 0);
 }
 
-TEST_F(MatchStatsProgramTest, WhatIsNoTruthLogEndsTheProgramWithOneErrorLine) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"no-match"}, {"notes.txt"}, {"missing"}, {"--json", "stats.json", "no-match"}, {"--mean", "match", "no-match"},
+// Whatever the tool refuses, a log that is none or a command line it cannot
+// run, ends it with exit status 2 and one line that names what was wrong.
+TEST_F(MatchStatsProgramTest, WhatIsRefusedEndsTheProgramWithStatus2AndOneErrorLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;  // in the error line
   };
-  for (const std::vector<std::string>& args : cases) {
-    const Outcome r = run(args);
-    EXPECT_NE(r.status, 0) << args.back();
-    EXPECT_EQ(r.out, "") << args.back();
-    ASSERT_FALSE(r.err.empty()) << args.back();
+  const std::vector<Case> cases = {
+      {{"no-match"}, "no-match"},
+      {{"notes.txt"}, "notes.txt"},
+      {{"missing"}, "missing"},
+      {{"--json", "stats.json", "no-match"}, "no-match"},
+      {{"--mean", "match", "no-match"}, "no-match"},
+      {{}, "no truth log"},
+      {{"--bogus", "match"}, "--bogus"},
+      {{"match", "match"}, "bad argument 'match'"},
+      {{"--teams", "", "B", "--json", "stats.json", "match"}, "team names"},
+      {{"--mean", "--json", "stats.json", "match"}, "--mean"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.args.empty() ? std::string("(no arguments)") : c.args.back();
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    ASSERT_FALSE(r.err.empty()) << shown;
     EXPECT_EQ(r.err.rfind("matchstats: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-    EXPECT_NE(r.err.find(args.back()), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
   }
-  EXPECT_NE(access(at("stats.json").c_str(), F_OK), 0) << "nothing is written for a refused log";
+  EXPECT_NE(access(at("stats.json").c_str(), F_OK), 0) << "nothing is written for a refused log or command line";
 }
 
 }  // namespace
