@@ -59,11 +59,10 @@ const char* const kScript = R"PAGE(;
   const speedSelect = document.getElementById('speed');
   const info = document.getElementById('info');
 
-  let scale = parseFloat(params.get('scale'));
-  if (!(scale > 0 && scale < 100))
-    scale = Math.max(3, Math.min(12, Math.floor((window.innerWidth - 4) / (2 * (HALF_LENGTH + MARGIN)))));
-  canvas.width = Math.round(2 * (HALF_LENGTH + MARGIN) * scale);
-  canvas.height = Math.round(2 * (HALF_WIDTH + MARGIN) * scale);
+  const MIN_SCALE = 3, MAX_SCALE = 12;
+  const givenScale = parseFloat(params.get('scale'));
+  const scaleGiven = givenScale > 0 && givenScale < 100;
+  let scale = scaleGiven ? givenScale : MIN_SCALE;
   const px = x => (x + HALF_LENGTH + MARGIN) * scale;
   const py = y => (y + HALF_WIDTH + MARGIN) * scale;
 
@@ -148,6 +147,23 @@ const char* const kScript = R"PAGE(;
         REPLAY.teams[0] + ' ' + left + ' - ' + right + ' ' + REPLAY.teams[1] + '    ' + REPLAY.modes[mode];
   }
 
+  // Whole pixels per metre that fit the drawn field into the window's width,
+  // and into its height less the controls and the cycle line below the
+  // field, so that both stay in view.
+  function fittedScale() {
+    const root = document.documentElement;
+    const below = document.getElementById('controls').offsetHeight + info.offsetHeight;
+    const byWidth = (root.clientWidth - 4) / (2 * (HALF_LENGTH + MARGIN));
+    const byHeight = (root.clientHeight - below) / (2 * (HALF_WIDTH + MARGIN));
+    return Math.max(MIN_SCALE, Math.min(MAX_SCALE, Math.floor(Math.min(byWidth, byHeight))));
+  }
+  function fit() {
+    if (!scaleGiven) scale = fittedScale();
+    canvas.width = Math.round(2 * (HALF_LENGTH + MARGIN) * scale);
+    canvas.height = Math.round(2 * (HALF_WIDTH + MARGIN) * scale);
+    show(current);
+  }
+
   let timer = null;
   function tick() {
     if (current >= frames.length - 1) {
@@ -193,7 +209,9 @@ const char* const kScript = R"PAGE(;
     start = frames.findIndex(f => f[0] >= cycle);
   }
   statsTable();
-  show(start >= 0 ? start : REPLAY.start);
+  show(start >= 0 ? start : REPLAY.start);  // the cycle line first: its height counts in the fit
+  fit();
+  if (!scaleGiven) window.addEventListener('resize', fit);
   if (params.get('play') === '1') play();
 })();
 </script>

@@ -18,9 +18,12 @@ namespace matchstats {
 // The page opens at openingFrame(). It reads options from its address's
 // fragment: "#frame=N" or "#cycle=T" to open at a record or at the first
 // record of a cycle instead, "scale=S" for S pixels per
-// metre, "play=1" to start playing. The canvas sits at the page's top left
-// corner; a point (x, y) of the field is drawn at pixel
-// ((x + 57.5) * S, (y + 39) * S).
+// metre, "play=1" to start playing. Without a scale the field is fitted to
+// the window, when the page opens and whenever the window is resized: whole
+// pixels per metre (3 to 12) that fit its width, and its height less the
+// controls and the cycle and score line below the field, so that both stay
+// in view. The canvas sits at the page's top left corner; a point (x, y) of
+// the field is drawn at pixel ((x + 57.5) * S, (y + 39) * S).
 class ReplayPage {
  public:
   static constexpr double kMarginMetres = 5.0;  // drawn around the field

@@ -9,18 +9,18 @@
 #include "MatchStats.h"
 #include "ReplayPage.h"
 #include "StatsReport.h"
+#include "TeamNames.h"
 #include "TruthLogFile.h"
 #include "TruthLogReader.h"
 
 namespace {
 
-constexpr std::size_t kMaxTeamName = 32;
-
 struct Options {
   std::vector<std::string> logs;
   std::string json;
   std::string replay;
-  std::array<std::string, 2> teams{{"left", "right"}};
+  matchstats::TeamNames::Names teams;
+  bool teamsGiven = false;
   bool quiet = false;
   bool mean = false;
 };
@@ -34,17 +34,12 @@ const char* const kUsage =
     "  --mean         prints the means of several games' statistics instead\n"
     "  --json FILE    writes them as JSON too\n"
     "  --replay FILE  writes the replay page (one self-contained HTML file)\n"
-    "  --teams L R    the team names for the table and the page\n"
+    "  --teams L R    the team names for the table and the page; without it,\n"
+    "                 the names in the final score line of standin.out beside\n"
+    "                 the truth log, else left and right\n"
     "  --quiet        no table on standard output\n"
     "  FILE is taken from the working directory, also with a match folder;\n"
     "  nothing is written that is not asked for.\n";
-
-bool validTeamName(const std::string& s) {
-  if (s.empty() || s.size() > kMaxTeamName) return false;
-  for (const char c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  return true;
-}
 
 // 0: run, 1: help, 2: error (already reported).
 int parse(int argc, char** argv, Options& o) {
@@ -60,9 +55,11 @@ int parse(int argc, char** argv, Options& o) {
       (a == "--json" ? o.json : o.replay) = argv[++i];
     } else if (a == "--teams" && left >= 2) {
       o.teams = {argv[i + 1], argv[i + 2]};
+      o.teamsGiven = true;
       i += 2;
-      if (!validTeamName(o.teams[0]) || !validTeamName(o.teams[1])) {
-        std::cerr << "matchstats: team names have 1 to " << kMaxTeamName << " printable characters\n";
+      if (!matchstats::TeamNames::valid(o.teams[0]) || !matchstats::TeamNames::valid(o.teams[1])) {
+        std::cerr << "matchstats: team names have 1 to " << matchstats::TeamNames::kMaxName
+                  << " printable characters\n";
         return 2;
       }
     } else if (!a.empty() && a[0] != '-' && (o.logs.empty() || o.mean)) {
@@ -81,6 +78,18 @@ int parse(int argc, char** argv, Options& o) {
     return 2;
   }
   return 0;
+}
+
+// The names that head the sides' columns: those of --teams, else those the
+// folders of the truth logs give when all of them give the same.
+matchstats::TeamNames::Names headings(const Options& o) {
+  if (o.teamsGiven) return o.teams;
+  const matchstats::TeamNames::Names names = matchstats::TeamNames::ofFolder(
+      matchstats::TruthLogFile::resolve(o.logs.front()));
+  for (const std::string& log : o.logs)
+    if (matchstats::TeamNames::ofFolder(matchstats::TruthLogFile::resolve(log)) != names)
+      return matchstats::TeamNames::sides();
+  return names;
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -117,6 +126,7 @@ int main(int argc, char** argv) {
     default:
       break;
   }
+  o.teams = headings(o);
   if (o.mean) {
     std::vector<std::vector<matchstats::StatsReport::Row>> games;
     for (const std::string& path : o.logs) {

@@ -1,7 +1,8 @@
 // The replay page in headless Chromium: a screenshot of a short hand-written
 // truth log must show the field, the players and the ball where the log
-// puts them at the kick-off, and the page's text the cycle as the game's
-// clock reads it. Skipped when Chromium is not installed.
+// puts them at the kick-off, the page's text the cycle as the game's clock
+// reads it, and the field, the controls and the cycle line must lie in the
+// window at common sizes. Skipped when Chromium is not installed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@ constexpr int kScale = 8;  // pixels per metre, given to the page
 constexpr double kOffsetX = 57.5, kOffsetY = 39.0;  // the field's drawn margin, see ReplayPage.h
 constexpr int kWindowWidth = 1000, kWindowHeight = 700;
 constexpr int kChromiumSeconds = 90;
+constexpr int kDriveSeconds = 240;  // page-boxes.py: Chromium's start and one answer after each resize
 constexpr int kToolSeconds = 60;
 constexpr int kTolerance = 16;  // per colour channel, for antialiasing
 
@@ -183,6 +185,57 @@ TEST(ReplayBrowserTest, TheCycleReadsAsTheGamesClock) {
     const std::string slider = elementText(dom, "<input id=\"cycle\"", ">");
     EXPECT_NE(slider.find(" min=\"0\""), std::string::npos) << slider;
     EXPECT_NE(slider.find(" max=\"" + std::to_string(kRecords - 1) + "\""), std::string::npos) << slider;
+  }
+}
+
+struct WindowSize {
+  int width, height;
+};
+
+struct Box {
+  std::string id;
+  int top = 0, bottom = 0, left = 0, right = 0;
+};
+
+// The field is fitted to the window, when the page opens and when the
+// window is resized, so that the controls and the cycle and score line
+// below it stay in view. The page opens in a viewport of the first size and
+// is resized to each of the others in turn (page-boxes.py drives Chromium).
+TEST(ReplayBrowserTest, TheControlsAndTheCycleLineStayInTheWindow) {
+  const std::string browser = chromium();
+  if (browser.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium): replay page not checked";
+  ScratchDir dir("replay_fit");
+  ASSERT_FALSE(dir.path().empty());
+  const std::string page = writePage(dir);
+  ASSERT_FALSE(page.empty());
+  const WindowSize sizes[] = {{1200, 800}, {1600, 700}, {900, 700}};
+  const std::string profile = dir.path() + "/profile", url = "file://" + page;
+  std::vector<std::string> args = {
+      "python3", MATCHSTATS_TEST_DIR "/page-boxes.py", browser, profile, url, "field,controls,info"};
+  for (const WindowSize& w : sizes) args.push_back(std::to_string(w.width) + "x" + std::to_string(w.height));
+  const std::string out = dir.path() + "/boxes.txt", err = dir.path() + "/boxes.err";
+  const int status = runBounded(args, out, kDriveSeconds, err);
+  ASSERT_EQ(status, 0) << "page-boxes.py:\n" << readFile(err);
+  std::istringstream lines(readFile(out));
+  for (const WindowSize& window : sizes) {
+    const std::string size = std::to_string(window.width) + "x" + std::to_string(window.height);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << size << ": no boxes in\n" << readFile(out);
+    std::istringstream boxes(line);
+    int width = 0, height = 0;
+    ASSERT_TRUE(boxes >> width >> height) << size << ": " << line;
+    EXPECT_EQ(width, window.width) << line;
+    EXPECT_EQ(height, window.height) << line;
+    for (const char* id : {"field", "controls", "info"}) {
+      Box b;
+      ASSERT_TRUE(boxes >> b.id >> b.top >> b.bottom >> b.left >> b.right) << size << ": no box of " << id;
+      EXPECT_EQ(b.id, id);
+      EXPECT_GE(b.top, 0) << size << ": " << id;
+      EXPECT_LE(b.bottom, window.height) << size << ": " << id << " below the window's edge";
+      EXPECT_GT(b.bottom, b.top) << size << ": " << id;
+      EXPECT_GE(b.left, 0) << size << ": " << id;
+      EXPECT_LE(b.right, window.width) << size << ": " << id << " beyond the window's edge";
+    }
   }
 }
 
