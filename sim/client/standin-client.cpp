@@ -9,7 +9,10 @@
 // kick-off place and stands there (number 10 still plays its side's
 // kick-offs). It ends on the referee's time_over or
 // when the server has been silent for a few seconds; with --leave-at it
-// leaves in the middle of the game, as a crashed client would.
+// leaves in the middle of the game, as a crashed client would. As a coach
+// with --types-after it gives players 2 to 11 of its team type 1, that long
+// after its admission, as the team's coach chooses player types before the
+// kick-off.
 //
 // It is test tooling for the match runner: small on purpose.
 
@@ -20,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +43,7 @@ struct Options {
   bool passive = false;  // stands at its kick-off place: no chasing, no kicks
   int quietSeconds = 3;  // end after this long without a datagram
   int leaveAt = -1;      // cycle at which it leaves without a goodbye (-1: never)
+  int typesAfterMs = -1;  // coach: ms after its admission to change the player types (-1: never)
 };
 
 // What the script remembers from the server's messages.
@@ -58,9 +63,10 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: standin-client --host H --port P --team NAME [--num N] [--goalie]\n"
                "                      [--coach] [--sync] [--passive] [--quiet SECONDS]\n"
-               "                      [--leave-at CYCLE]\n"
+               "                      [--leave-at CYCLE] [--types-after MS]\n"
                "  --port is the player port, or the online coach's port with --coach.\n"
-               "  --leave-at ends the client, without a goodbye, at that cycle's sense_body.\n");
+               "  --leave-at ends the client, without a goodbye, at that cycle's sense_body.\n"
+               "  --types-after gives the coach's players 2 to 11 type 1, MS ms after its admission.\n");
 }
 
 bool toInt(const char* s, int lo, int hi, int& out) {
@@ -114,6 +120,11 @@ bool parseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--leave-at" && hasValue) {
       if (!toInt(argv[++i], 0, 1000000, o.leaveAt)) {
         std::fprintf(stderr, "standin-client: bad cycle '%s'\n", argv[i]);
+        return false;
+      }
+    } else if (a == "--types-after" && hasValue) {
+      if (!toInt(argv[++i], 0, 600000, o.typesAfterMs)) {
+        std::fprintf(stderr, "standin-client: bad time '%s'\n", argv[i]);
         return false;
       }
     } else {
@@ -290,7 +301,10 @@ class Client {
         std::printf("standin-client: player of team %s, side %c, number %d\n", opt_.team.c_str(), st_.side,
                     st_.number);
       std::fflush(stdout);
-      if (opt_.coach) send("(eye on)");
+      if (opt_.coach) {
+        send("(eye on)");
+        admittedAt_ = std::chrono::steady_clock::now();
+      }
       return true;
     }
     if (msg.compare(0, 7, "(error ") == 0 || msg.compare(0, 9, "(warning ") == 0) {
@@ -309,7 +323,10 @@ class Client {
       }
       return true;
     }
-    if (opt_.coach) return true;
+    if (opt_.coach) {
+      changeTypesWhenDue();
+      return true;
+    }
     if (msg.compare(0, 5, "(see ") == 0) {
       see(msg);
       return true;
@@ -338,6 +355,16 @@ class Client {
       st_.goalSeen = st_.lastSense;
       st_.goalDir = dir;
     }
+  }
+
+  // The coach's change of its players' types, once, when it is due.
+  void changeTypesWhenDue() {
+    if (opt_.typesAfterMs < 0 || typesChanged_) return;
+    if (std::chrono::steady_clock::now() - admittedAt_ < std::chrono::milliseconds(opt_.typesAfterMs)) return;
+    typesChanged_ = true;
+    for (int num = 2; num <= 11; ++num) send("(change_player_type " + std::to_string(num) + " 1)");
+    std::printf("standin-client: changed the player types\n");
+    std::fflush(stdout);
   }
 
   // One command a cycle, chosen by the script.
@@ -387,6 +414,8 @@ class Client {
   int fd_ = -1;
   sockaddr_storage server_{};
   socklen_t serverLen_ = 0;
+  std::chrono::steady_clock::time_point admittedAt_;
+  bool typesChanged_ = false;
 };
 
 }  // namespace

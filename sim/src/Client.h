@@ -43,6 +43,7 @@ struct Client {
   bool earOn = false;
   bool thinkPending = false;  // a "(think)" of this cycle awaits its "(done)"
   int coachSays = 0;
+  int typeCommands = 0;  // change_player_type commands received (online coaches)
   PendingCommands pending;
 
   void send(const std::string& text) const {

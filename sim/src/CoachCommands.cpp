@@ -95,6 +95,7 @@ void CoachCommands::changePlayerType(Client& c, int side, const SNode& cmd, std:
 void CoachCommands::coachOnly(Client& c, const SNode& cmd) {
   const std::string& head = cmd.head();
   if (head == "change_player_type") {
+    ++c.typeCommands;  // a choice of player types, also when it is refused
     changePlayerType(c, c.side, cmd, 1);
   } else if (head == "say") {
     if (cmd.size() != 2 || cmd.items[1].isList()) {

@@ -68,6 +68,7 @@ bool Options::isKnown(const std::string& key) {
       "ol_coach_port", "step", "simulator_step", "sync_timeout", "half_time", "halves", "player_types",
       "fullstate_l", "fullstate_r", "seed", "log", "start_timeout", "expect_players", "kickoff_wait",
       "config", "help", "current_server", "linger_steps", "expect_coaches",
+      "expect_types", "types_timeout",
   };
   const std::string k = normalise(key);
   for (const char* known : kKeys)
@@ -95,6 +96,9 @@ std::string Options::usage() {
          "  --kickoff-wait STEPS steps between the players' arrival and the kick-off (default 20)\n"
          "  --no-auto-kickoff    only the trainer's (start) kicks off\n"
          "  --expect-coaches N   the first kick-off also waits for N online coaches with (eye on)\n"
+         "  --expect-types N     the first kick-off also waits for the player types (change_player_type)\n"
+         "                       of N online coaches\n"
+         "  --types-timeout SEC  longest wait for those types, with a warning when it ends (default 30)\n"
          "  --current-server 0|1 the models and forms of the current simulator server\n"
          "  --linger-steps N     steps to go on running after time over (default 0)\n"
          "  --config FILE        settings file of \"key: value\" or \"key = value\" lines\n"
@@ -154,6 +158,13 @@ bool Options::apply(const std::string& rawKey, const std::string& value, bool ha
   if (key == "expect_players") return toInt(value, 0, 22, s.expectPlayers) || badValue(key, value, "0 to 22", err);
   if (key == "kickoff_wait") return toInt(value, 0, 100000, s.kickOffWaitSteps) || badValue(key, value, "0 or more steps", err);
   if (key == "expect_coaches") return toInt(value, 0, 2, s.expectCoaches) || badValue(key, value, "0 to 2", err);
+  if (key == "expect_types") return toInt(value, 0, 2, s.expectTypes) || badValue(key, value, "0 to 2", err);
+  if (key == "types_timeout") {
+    double v = 0;
+    if (!toDouble(value, v) || v < 0 || v > 1e6) return badValue(key, value, "seconds, 0 or more", err);
+    s.typesTimeoutSec = v;
+    return true;
+  }
   if (key == "current_server") return toBool(value, s.currentServer) || badValue(key, value, "0 or 1", err);
   if (key == "linger_steps") return toInt(value, 0, 100000, s.lingerSteps) || badValue(key, value, "0 or more steps", err);
   if (key == "config") return readFile(value, s, err, depth + 1);

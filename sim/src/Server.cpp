@@ -9,12 +9,14 @@
 
 namespace standin {
 
-Server::Server(const Settings& settings)
+Server::Server(const Settings& settings, std::ostream& warnings)
     : m_settings(settings),
+      m_warnings(warnings),
       m_match(settings, paramsFor(settings)),
       m_admission(m_match, m_clients),
       m_playerCommands(m_match, m_clients),
-      m_coachCommands(m_match, m_clients) {}
+      m_coachCommands(m_match, m_clients),
+      m_firstKickOff(settings) {}
 
 bool Server::start(std::string& err) {
   if (!m_playerPort.open(m_settings.port, err) || !m_trainerPort.open(m_settings.coachPort, err) ||
@@ -25,6 +27,7 @@ bool Server::start(std::string& err) {
   m_match.params.set("olcoach_port", m_olcoachPort.port());
   if (!m_settings.logFile.empty() && !m_log.open(m_settings.logFile, err)) return false;
   m_startTime = Clock::now();
+  m_firstKickOff.begin(m_startTime);
   m_nextStep = m_startTime + std::chrono::milliseconds(m_settings.stepMs);
   return true;
 }
@@ -170,6 +173,18 @@ void Server::waitForDone(const std::atomic<bool>& stop) {
   pump(0);  // take what came with the last (done)
 }
 
+FirstKickOff::Arrivals Server::arrivals() const {
+  FirstKickOff::Arrivals a;
+  a.players = m_clients.connectedPlayers();
+  for (const auto& c : m_clients.all()) {
+    if (!c->connected || c->kind != ClientKind::Coach) continue;
+    a.watchingCoaches += c->eyeOn ? 1 : 0;
+    a.choosingCoaches += c->typeCommands > 0 ? 1 : 0;
+    a.typeCommands += c->typeCommands;
+  }
+  return a;
+}
+
 void Server::autoKickOff() {
   World& w = m_match.world;
   Referee& ref = m_match.referee;
@@ -179,14 +194,7 @@ void Server::autoKickOff() {
   }
   bool go;
   if (!m_kickedOffOnce) {
-    int watchingCoaches = 0;
-    for (const auto& c : m_clients.all())
-      watchingCoaches += (c->connected && c->kind == ClientKind::Coach && c->eyeOn) ? 1 : 0;
-    const bool enough = m_clients.connectedPlayers() >= m_settings.expectPlayers &&
-                        watchingCoaches >= m_settings.expectCoaches;
-    m_readySteps = enough ? m_readySteps + 1 : 0;
-    const double waited = std::chrono::duration<double>(Clock::now() - m_startTime).count();
-    go = (enough && m_readySteps > m_settings.kickOffWaitSteps) || waited >= m_settings.startTimeoutSec;
+    go = m_firstKickOff.due(arrivals(), Clock::now());
   } else {
     ++m_readySteps;
     go = m_readySteps > m_settings.kickOffWaitSteps;
@@ -204,6 +212,8 @@ void Server::step() {
   if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
     m_kickedOffOnce = true;
     std::cout << "kick-off at cycle " << w.time << std::endl;
+    const std::string missing = m_firstKickOff.missingTypesWarning(arrivals(), Clock::now());
+    if (!missing.empty()) m_warnings << missing << std::endl;
     if (m_settings.currentServer) enforcePtMax();
   }
   m_playerCommands.executeAll();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Admission.h"
 #include "ClientTable.h"
 #include "CoachCommands.h"
+#include "FirstKickOff.h"
 #include "Match.h"
 #include "PlayerCommands.h"
 #include "TruthLog.h"
@@ -22,7 +24,9 @@ namespace standin {
 // clients' "(done)").
 class Server {
  public:
-  explicit Server(const Settings& settings);
+  // Warnings (a kick-off that came without the expected player types) go
+  // to `warnings`.
+  explicit Server(const Settings& settings, std::ostream& warnings = std::cerr);
 
   // Binds the ports and opens the truth log; false with a reason.
   bool start(std::string& err);
@@ -60,8 +64,10 @@ class Server {
   void enforcePtMax();
   void sendSee(int playerIndex);
   bool anyoneToWaitFor() const;
+  FirstKickOff::Arrivals arrivals() const;
 
   Settings m_settings;
+  std::ostream& m_warnings;
   Match m_match;
   ClientTable m_clients;
   Admission m_admission;
@@ -72,7 +78,8 @@ class Server {
   Clock::time_point m_startTime;
   Clock::time_point m_nextStep;
   std::vector<ScheduledSee> m_sees;
-  int m_readySteps = 0;
+  FirstKickOff m_firstKickOff;
+  int m_readySteps = 0;  // for the kick-offs after the first
   bool m_kickedOffOnce = false;
 };
 

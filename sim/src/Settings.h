@@ -30,6 +30,11 @@ struct Settings {
   // The first kick-off also waits for this many online coaches with the
   // global view on ("(eye on)"), so that they can choose player types.
   int expectCoaches = 0;
+  // The first kick-off also waits until this many online coaches have
+  // chosen their player types (sent a change_player_type), at most
+  // typesTimeoutSec from the moment the players and coaches are there.
+  int expectTypes = 0;
+  double typesTimeoutSec = 30.0;
   // The models and forms of the current simulator server (see README.md):
   // the dash in any direction, the catch direction within a quarter turn,
   // the tackle powers, the stamina capacity, the further parameter keys

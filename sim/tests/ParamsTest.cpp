@@ -165,8 +165,8 @@ TEST(OptionsTest, CommandLineAndSettingsFile) {
   std::string err;
   const std::string cfg = "--config=" + path;
   const char* argv[] = {"standin", "--port", "0", "--coach-port", "7001", cfg.c_str(), "--fullstate-l", "1",
-                        "--no-auto-kickoff", "--player_decay", "0.5"};
-  ASSERT_EQ(Options::parse(11, argv, s, err), Options::Result::Run) << err;
+                        "--no-auto-kickoff", "--player_decay", "0.5", "--expect-types", "2", "--types-timeout", "12.5"};
+  ASSERT_EQ(Options::parse(15, argv, s, err), Options::Result::Run) << err;
   EXPECT_EQ(s.port, 0);
   EXPECT_EQ(s.coachPort, 7001);
   EXPECT_EQ(s.halfTimeCycles, 50);
@@ -174,6 +174,8 @@ TEST(OptionsTest, CommandLineAndSettingsFile) {
   EXPECT_TRUE(s.sync);
   EXPECT_TRUE(s.fullstateL);
   EXPECT_FALSE(s.autoKickOff);
+  EXPECT_EQ(s.expectTypes, 2);
+  EXPECT_DOUBLE_EQ(s.typesTimeoutSec, 12.5);
   ASSERT_EQ(s.params.size(), 2u);
   EXPECT_EQ(s.params[1].first, "player_decay");
   std::remove(path.c_str());
@@ -184,6 +186,7 @@ TEST(OptionsTest, BadOptionsAreRefusedWithAReason) {
       {"--port"}, {"--port", "70000"}, {"--port", "-1"}, {"--step", "0"}, {"--halves", "x"},
       {"--bogus", "1"}, {"port", "6000"}, {"--fullstate-l", "2"}, {"--seed", "-3"},
       {"--config", "/nonexistent/file"}, {"--ball_rand", "abc"}, {"--expect-players", "23"},
+      {"--expect-types", "3"}, {"--types-timeout", "-1"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"standin"};

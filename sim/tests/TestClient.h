@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -136,7 +137,8 @@ class Harness {
     return s;
   }
 
-  explicit Harness(const standin::Settings& s = defaults()) : m_server(s) {
+  explicit Harness(const standin::Settings& s = defaults(), std::ostream& warnings = std::cerr)
+      : m_server(s, warnings) {
     std::string err;
     m_started = m_server.start(err);
     if (m_started) m_thread = std::thread([this] { m_server.run(m_stop); });
