@@ -224,8 +224,8 @@ public:
   // when the goalkeeper takes it or nobody is known.
   ObjectT       chooseDeadBallTeammate( );
   // The field player that takes the own set play whose place names
-  // objKicker: a teammate clearly nearer the ball once the set play has
-  // waited as long as its kicker would, else objKicker.
+  // objKicker: once the set play has waited as long as its kicker would,
+  // the field player nearest the ball, else objKicker.
   ObjectT              getSetPlayTakerFor( ObjectT objKicker ) const;
   // The kicker of the set plays other than the goal kick and the kick-off.
   ObjectT       chooseTeammate( );

@@ -541,3 +541,57 @@ TEST_F( BallTouchTest, ASetPlayKickSentHoldsUntilAnotherTouchOrANewDeadBall )
     EXPECT_EQ( c.bSent, wm( ).hasAgentSentSetPlayKick( ) );
   }
 }
+
+// ------------------------------ a teammate where the ball lay before
+
+class BallPassedTeammateTest : public BallTouchTest
+{
+};
+
+// The ball is seen in cycle 100 at (20, 0) rolling towards the agent at
+// 2.5 m a step, and seen again iGap cycles later on the same course.
+// Teammate 9, first seen in the later see, stands 1.1 m from where the
+// ball lay at the see before and beyond reach of where it lay since: with
+// sees two steps apart the ball passed it in a step that no see showed,
+// so it may have touched the ball and the goalkeeper must not catch it.
+// A see before that lies further back is not taken as where the ball lay.
+TEST_F( BallPassedTeammateTest, TheBallSeenAtTheSeeBeforeCountsAsPassed )
+{
+  const double      dDecay = ss.getBallDecay( );
+  const VecPosition posBefore( 20, 0 );
+  const VecPosition velBefore( -2.5, 0 );
+  const struct
+  {
+    const char *strName;
+    int         iGap;         // cycles between the two sees
+    VecPosition posTeammate;  // teammate 9 in the later see
+    bool        bNear;
+  } cases[] = { { "sees 2 steps apart, teammate where the ball lay", 2,
+                  posBefore + VecPosition( 0.5, 1.0 ), true },
+                { "sees 3 steps apart, teammate where the ball lay", 3,
+                  posBefore + VecPosition( 0.5, 1.0 ), false },
+                { "sees 2 steps apart, teammate away from the ball", 2,
+                  posBefore + VecPosition( 0.5, 6.0 ), false } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    seeBall( posBefore, velBefore );
+    ASSERT_FALSE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+    newCycle( 100 + c.iGap );
+    placePlayer( OBJECT_TEAMMATE_9, c.posTeammate );
+    VecPosition pos = posBefore;
+    VecPosition vel = velBefore;
+    for( int i = 0; i < c.iGap; i++ )
+    {
+      pos += vel;
+      vel *= dDecay;
+    }
+    seeBall( pos, vel );
+    EXPECT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) )
+      << "the course shows no touch";
+    EXPECT_EQ( c.bNear, wm( ).isTeammateNearBallSinceLastTouch( ) );
+  }
+}

@@ -254,6 +254,132 @@ TEST_F( DeadBallUsTest, ASetPlayLeftUntakenGoesToTheFieldPlayerNearestTheBall )
              nameOf( player->chooseDeadBallTeammate( ) ) );
 }
 
+// ------------------------------------ the take-over of an untaken set play
+
+namespace
+{
+// What one agent sees of another field player.
+enum SightT
+{
+  SIGHT_CLEAR,    // seen now with its number
+  SIGHT_OLD,      // last seen 20 cycles ago (confidence 0.8)
+  SIGHT_UNNAMED,  // seen now without a number, kept in the place of shirt 9
+  SIGHT_NONE      // never seen
+};
+
+const char *sightName( SightT sight )
+{
+  switch( sight )
+  {
+    case SIGHT_CLEAR:
+      return "clearly";
+    case SIGHT_OLD:
+      return "20 cycles ago";
+    case SIGHT_UNNAMED:
+      return "without its number";
+    case SIGHT_NONE:
+      return "not at all";
+  }
+  return "?";
+}
+}
+
+// Shirts 3 and 4 by an offside free kick at (-30, 6), on the limit of
+// their bands, once the set play has lasted longer than the kicker's wait.
+// Shirt 4 stands d4 m left of the ball, shirt 3 d3 m below it; each agent
+// sees the ball at the y of its own, and shirt 11 stands far away and sees
+// neither. In the kick-off formation the strategic positions of 4 and 3
+// lie 10 m and 6.1 m from the ball.
+struct TakeOverCase
+{
+  const char *strName;
+  double      dBallY4;  // the ball's y as shirt 4 sees it
+  double      dBallY3;  // as shirt 3 sees it
+  double      d4;
+  double      d3;
+};
+
+void PrintTo( const TakeOverCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class DeadBallUsTakeOverTest
+  : public DeadBallUsTest,
+    public ::testing::WithParamInterface<TakeOverCase>
+{
+protected:
+  const VecPosition posBall = VecPosition( -30, 6 );
+
+  // Whether the agent, shirt iNr at pos, seeing the ball at (-30, dBallY)
+  // and the field player shirt iOther at posOther as sight says, takes the
+  // set play: the take-over names it.
+  bool takes( int iNr, VecPosition pos, double dBallY, int iOther,
+              VecPosition posOther, SightT sight )
+  {
+    setUp( iNr, pos, 0, PM_OFFSIDE_RIGHT, 150 );
+    for( int i = 1; i <= 11; i++ )
+      wm( ).teammateRecord( i ).setTimeLastSeen( Time( -1, 0 ) );
+    placeSeenBall( VecPosition( posBall.getX( ), dBallY ) );
+    switch( sight )
+    {
+      case SIGHT_CLEAR:
+        placePlayer( shirt( iOther ), posOther );
+        break;
+      case SIGHT_OLD:
+        placePlayer( shirt( iOther ), posOther, 20 );
+        break;
+      case SIGHT_UNNAMED:
+        placePlayer( OBJECT_TEAMMATE_9, posOther ).setIsKnownPlayer( false );
+        break;
+      case SIGHT_NONE:
+        break;
+    }
+    return player->chooseDeadBallTeammate( ) == shirt( iNr );
+  }
+};
+
+// Whatever each of the two sees of the other, one of them takes the set
+// play: the kicker hands it over only where the one it hands it to takes
+// it. When both see each other clearly exactly the one nearer the ball
+// takes it. The far player that sees neither never does.
+TEST_P( DeadBallUsTakeOverTest, SomebodyTakesTheSetPlay )
+{
+  const TakeOverCase &c    = GetParam( );
+  const VecPosition   pos4 = posBall + VecPosition( -c.d4, 0 );
+  const VecPosition   pos3 = posBall + VecPosition( 0, c.d3 );
+  const SightT sights[] = { SIGHT_CLEAR, SIGHT_OLD, SIGHT_UNNAMED, SIGHT_NONE };
+  for( const SightT sight4 : sights )
+    for( const SightT sight3 : sights )
+    {
+      SCOPED_TRACE( std::string( "4 sees 3 " ) + sightName( sight4 ) +
+                    ", 3 sees 4 " + sightName( sight3 ) );
+      const bool b4 = takes( 4, pos4, c.dBallY4, 3, pos3, sight4 );
+      const bool b3 = takes( 3, pos3, c.dBallY3, 4, pos4, sight3 );
+      EXPECT_TRUE( b4 || b3 ) << "nobody takes it";
+      if( sight4 == SIGHT_CLEAR && sight3 == SIGHT_CLEAR )
+      {
+        EXPECT_EQ( c.d4 < c.d3, b4 ) << "whether shirt 4 takes it";
+        EXPECT_EQ( c.d3 < c.d4, b3 ) << "whether shirt 3 takes it";
+      }
+    }
+  EXPECT_FALSE(
+    takes( 11, VecPosition( 20, -20 ), c.dBallY4, 4, pos4, SIGHT_NONE ) );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  BandLimit, DeadBallUsTakeOverTest,
+  ::testing::Values(
+    // both see the ball in the band of 4, its kicker
+    TakeOverCase{ "kicker_4_far", 5.99, 5.99, 8, 3 },
+    TakeOverCase{ "kicker_4_a_little_farther", 5.99, 5.99, 4, 3 },
+    TakeOverCase{ "kicker_4_nearer", 5.99, 5.99, 3, 8 },
+    // each sees the ball in the band of the other
+    TakeOverCase{ "each_names_the_other_3_nearer", 6.01, 5.99, 4, 3 },
+    TakeOverCase{ "each_names_the_other_3_far_nearer", 6.01, 5.99, 8, 3 },
+    TakeOverCase{ "each_names_the_other_4_nearer", 6.01, 5.99, 3, 8 } ),
+  PrintedCaseName( ) );
+
 TEST_F( DeadBallUsTest, CentralMidfielderPassesToTheWingOfShirtSeven )
 {
   // A back pass at (-20, 3): the band of shirt 4; shirt 7 stands at y -14,
@@ -569,7 +695,12 @@ class DeadBallUsKickTest
 TEST_P( DeadBallUsKickTest, KicksByTheRulesOfTheMode )
 {
   const KickCase &c = GetParam( );
+  // the agent is the kicker that the ball's place names
   setUp( 9, VecPosition( 0, 0 ), 0, c.pm );
+  placeSeenBall( c.posBall );
+  const ObjectT objKicker = player->chooseDeadBallTeammate( );
+  ASSERT_NE( OBJECT_ILLEGAL, objKicker );
+  setUp( SoccerTypes::getIndex( objKicker ) + 1, VecPosition( 0, 0 ), 0, c.pm );
   placeSeenBall( c.posBall );
   placePlayer( shirt( c.iReceiver ), c.posReceiver );
   if( c.bOpponentInLane )

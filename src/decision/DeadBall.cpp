@@ -202,7 +202,6 @@ const double SP_BAND_INNER_Y         = 6.0;
 const int    SP_KICK_TIME            = 100;    // cycles before the pass
 const int    SP_CLEAR_TIME           = 189;    // cycles before the clearance
 const int    SP_LAYOUT_DROP_BALL     = 200;    // drop the waits are made for
-const double SP_TAKE_OVER_MARGIN     = 2.0;    // metres nearer than the kicker
 const double SP_WAIT_STAMINA         = 3800.0;
 const double SP_FACE_TOLERANCE       = 10.0;
 const double SP_SETTLE_ANGLE         = 30.0;
@@ -444,8 +443,13 @@ ObjectT Player::chooseDeadBallTeammate( )
 // differently: on a band limit two agents may each take the other for the
 // kicker, and nobody takes the set play until the referee drops the ball.
 // So once the set play has lasted as long as its kicker waits before the
-// pass, a field player clearly nearer the ball than the kicker, who is
-// seen away from it, takes the set play.
+// pass, the field player nearest the ball takes it. Every agent applies the
+// same rule to itself: it leaves the set play to a field player it sees
+// clearly nearer the ball, and takes it when it sees none. A kicker not
+// seen clearly is reckoned at its strategic position, where it stands while
+// it takes another for the kicker. So the one that the kicker hands the set
+// play over to takes it also when it does not see the kicker, and an agent
+// far from the ball that sees nobody near it leaves it to the kicker.
 ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
 {
   if( objKicker == OBJECT_ILLEGAL || WM->getPlayMode( ) == PM_PLAY_ON ||
@@ -455,12 +459,14 @@ ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
   double        dNearest   = 0.0;
   const ObjectT objNearest = WM->getClosestInSetTo(
     OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dNearest, dConf );
-  if( objNearest == OBJECT_ILLEGAL || objNearest == objKicker ||
-      WM->getConfidence( objKicker ) < dConf )
+  if( objNearest == OBJECT_ILLEGAL || objNearest == objKicker )
     return objKicker;
-  const double dKicker =
-    WM->getGlobalPosition( objKicker ).getDistanceTo( WM->getBallPos( ) );
-  return dKicker > dNearest + SP_TAKE_OVER_MARGIN ? objNearest : objKicker;
+  const bool        bKickerSeen = WM->getConfidence( objKicker ) >= dConf;
+  const VecPosition posKicker = bKickerSeen ? WM->getGlobalPosition( objKicker )
+                                            : WM->getStrategicPosition(
+                                                objKicker, FT_ILLEGAL );
+  const double      dKicker   = posKicker.getDistanceTo( WM->getBallPos( ) );
+  return dKicker > dNearest ? objNearest : objKicker;
 }
 
 ObjectT Player::getFormationPlayerNearBall( PlayerSetT ps )
