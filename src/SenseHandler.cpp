@@ -27,10 +27,19 @@ namespace
   // The most cycles a body sense, global view or full state may lie ahead
   // of the last known cycle. The server's clock does not jump: it sends a
   // body sense every cycle, so the next one is one ahead or, with a few
-  // datagrams lost, a few. 50 cycles are five seconds at the usual step,
-  // more than any loss on a working link; a cycle further ahead would make
-  // the update wait until the real cycles catch up with it.
+  // datagrams lost, a few. A cycle further ahead is not believed: it would
+  // stamp the model with a time that the real cycles reach much later.
+  // 50 cycles are five seconds at the server's usual step of 100 ms, but
+  // only one second at the runner's default step of 20 ms. The limit is
+  // safe at any step because a clock that really jumped (the process stood
+  // still) goes on from the dropped cycle, and such a clock is followed.
   const int    MAX_CYCLES_AHEAD = 50;
+  // How many far-ahead messages after the first dropped one must go on
+  // from the one before (later, by at most MAX_CYCLES_AHEAD) before their
+  // clock is followed. A repeat of a cycle does not go on. With two, the
+  // messages of a pair of cycles T, T+1 are both dropped, and the third of
+  // a run is taken.
+  const int    FAR_CYCLES_GONE_ON = 2;
   // The largest magnitude of a number of a global view, a full state or a
   // player type.
   const double MAX_VALUE = 1.0e6;
@@ -454,6 +463,7 @@ SenseHandler::SenseHandler( Connection *c, WorldModel *wm, ServerSettings *ss,
   itv( ),
   m_iReconnectNumber( -1 ),
   m_iCycleFarAhead( -1 ),
+  m_iCyclesGoneOn( 0 ),
   m_bStopListening( false )
 #ifdef KVO_COACH
   ,
@@ -616,22 +626,40 @@ bool SenseHandler::analyzeMessage( char *strMsg )
 
 // ========================================================== see, sense
 
-bool SenseHandler::isCycleFarAhead( int iTime, const char *strMethod,
-                                    const char *strMsg )
+bool SenseHandler::dropFarAheadCycle( int iTime, const char *strMethod,
+                                      const char *strMsg )
 {
   const int iLast = WM->getCurrentTime( ).getTime( );
   // (no cycle known yet: a player that starts late or reconnects may
   // begin at any cycle)
-  bool      bFarAhead = iLast >= 0 && iTime - iLast > MAX_CYCLES_AHEAD;
+  if( iLast < 0 || iTime - iLast <= MAX_CYCLES_AHEAD )
+  {
+    forgetFarAheadCycles( );
+    return false;
+  }
   // A clock that really jumped (the process stood still while datagrams
-  // were lost) is followed once the next message goes on from it.
-  if( bFarAhead && m_iCycleFarAhead >= 0 && iTime >= m_iCycleFarAhead &&
-      iTime - m_iCycleFarAhead <= MAX_CYCLES_AHEAD )
-    bFarAhead = false;
-  m_iCycleFarAhead = bFarAhead ? iTime : -1;
-  if( bFarAhead )
-    reportBadMessage( strMethod, "cycle far ahead of the last one", strMsg );
-  return bFarAhead;
+  // were lost) goes on from the dropped cycle; a repeat of the dropped
+  // cycle does not, nor does it end the run.
+  const bool bRun = m_iCycleFarAhead >= 0 && iTime >= m_iCycleFarAhead &&
+                    iTime - m_iCycleFarAhead <= MAX_CYCLES_AHEAD;
+  if( !bRun )
+    m_iCyclesGoneOn = 0;
+  else if( iTime > m_iCycleFarAhead )
+    m_iCyclesGoneOn++;
+  m_iCycleFarAhead = iTime;
+  if( m_iCyclesGoneOn >= FAR_CYCLES_GONE_ON )
+  {
+    forgetFarAheadCycles( );
+    return false;
+  }
+  reportBadMessage( strMethod, "cycle far ahead of the last one", strMsg );
+  return true;
+}
+
+void SenseHandler::forgetFarAheadCycles( )
+{
+  m_iCycleFarAhead = -1;
+  m_iCyclesGoneOn  = 0;
 }
 
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
@@ -697,7 +725,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
                       strMsg );
     return false;
   }
-  if( isCycleFarAhead( iTime, "analyzeSenseMessage", strMsg ) )
+  if( dropFarAheadCycle( iTime, "analyzeSenseMessage", strMsg ) )
     return false;
 
 #ifdef KVO_COACH
@@ -1149,7 +1177,7 @@ bool SenseHandler::analyzeSeeGlobalMessage( char *strMsg )
     reportBadMessage( "analyzeSeeGlobalMessage", "no cycle", strMsg );
     return false;
   }
-  if( isCycleFarAhead( iTime, "analyzeSeeGlobalMessage", strMsg ) )
+  if( dropFarAheadCycle( iTime, "analyzeSeeGlobalMessage", strMsg ) )
     return false;
   Time time = WM->getCurrentTime( );
   time.updateTime( iTime );
@@ -1206,7 +1234,7 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
     reportBadMessage( "analyzeFullStateMessage", "no cycle", strMsg );
     return false;
   }
-  if( isCycleFarAhead( iTime, "analyzeFullStateMessage", strMsg ) )
+  if( dropFarAheadCycle( iTime, "analyzeFullStateMessage", strMsg ) )
     return false;
   Time time = WM->getCurrentTime( );
   time.updateTime( iTime );

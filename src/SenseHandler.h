@@ -36,6 +36,7 @@ class SenseHandler
 
   int               m_iReconnectNumber;  // number of a reconnect, or -1
   int               m_iCycleFarAhead;    // of the last dropped message, or -1
+  int               m_iCyclesGoneOn;     // of the run, those that went on
   std::atomic<bool> m_bStopListening;    // ends the receive loop
 #ifdef KVO_COACH
   // the coach's view synchronisation on the body sense
@@ -118,11 +119,15 @@ public:
 #endif
 
 private:
-  // Whether cycle iTime of a body sense, global view or full state lies
-  // too far ahead of the current one to be believed; such a message is
-  // reported as bad (with strMethod) and dropped, unless it goes on from
-  // the one dropped before.
-  bool isCycleFarAhead( int iTime, const char *strMethod, const char *strMsg );
+  // Drops a body sense, global view or full state whose cycle iTime lies
+  // too far ahead of the current one to be believed: it reports the
+  // message as bad (with strMethod), remembers the cycle and returns true.
+  // A run of such cycles that goes on from the first dropped one is a
+  // clock that jumped: from its third message on it is followed (false).
+  bool dropFarAheadCycle( int iTime, const char *strMethod,
+                          const char *strMsg );
+  // Ends a run of dropped far-ahead cycles.
+  void forgetFarAheadCycles( );
   bool analyzeRefereeMessage( int iTime, char *strReferee );
 #ifdef KVO_COACH
   // The coach's form of a heard player message (player number 0).

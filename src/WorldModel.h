@@ -66,6 +66,12 @@ protected:
   Time timeTakenSeeMessage;
   Time timeTakenSenseMessage;
   Time timeLastHearMessage;       // last heard message processed
+  // The times of the see, the body sense and the teammate message that
+  // the last update took; the next update takes a message whose time
+  // differs from these, later or, when the clock went back, earlier.
+  Time       timeLastSeeUpdate;
+  Time       timeLastSenseUpdate;
+  Time       timeLastSayUpdate;
 
   std::atomic<bool> bNewInfo;     // new information for the main thread
 

@@ -1087,9 +1087,6 @@ bool WorldModel::resetTimeObjects( )
 
 bool WorldModel::updateAll( )
 {
-  static Time timeLastSenseUpdate( -1, 0 );
-  static Time timeLastSeeUpdate( -1, 0 );
-  static Time timeLastSayUpdate( -1, 0 );
 #ifdef KVO_COACH
   // the coach logs its update at the level of its view synchronisation
   constexpr int iLevelUpdate = 691;
@@ -1116,8 +1113,11 @@ bool WorldModel::updateAll( )
   else
   {
     Log.log( iLevelState, "full state is off" );
-    const bool bNewSee   = timeTakenSeeMessage > timeLastSeeUpdate;
-    const bool bNewSense = timeTakenSenseMessage > timeLastSenseUpdate;
+    // A message is new when its time is not the one taken last: the
+    // listener's clock may go back to the real cycles after it followed a
+    // clock that did not go on, and the update follows it there.
+    const bool bNewSee   = timeTakenSeeMessage != timeLastSeeUpdate;
+    const bool bNewSense = timeTakenSenseMessage != timeLastSenseUpdate;
     if( bNewSee && !bNewSense )
     {
       bResult = updateSeeFromReceived( );

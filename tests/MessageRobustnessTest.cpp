@@ -343,11 +343,9 @@ TEST_F( MessageRobustnessTest, MutatedMessagesWithFullStateOn )
   testing::internal::GetCapturedStderr( );
 }
 
-// A body sense and a see of a cycle far ahead of the last one: the update
-// would wait for that cycle, so the player stayed silent until the real
-// clock reached it. They are dropped with one line each, and the next real
-// cycle is updated at once. (The update keeps its bookkeeping for the whole
-// run: the cycles here lie far above those of the tests before.)
+// A body sense and a see of a cycle far ahead of the last one: taken, the
+// model's clock would stand far ahead of the real cycles. They are dropped
+// with one line each, and the next real cycle is updated at once.
 TEST_F( MessageRobustnessTest, CycleFarAheadDoesNotSilenceThePlayer )
 {
   const int   iBase  = 1000000;

@@ -4,6 +4,7 @@
 #include "SenseHandler.h"
 #include "LoopbackServer.h"
 
+#include "CaseNames.h"
 #include "Connection.h"
 #include "RefereeMessageCases.h"
 #include "WorldModelFixture.h"
@@ -465,23 +466,154 @@ TEST_F( SenseHandlerTest, BodySenseFarAheadOfTheLastCycleIsDropped )
 }
 
 // A clock that really jumped (datagrams lost while the player stood still)
-// is followed from the message after the dropped one; the first cycle
-// ever heard may be any.
+// is followed once it goes on from the dropped cycle for two more messages;
+// the first cycle ever heard may be any.
 TEST_F( SenseHandlerTest, ClockThatGoesOnFromAFarCycleIsFollowed )
 {
   ASSERT_TRUE( analyze( "(init l 7 play_on)" ) );
-  std::string strErr;
-  EXPECT_TRUE(
-    analyzeQuietly( "(sense_body 5000 (view_mode high normal))", &strErr ) );
-  EXPECT_EQ( "", strErr );
-  EXPECT_FALSE(
-    analyzeQuietly( "(sense_body 6000 (view_mode high normal))", &strErr ) );
-  EXPECT_NE( std::string::npos, strErr.find( "far ahead" ) ) << strErr;
-  EXPECT_TRUE(
-    analyzeQuietly( "(sense_body 6001 (view_mode high normal))", &strErr ) );
-  EXPECT_EQ( "", strErr );
-  EXPECT_EQ( Time( 6001, 0 ), model->getTimeLastRecvSenseMessage( ) );
+  const struct
+  {
+    int  iCycle;
+    bool bTaken;
+  } cases[] = {
+    { 5000, true },   // the first cycle heard
+    { 6000, false },  // far ahead
+    { 6000, false },  // a repeat does not go on
+    { 6001, false },  // goes on once
+    { 6001, false },  // a repeat neither ends the run nor goes on
+    { 6002, true },   // goes on twice: followed
+    { 7000, false },  // far ahead again
+    { 7001, false },
+    { 6003, true },   // the clock that was followed goes on: the run ends
+    { 7002, false },  // so this is far ahead anew
+    { 7003, false },
+    { 7004, true },
+  };
+  for( const auto &c : cases )
+  {
+    const Time  timeBefore = model->getTimeLastRecvSenseMessage( );
+    std::string strErr;
+    EXPECT_EQ( c.bTaken,
+               analyzeQuietly( "(sense_body " + std::to_string( c.iCycle ) +
+                                 " (view_mode high normal))",
+                               &strErr ) )
+      << c.iCycle;
+    EXPECT_EQ( c.bTaken, strErr.empty( ) ) << c.iCycle << ": " << strErr;
+    EXPECT_EQ( c.bTaken ? Time( c.iCycle, 0 ) : timeBefore,
+               model->getTimeLastRecvSenseMessage( ) )
+      << c.iCycle;
+  }
 }
+
+// What the server's address sends at cycle 150, then the cycles that come
+// after it. Whatever it was, the player acts in every later cycle from the
+// first one its clock follows on, and its body sense and its see are those
+// of that cycle.
+namespace
+{
+std::string senseText( int iCycle )
+{
+  return "(sense_body " + std::to_string( iCycle ) +
+         " (view_mode high normal) (stamina 4000 1) (speed 0 0)"
+         " (head_angle 0))";
+}
+
+std::string seeText( int iCycle )
+{
+  return "(see " + std::to_string( iCycle ) +
+         " ((f c) 10.0 0) ((f p r c) 46.1 0) ((f g r t) 62.8 -6)"
+         " ((f g r b) 62.8 6) ((l r) 62.5 -90) ((b) 5 0))";
+}
+
+struct FarAheadStreamCase
+{
+  const char              *strName;
+  std::vector<std::string> stream;        // the datagrams at cycle 150
+  int                      iFirstReal;    // the first cycle after them
+  int                      iFirstActing;  // the first one acted on
+};
+
+void PrintTo( const FarAheadStreamCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+}
+
+class FarAheadStreamTest
+  : public SenseHandlerTest,
+    public ::testing::WithParamInterface<FarAheadStreamCase>
+{
+protected:
+  // One datagram as the listener and then the main thread take it; the
+  // result is the update's (whether the player acts on it).
+  bool receive( const std::string &strMsg )
+  {
+    std::string strErr;
+    analyzeQuietly( strMsg, &strErr );
+    model->takeReceivedMessages( );
+    return model->updateAll( );
+  }
+};
+
+TEST_P( FarAheadStreamTest, PlayerActsOnTheCyclesThatFollow )
+{
+  const FarAheadStreamCase &c = GetParam( );
+  joinAs( 7, SIDE_LEFT, 149 );
+  receive( seeText( 149 ) );
+  ASSERT_TRUE( receive( senseText( 150 ) ) );
+  ASSERT_TRUE( receive( seeText( 150 ) ) );
+  for( const std::string &strMsg : c.stream )
+    receive( strMsg );
+
+  // 25 cycles afterwards, each a body sense and a see
+  for( int iCycle = c.iFirstReal; iCycle < c.iFirstReal + 25; iCycle++ )
+  {
+    const bool bSenseActs = receive( senseText( iCycle ) );
+    const bool bSeeActs   = receive( seeText( iCycle ) );
+    if( iCycle < c.iFirstActing )
+      continue;
+    EXPECT_TRUE( bSenseActs ) << iCycle;
+    EXPECT_TRUE( bSeeActs ) << iCycle;
+    EXPECT_EQ( Time( iCycle, 0 ), model->getCurrentTime( ) ) << iCycle;
+    EXPECT_EQ( Time( iCycle, 0 ), model->getTimeLastSenseMessage( ) ) << iCycle;
+    EXPECT_EQ( Time( iCycle, 0 ), model->getTimeLastSeeMessage( ) ) << iCycle;
+    EXPECT_EQ( Time( iCycle, 0 ), model->getTimeLastSeen( OBJECT_BALL ) )
+      << iCycle;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Streams, FarAheadStreamTest,
+  ::testing::Values(
+    FarAheadStreamCase{ "far sense and see once",
+                        { senseText( 1150 ), seeText( 1150 ) },
+                        151,
+                        151 },
+    FarAheadStreamCase{ "far sense and see twice",
+                        { senseText( 1150 ), seeText( 1150 ), senseText( 1150 ),
+                          seeText( 1150 ) },
+                        151,
+                        151 },
+    FarAheadStreamCase{
+      "two far senses then a see",
+      { senseText( 1150 ), senseText( 1151 ), seeText( 1151 ) },
+      151,
+      151 },
+    FarAheadStreamCase{ "two far senses and no see",
+                        { senseText( 1150 ), senseText( 1151 ) },
+                        151,
+                        151 },
+    // a clock that is followed and then goes back to the real cycles
+    FarAheadStreamCase{ "three far senses then a see",
+                        { senseText( 1150 ), senseText( 1151 ),
+                          senseText( 1152 ), seeText( 1152 ) },
+                        151,
+                        151 },
+    // the server's clock jumped (the process stood still): its cycles go
+    // on from the far one, and the third in a row is followed
+    FarAheadStreamCase{
+      "real jump", { senseText( 1150 ), seeText( 1150 ) }, 1151, 1152 } ),
+  PrintedCaseName( ) );
 
 TEST_F( SenseHandlerTest, SeeIsIgnoredWhenFullStateIsOnForTheOwnSide )
 {

@@ -3,8 +3,10 @@
 // countdown, holes and the send moment, the sent commands and the cache of
 // query results.
 //
-// The update keeps its bookkeeping for the whole run, so every test works
-// in a range of cycles of its own, above those of the tests before it.
+// Some of the update's bookkeeping (the narrow-view count, holes, the send
+// moment, the seen players' count, the feature cache's kick time) lasts for
+// the whole run, so every test works in a range of cycles of its own,
+// above those of the tests before it.
 
 #include "WorldModelFixture.h"
 
@@ -228,6 +230,52 @@ TEST_F( UpdateCycleTest, SenseStoredAfterTheWakeUpWaitsForTheNextUpdate )
   EXPECT_EQ( Time( iBase + 2, 0 ), wm( ).getTimeLastSenseMessage( ) );
   EXPECT_EQ( 4, wm( ).getNrOfCommands( CMD_DASH ) );
   EXPECT_FALSE( wm( ).isLastMessageSee( ) );
+}
+
+// The listener's clock may go back to the real cycles after it followed a
+// far one; the update follows it: it takes the body sense of the earlier
+// cycle, leaves the see of the far one, and takes the next see.
+TEST_F( UpdateCycleTest, UpdateFollowsTheClockBack )
+{
+  receiveSense( iBase + 500 );
+  receiveSee( iBase + 500 );
+  ASSERT_TRUE( wm( ).updateAll( ) );
+
+  {
+    UpdateLog log;
+    receiveSense( iBase + 1, "wide" );
+    EXPECT_TRUE( wm( ).updateAll( ) );
+    EXPECT_NE( std::string::npos, log.text( ).find( "update sense" ) );
+    EXPECT_EQ( std::string::npos, log.text( ).find( "update see" ) )
+      << log.text( );
+  }
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSenseMessage( ) );
+  EXPECT_EQ( VA_WIDE, wm( ).getAgentViewAngle( ) );
+
+  receiveSee( iBase + 1 );
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSeeMessage( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSeen( OBJECT_FLAG_P_R_C ) );
+  EXPECT_FALSE( wm( ).updateAll( ) );
+}
+
+// Each model remembers what its own updates took: a second model takes
+// the messages of a cycle that another one has taken already.
+TEST_F( UpdateCycleTest, EachModelRemembersItsOwnUpdates )
+{
+  receiveSense( iBase + 1 );
+  receiveSee( iBase + 1 );
+  ASSERT_TRUE( wm( ).updateAll( ) );
+
+  makeWorldModel( );
+  setCurrentTime( iBase );
+  placeAgent( OBJECT_TEAMMATE_4, SIDE_LEFT, VecPosition( -10, 0 ) );
+  receiveSense( iBase + 1, "wide" );
+  receiveSee( iBase + 1 );
+  EXPECT_TRUE( wm( ).updateAll( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSenseMessage( ) );
+  EXPECT_EQ( Time( iBase + 1, 0 ), wm( ).getTimeLastSeeMessage( ) );
+  EXPECT_EQ( VA_WIDE, wm( ).getAgentViewAngle( ) );
 }
 
 // ---------------------------------------------------- narrow-view countdown
