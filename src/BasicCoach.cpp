@@ -43,7 +43,9 @@ BasicCoach::BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   bSubstituted( false ),
   iChangePlayerCount( 0 ),
   m_strInit( ),
-  m_bGaveUpInit( false )
+  m_bGaveUpInit( false ),
+  m_bUnanswered( false ),
+  m_iInitsSent( 0 )
 {
   WM->setTeamName( strTeamName );
   Log.initLogSystem( WM );
@@ -57,6 +59,7 @@ BasicCoach::BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
                    WM->getTeamName( ), dVersion );
   m_strInit = strInit;
   ACT->sendMessage( strInit );
+  m_iInitsSent++;
 }
 
 BasicCoach::~BasicCoach( )
@@ -69,7 +72,7 @@ void BasicCoach::mainLoopNormal( )
 {
   if( !waitForInitReply( ) )
   {
-    m_bGaveUpInit = true;
+    m_bGaveUpInit = bContLoop;  // a stop before the answer is no failure
     return;
   }
   sleepMilliseconds( 1000 );
@@ -113,6 +116,8 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
   {
     if( WM->isInitAnswered( ) )
       return true;
+    if( !bContLoop )
+      return false;
     if( WM->isInitRefused( ) && !bRefused )
     {
       bRefused = true;
@@ -121,8 +126,11 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
                 << INIT_RETRY_MS << " ms for at most " << iLimitMs << " ms"
                 << std::endl;
     }
-    if( !bRefused && iSinceSendMs >= INIT_RETRY_MS )
-      return true;  // no refusal: the loop goes on as usual
+    if( !bRefused && iSinceSendMs >= INIT_ANSWER_MS )
+    {
+      m_bUnanswered = true;
+      return false;
+    }
     if( bRefused && iSinceSendMs >= INIT_RETRY_MS )
     {
       if( iWaitedMs >= iLimitMs )
@@ -133,6 +141,7 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
       }
       WM->setInitRefused( false );
       ACT->sendMessageDirect( m_strInit.c_str( ) );
+      m_iInitsSent++;
       iSinceSendMs = 0;
     }
     sleepMilliseconds( iPollMs );
@@ -145,6 +154,16 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
 bool BasicCoach::hasGivenUpInit( ) const
 {
   return m_bGaveUpInit;
+}
+
+bool BasicCoach::isUnanswered( ) const
+{
+  return m_bUnanswered;
+}
+
+int BasicCoach::getInitsSent( ) const
+{
+  return m_iInitsSent;
 }
 
 bool BasicCoach::isTrainer( ) const

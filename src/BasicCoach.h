@@ -35,6 +35,9 @@ public:
   // once every INIT_RETRY_MS, for at most INIT_RETRY_LIMIT_MS.
   static constexpr int INIT_RETRY_MS           = 1000;
   static constexpr int INIT_RETRY_LIMIT_MS     = 20000;
+  // Without a refusal the answer is waited for INIT_ANSWER_MS; a server
+  // that has not answered by then is taken for none.
+  static constexpr int INIT_ANSWER_MS = 6000;
 
 protected:
   ActHandler           *ACT;  // where commands and texts go, not owned
@@ -55,6 +58,9 @@ protected:
 
   std::string           m_strInit;           // the init message sent
   bool                  m_bGaveUpInit;       // the init stayed refused
+                                             // or unanswered
+  bool                  m_bUnanswered;       // no answer came at all
+  int                   m_iInitsSent;        // the inits sent so far
 
 public:
   BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
@@ -64,17 +70,22 @@ public:
   BasicCoach &operator=( const BasicCoach & ) = delete;
 
   // Runs until time over, the server's silence or a cleared bContLoop;
-  // returns at once when the init stays refused (waitForInitReply).
+  // returns at once when the init stays refused or unanswered
+  // (waitForInitReply).
   virtual void mainLoopNormal( );
 
   // Waits for the server's answer to the init. While the server refuses
   // it with "(error no_such_team)" (an online coach whose team has no
   // player yet), the init goes out again every INIT_RETRY_MS, with one
-  // line on stderr, for at most iLimitMs. False when it was refused to
-  // the end; true when it was accepted or no refusal came.
+  // line on stderr, for at most iLimitMs. True when it was accepted; false
+  // when it was refused to the end, when no answer came within
+  // INIT_ANSWER_MS (isUnanswered) or when the loop was stopped.
   bool         waitForInitReply( int iLimitMs = INIT_RETRY_LIMIT_MS );
-  // The init stayed refused: the run is a failure.
+  // The init stayed refused or unanswered: the run is a failure.
   bool         hasGivenUpInit( ) const;
+  // The server answered none of the inits sent (getInitsSent of them).
+  bool         isUnanswered( ) const;
+  int          getInitsSent( ) const;
   // Introduced as the trainer ("(init (version V))").
   bool         isTrainer( ) const;
 

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -656,14 +657,28 @@ bool Logger::initLogSystem( const LogContext *wm )
                               ( wm->getSide( ) == SIDE_LEFT ? "l" : "r" ) +
                               "-" + "actions.log";
 
+  // Level 0 is always on and no line is logged at it: without another
+  // level nothing would be written to the file, so a file that cannot be
+  // opened loses nothing and is not reported.
+  bool bWanted = false;
+  {
+    std::lock_guard<std::mutex> lockLevels( mutex_levels );
+    bWanted = std::any_of( m_setLogLevels.begin( ), m_setLogLevels.end( ),
+                           []( int iLevel ) { return iLevel != 0; } );
+  }
   std::lock_guard<std::mutex> lock( mutex_stream );
   if( logfile.is_open( ) )
     logfile.close( );
   logfile.clear( );
+  errno = 0;
   logfile.open( strFile.c_str( ), std::ios::out | std::ios::trunc );
+  const int  iError  = errno;
   const bool bOpened = logfile.is_open( );
-  if( !bOpened )
-    std::cerr << "Failed to open logfile" << std::endl;
+  if( !bOpened && bWanted )
+    std::cerr << "(Logger::initLogSystem) cannot open the action log file "
+              << strFile << ": "
+              << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
+              << std::endl;
   m_os = &logfile;
   return bOpened;
 }

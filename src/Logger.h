@@ -148,7 +148,8 @@ public:
 
   // Links wm to this logger and to Log and LogDraw, opens this logger's file
   // "logfiles/<team><number>-<l|r>-actions.log" anew and writes to it from
-  // then on. False (and a line on stderr) when the file cannot be opened.
+  // then on. False when the file cannot be opened; a line on stderr names
+  // the file and the reason when a level other than 0 is enabled.
   bool initLogSystem( const LogContext *wm );
 
   // min(n, 100) copies of c.

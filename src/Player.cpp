@@ -19,6 +19,7 @@
 #include <poll.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -80,6 +81,7 @@ Player::Player( ActHandler *act, WorldModel *wm, ServerSettings *ss,
     if( iReconnect == -1 )
       m_strInit = strMsg;
     ACT->sendMessage( strMsg );
+    m_iAdmissionsSent++;
   }
   else
     std::cerr << "(Player::Player) the admission message does not fit"
@@ -126,9 +128,10 @@ void Player::stopLoop( )
 bool Player::waitForInitReply( )
 {
   const int iPollMs = 20;
-  for( int iResends = 0; ; iResends++ )
+  for( int iResends = 0;; iResends++ )
   {
-    for( int iWaitedMs = 0; iWaitedMs < INIT_RESEND_MS; iWaitedMs += iPollMs )
+    for( int iWaitedMs = 0; iWaitedMs < INIT_RESEND_MS && bContLoop;
+         iWaitedMs += iPollMs )
     {
       if( WM->isInitAnswered( ) )
         return true;
@@ -136,14 +139,27 @@ bool Player::waitForInitReply( )
     }
     if( WM->isInitAnswered( ) )
       return true;
-    if( m_strInit.empty( ) || iResends >= INIT_RESENDS )
+    if( !bContLoop || iResends >= INIT_RESENDS )
       return false;
+    if( m_strInit.empty( ) )
+      continue;  // a reconnect is not sent again
     if( iResends == 0 )
       std::cerr << "(Player::waitForInitReply) no reply to the init; it goes "
                 << "out again every " << INIT_RESEND_MS << " ms, at most "
                 << INIT_RESENDS << " times" << std::endl;
     ACT->sendMessageDirect( m_strInit.c_str( ) );
+    m_iAdmissionsSent++;
   }
+}
+
+bool Player::isUnanswered( ) const
+{
+  return m_bUnanswered;
+}
+
+int Player::getAdmissionsSent( ) const
+{
+  return m_iAdmissionsSent;
 }
 
 bool Player::takePlaceOfOwnNumber( )
@@ -176,6 +192,14 @@ void Player::mainLoop( )
               << ( WM->getSide( ) == SIDE_LEFT ? "left" : "right" ) << " side"
               << std::endl;
     takePlaceOfOwnNumber( );
+  }
+  else if( bContLoop )
+  {
+    // Nobody to play with; the start-up says so. A stop before the reply
+    // ends the run as a server's silence does.
+    m_bUnanswered = true;
+    bContLoop     = false;
+    return;
   }
   if( !WM->waitForNewInformation( ) )
     bContLoop = false;
@@ -679,9 +703,14 @@ bool copyValue( char *strDest, std::size_t iSize, const char *strValue,
 void openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
                   std::ostream &err )
 {
+  errno = 0;
   if( !CommandLine::openLogFile( os, strFile ) )
+  {
+    const int iError = errno;
     err << "(main) cannot open the " << strWhat << " log file " << strFile
+        << ": " << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
         << std::endl;
+  }
 }
 
 // Where the options of the player's command line go.

@@ -49,6 +49,8 @@ private:
   Adjuststamina    *sta;             // stamina-based dash adjustment, owned
   std::list<std::pair<ObjectT, double> > oppList;  // opponents by threat
   std::string       m_strInit;       // the init sent; empty for a reconnect
+  int               m_iAdmissionsSent = 0;      // inits or reconnects sent
+  bool              m_bUnanswered     = false;  // none of them was answered
 
   // The agent's last set-play kick (DeadBall.cpp): when and in which play
   // mode it went out, where to and how fast, and whether it only prepared
@@ -90,16 +92,24 @@ public:
                                     int iReconnect, bool bGoalie );
 
   // An init lost on the way gets no reply: while none has come, the init
-  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times.
+  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times. A
+  // reconnect goes out once and is waited for as long.
   static const int INIT_RESEND_MS = 1000;
   static const int INIT_RESENDS   = 5;
 
   // ----------------------------------------------------- control loop
-  // Runs until the server falls silent or the game is over (time_over).
+  // Runs until the server falls silent or the game is over (time_over);
+  // returns at once when no reply to the init or reconnect came
+  // (isUnanswered).
   void          mainLoop( );
   // Waits for the reply to the init, resending it (one line on stderr)
-  // while none came; true once the reply is there.
+  // while none came; true once the reply is there, false when the last
+  // wait ended without one or the loop was stopped.
   bool          waitForInitReply( );
+  // The control loop ended because the server answered none of the
+  // admission messages sent (getAdmissionsSent of them).
+  bool          isUnanswered( ) const;
+  int           getAdmissionsSent( ) const;
   // After the admission: a player that the server gave another number than
   // the one it was started for plays the place of that number, the place
   // its teammates take it for, unless only one of the two places is the

@@ -777,6 +777,14 @@ bool SenseHandler::setOwnPlayer( int iNr )
 bool SenseHandler::analyzeInitMessage( char *strMsg )
 {
   Log.log( 999, "%s", strMsg );
+#ifdef KVO_COACH
+  // The trainer's answer "(init ok)" names no side.
+  if( std::strncmp( strMsg, "(init ok)", 9 ) == 0 )
+  {
+    WM->setInitAnswered( );
+    return true;
+  }
+#endif
   const SideT side = SoccerTypes::getSideFromStr( afterHead( strMsg, 6 ) );
   if( side == SIDE_ILLEGAL )
   {

@@ -25,6 +25,17 @@
 namespace
 {
 const int MAX_MESSAGE_SIZE = 4096;
+
+// The one line of a run that found no server: where it looked and after
+// how many admission messages it gave up.
+void reportNoServer( const PlayerStartValues &values, int iSent,
+                     std::ostream &err )
+{
+  const char *strWhat = values.iReconnect != -1 ? "reconnect" : "init";
+  err << "(main) no server answered at " << values.strHost << ":"
+      << values.iPort << " after " << iSent << " " << strWhat
+      << ( iSent == 1 ? "" : "s" ) << std::endl;
+}
 }
 
 int main( int argc, char *argv[] )
@@ -112,6 +123,12 @@ int main( int argc, char *argv[] )
   }
   else if( values.iMode == 0 )
     player.mainLoop( );
+  int iStatus = EXIT_SUCCESS;
+  if( player.isUnanswered( ) )
+  {
+    reportNoServer( values, player.getAdmissionsSent( ), std::cerr );
+    iStatus = EXIT_FAILURE;
+  }
   signals.stop( );
   if( signals.getSignal( ) != 0 )
     act.sendMessageDirect( "(bye)" );   // the server may free the place
@@ -120,7 +137,7 @@ int main( int argc, char *argv[] )
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
   if( !bStopped )
-    ThreadRunner::endProcess( EXIT_SUCCESS );
+    ThreadRunner::endProcess( iStatus );
 
   Log.setOutputStream( std::cout );
   LogDraw.setOutputStream( std::cout );
@@ -128,5 +145,5 @@ int main( int argc, char *argv[] )
     osAction.close( );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
-  return EXIT_SUCCESS;
+  return iStatus;
 }

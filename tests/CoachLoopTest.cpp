@@ -375,8 +375,17 @@ TEST_F( CoachInitTest, StillRefusedAtTheLimitItGivesUp )
   EXPECT_EQ( std::vector<std::string>( { strInit } ), server.receiveWaiting( ) );
 }
 
-TEST_F( CoachInitTest, WithoutARefusalItGoesOnAsUsual )
+TEST_F( CoachInitTest, WithoutAnyAnswerItGivesUpAndSendsNothingMore )
 {
-  EXPECT_TRUE( coachNew->waitForInitReply( 1500 ) );
+  EXPECT_FALSE( coachNew->waitForInitReply( 1500 ) );
+  EXPECT_TRUE( coachNew->isUnanswered( ) );
+  EXPECT_EQ( 1, coachNew->getInitsSent( ) );
   EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+}
+
+TEST_F( CoachInitTest, TheTrainersAnswerWithoutASideEndsTheWait )
+{
+  feedNew( "(init ok)" );
+  EXPECT_TRUE( coachNew->waitForInitReply( 1500 ) );
+  EXPECT_FALSE( coachNew->isUnanswered( ) );
 }

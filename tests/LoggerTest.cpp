@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -489,13 +490,35 @@ TEST_F( LoggerFileTest, SlashInTeamNameStaysInTheDirectory )
   EXPECT_EQ( readFile( "logfiles/.._x7-l-actions.log" ), "12.3 kept\n" );
 }
 
-TEST_F( LoggerFileTest, MissingDirectoryIsReported )
+// The file that cannot be opened is named with the reason when a level
+// beside the always enabled 0 asks for lines; with level 0 alone nothing
+// would be written to it and nothing is said.
+TEST_F( LoggerFileTest, MissingDirectoryIsReportedWhenLinesAreAskedFor )
 {
-  std::ostringstream before;
-  Logger             logger( before, 0, 0 );
-  testing::internal::CaptureStderr( );
-  EXPECT_FALSE( logger.initLogSystem( &context ) );
-  EXPECT_EQ( testing::internal::GetCapturedStderr( ), "Failed to open logfile\n" );
-  EXPECT_TRUE( logger.log( 0, "lost" ) );
-  EXPECT_EQ( before.str( ), "" );
+  const std::string strHead =
+    "(Logger::initLogSystem) cannot open the action log file logfiles/";
+  const std::string strReason = ": No such file or directory\n";
+  for( const int iMax : { 0, 3 } )  // levels 0 .. iMax enabled
+  {
+    std::ostringstream before;
+    Logger             logger( before, 0, iMax );
+    testing::internal::CaptureStderr( );
+    EXPECT_FALSE( logger.initLogSystem( &context ) ) << iMax;
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    if( iMax == 0 )
+    {
+      EXPECT_EQ( "", strErr );
+    }
+    else
+    {
+      EXPECT_EQ( 0u, strErr.rfind( strHead, 0 ) ) << strErr;
+      EXPECT_TRUE( strErr.size( ) > strHead.size( ) + strReason.size( ) &&
+                   strErr.compare( strErr.size( ) - strReason.size( ),
+                                   strReason.size( ), strReason ) == 0 )
+        << strErr;
+      EXPECT_EQ( 1, std::count( strErr.begin( ), strErr.end( ), '\n' ) );
+    }
+    EXPECT_TRUE( logger.log( 0, "lost" ) );
+    EXPECT_EQ( before.str( ), "" );
+  }
 }

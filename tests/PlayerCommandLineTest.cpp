@@ -229,6 +229,23 @@ TEST_F( PlayerCommandLineTest, OutputFilesAreOpenedWhenMet )
              std::istreambuf_iterator<char>( in ) );   // written anew
 }
 
+// A log file that cannot be opened is named with the reason, and the
+// start-up goes on.
+TEST_F( PlayerCommandLineTest,
+        OutputFileThatCannotBeOpenedIsNamedWithTheReason )
+{
+  const std::string strFile = "/nonexistent-kvo-dir/log";
+  for( const char *strOption : { "-o", "-a" } )
+  {
+    err.str( "" );
+    EXPECT_EQ( CL_START, read( { strOption, strFile } ) );
+    const std::string strWhat = strOption[1] == 'o' ? "action" : "draw";
+    EXPECT_EQ( "(main) cannot open the " + strWhat + " log file " + strFile +
+                 ": No such file or directory\n",
+               err.str( ) );
+  }
+}
+
 TEST_F( PlayerCommandLineTest, LevelOptionsGoToTheirLogger )
 {
   EXPECT_EQ( CL_START, read( { "-l", "10..20 100", "-d", "600-601" } ) );

@@ -1,8 +1,10 @@
 // The player and coach programs as a user starts and stops them: start-up
 // values that cannot work are refused at once (one line on the error
-// stream, a non-zero exit status), and SIGINT or SIGTERM ends a running
+// stream, a non-zero exit status), SIGINT or SIGTERM ends a running
 // program as the end of a game does ("(bye)" to the server, the usual last
-// line, the log file complete, exit status 0). The programs run as child
+// line, the log file complete, exit status 0), a program that finds no
+// server fails with one line once its last init goes unanswered, and the
+// player tells what its admission gave it. The programs run as child
 // processes against a loopback socket that plays the server; every wait
 // is bounded.
 
@@ -19,6 +21,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -123,6 +126,17 @@ namespace
       strTrimmed.pop_back( );
     const std::size_t i = strTrimmed.rfind( '\n' );
     return i == std::string::npos ? strTrimmed : strTrimmed.substr( i + 1 );
+  }
+
+  // The lines of a text that hold strWhat.
+  int countLinesWith( const std::string &str, const std::string &strWhat )
+  {
+    std::istringstream in( str );
+    int                n = 0;
+    for( std::string strLine; std::getline( in, strLine ); )
+      if( strLine.find( strWhat ) != std::string::npos )
+        n++;
+    return n;
   }
 
   struct Program
@@ -268,4 +282,180 @@ INSTANTIATE_TEST_SUITE_P(
                 "Shutting down coach", SIGTERM },
     SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init r ok)",
                 "Shutting down coach", SIGINT } ),
+  PrintedCaseName( ) );
+
+// ------------------------------------------------------------ no server
+
+namespace
+{
+struct NoServerCase
+{
+  const char *strBinary;
+  const char *strFormations;
+  bool        bSocketOpen;  // a socket takes the inits but never answers
+  int         iInits;       // how many inits go out before the end
+};
+
+void PrintTo( const NoServerCase &c, std::ostream *os )
+{
+  *os << c.strBinary << ( c.bSocketOpen ? " silent socket" : " closed port" );
+}
+
+class ProgramNoServerTest : public ::testing::TestWithParam<NoServerCase>
+{
+};
+}
+
+// Once the last init goes unanswered, one line on the error stream tells
+// where no server was found and after how many inits, and the program ends
+// with a non-zero status; it writes nothing else (no rules line, no log
+// file complaint, no shutdown line).
+TEST_P( ProgramNoServerTest, FailsWithOneLineAfterTheLastInit )
+{
+  const NoServerCase             &c      = GetParam( );
+  std::unique_ptr<LoopbackServer> server = std::make_unique<LoopbackServer>( );
+  const int                       iPort  = server->port( );
+  if( !c.bSocketOpen )
+    server.reset( );  // the port is free: nothing listens there
+  ProgramRun run( { binary( c.strBinary ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+                    std::to_string( iPort ), "-f",
+                    sourceFile( c.strFormations ) } );
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 1, run.exitStatus( ) ) << run.err( );
+
+  const std::string strLine = "(main) no server answered at 127.0.0.1:" +
+                              std::to_string( iPort ) + " after " +
+                              std::to_string( c.iInits ) +
+                              ( c.iInits == 1 ? " init" : " inits" );
+  const std::string strErr = run.err( );
+  EXPECT_EQ( strLine, lastLine( strErr ) ) << strErr;
+  EXPECT_EQ( 1, countLinesWith( strErr, "no server answered" ) ) << strErr;
+  EXPECT_EQ( 0, countLinesWith( strErr, "logfile" ) ) << strErr;
+  EXPECT_EQ( 0, countLinesWith( strErr, "log file" ) ) << strErr;
+  EXPECT_EQ( "", run.out( ) );
+  if( server )
+  {
+    const std::vector<std::string> inits = server->drain( );
+    EXPECT_EQ( static_cast<std::size_t>( c.iInits ), inits.size( ) );
+    for( const std::string &str : inits )
+      EXPECT_EQ( 0u, str.rfind( "(init kvo", 0 ) ) << str;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramNoServerTest,
+  ::testing::Values( NoServerCase{ "player", "formations.conf", true, 6 },
+                     NoServerCase{ "player", "formations.conf", false, 6 },
+                     NoServerCase{ "coach", "coach-formations.conf", true, 1 },
+                     NoServerCase{ "coach", "coach-formations.conf", false,
+                                   1 } ),
+  PrintedCaseName( ) );
+
+// -------------------------------------------------------------- admission
+
+namespace
+{
+const char *const RULES_ANSWERED =
+  "Server rules: classic (a backward dash goes out as (dash -POWER)), "
+  "as the server's player parameters show";
+const char *const RULES_UNANSWERED =
+  "Server rules: classic (a backward dash goes out as (dash -POWER)), "
+  "taken because no server answered";
+
+struct AdmissionCase
+{
+  const char              *strName;
+  std::vector<std::string> args;          // the number or the reconnect
+  const char              *strAdmission;  // what the player sends first
+  const char              *strReply;      // empty: stopped before a reply
+  std::vector<std::string> lines;         // on standard output, in order
+};
+
+void PrintTo( const AdmissionCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class PlayerAdmissionTest : public ::testing::TestWithParam<AdmissionCase>
+{
+};
+}
+
+// What the player prints from its admission to its end: the number and side
+// the server gave it, the place it plays when that number is not the one it
+// was started for, and the rules line, which says that they follow the
+// server's parameters only when the server answered. Answered, the player
+// waits one second (the client conf's server_time_out) for the server's
+// first sense and ends as after a server's silence; unanswered, it is
+// stopped with SIGTERM once its init has come.
+TEST_P( PlayerAdmissionTest, PrintsTheAdmissionThePlaceAndTheRules )
+{
+  const AdmissionCase     &c = GetParam( );
+  TempDir                  dir( "kvo-admission" );
+  const std::string        strConf = dir.write( "client.conf",
+                                                "server_time_out : 1\n" );
+  LoopbackServer           server;
+  std::vector<std::string> args = { binary( "player" ),
+                                    "-t",
+                                    "kvo",
+                                    "-h",
+                                    "127.0.0.1",
+                                    "-p",
+                                    std::to_string( server.port( ) ),
+                                    "-f",
+                                    sourceFile( "formations.conf" ),
+                                    "-c",
+                                    strConf };
+  args.insert( args.end( ), c.args.begin( ), c.args.end( ) );
+  ProgramRun run( args );
+  ASSERT_EQ( c.strAdmission, server.receive( ) ) << run.err( );
+  if( *c.strReply != '\0' )
+    server.send( c.strReply );
+  else
+    run.signal( SIGTERM );
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 0, run.exitStatus( ) ) << run.err( );
+
+  // the expected lines in their order, other lines between them allowed
+  const std::string strOut = run.out( );
+  std::size_t       iFrom  = 0;
+  for( const std::string &strLine : c.lines )
+  {
+    const std::size_t i = strOut.find( strLine + "\n", iFrom );
+    ASSERT_NE( std::string::npos, i ) << strLine << " in\n" << strOut;
+    EXPECT_TRUE( i == 0 || strOut[i - 1] == '\n' ) << strLine;
+    iFrom = i + strLine.size( );
+  }
+  EXPECT_EQ( 1, countLinesWith( strOut, "Server rules: " ) ) << strOut;
+  EXPECT_EQ( std::string::npos, run.err( ).find( "no server answered" ) )
+    << run.err( );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Replies, PlayerAdmissionTest,
+  ::testing::Values(
+    AdmissionCase{ "the number it was started for",
+                   { "-n", "3" },
+                   "(init kvo (version 9.300000))",
+                   "(init l 3 before_kick_off)",
+                   { "Admitted as player 3 on the left side", RULES_ANSWERED,
+                     "Shutting down player 3" } },
+    AdmissionCase{ "another number",
+                   { "-n", "2" },
+                   "(init kvo (version 9.300000))",
+                   "(init l 5 before_kick_off)",
+                   { "Admitted as player 5 on the left side",
+                     "Playing the place of number 5 (started for number 2)",
+                     RULES_ANSWERED, "Shutting down player 5" } },
+    AdmissionCase{ "a reconnect",
+                   { "-n", "4", "-r", "4" },
+                   "(reconnect kvo 4)",
+                   "(reconnect r play_on)",
+                   { "Admitted as player 4 on the right side", RULES_ANSWERED,
+                     "Shutting down player 4" } },
+    AdmissionCase{ "stopped before a reply",
+                   { "-n", "3" },
+                   "(init kvo (version 9.300000))",
+                   "",
+                   { RULES_UNANSWERED, "Shutting down player 0" } } ),
   PrintedCaseName( ) );
