@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <regex>
@@ -442,6 +443,14 @@ protected:
     EXPECT_EQ( system( strRemove.c_str( ) ), 0 );
   }
 
+  static std::vector<std::string> filesIn( const std::string &strDir )
+  {
+    std::vector<std::string> files;
+    for( const auto &entry : std::filesystem::directory_iterator( strDir ) )
+      files.push_back( entry.path( ).filename( ).string( ) );
+    return files;
+  }
+
   static std::string readFile( const std::string &strName )
   {
     std::ifstream     in( strName );
@@ -521,14 +530,15 @@ TEST_F( LoggerFileTest, FileIsMadeByItsFirstLine )
     logger.setOutputStream( before );
     logger.log( 0, "back on the first output" );
   }
-  EXPECT_NE( access( "logfiles/KVO-7-l-actions.log", F_OK ), 0 );
+  EXPECT_EQ( filesIn( "logfiles" ), std::vector<std::string>( ) );
   EXPECT_EQ( before.str( ), "12.3 back on the first output\n" );
 
   Logger logger( before, 0, 0 );
   EXPECT_TRUE( logger.initLogSystem( &context ) );
   EXPECT_TRUE( logger.logFromSignal( 0, "held" ) );
   EXPECT_TRUE( logger.logSignal( ) );
-  EXPECT_EQ( access( "logfiles/KVO-7-l-actions.log", F_OK ), 0 );
+  EXPECT_EQ( filesIn( "logfiles" ),
+             std::vector<std::string>{ "KVO-7-l-actions.log" } );
 }
 
 TEST_F( LoggerFileTest, MissingDirectoryIsReported )
