@@ -48,7 +48,6 @@ BasicCoach::BasicCoach( ActHandler *act, WorldModel *wm, ServerSettings *ss,
   m_iInitsSent( 0 )
 {
   WM->setTeamName( strTeamName );
-  Log.initLogSystem( WM );
 
   char strInit[128];
   if( isTrainer )
@@ -82,6 +81,8 @@ void BasicCoach::mainLoopNormal( )
   if( isTrainer( ) )
     ACT->sendMessageDirect( "(ear on)" );
   sleepMilliseconds( 1000 );
+  // The action log file is named by the side the server gave.
+  Log.initLogSystem( WM );
 
   for( ;; )
   {

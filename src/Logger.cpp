@@ -402,7 +402,8 @@ bool Logger::log( int iLevel, const char *str, ... )
 
   std::lock_guard<std::mutex> lock( mutex_stream );
   writeHeldLines( );
-  m_os->write( strLine.data( ), static_cast<std::streamsize>( strLine.size( ) ) );
+  output( ).write( strLine.data( ),
+                   static_cast<std::streamsize>( strLine.size( ) ) );
   return true;
 }
 
@@ -412,7 +413,7 @@ bool Logger::log( int iLevel, const std::string &str )
     return false;
   const std::string strLine = makePrefix( iLevel, true ) + str;
   std::lock_guard<std::mutex> lock( mutex_stream );
-  *m_os << strLine << std::endl;
+  output( ) << strLine << std::endl;
   return true;
 }
 
@@ -429,7 +430,7 @@ bool Logger::logWithTime( int iLevel, const char *str, ... )
 
   std::lock_guard<std::mutex> lock( mutex_stream );
   writeHeldLines( );
-  m_timing.printTimeDiffWithText( *m_os, strLine.c_str( ), 1000 );
+  m_timing.printTimeDiffWithText( output( ), strLine.c_str( ), 1000 );
   return true;
 }
 
@@ -512,11 +513,11 @@ void Logger::writeHeldLines( )
 {
   const unsigned iLost = m_iSignalLost.exchange( 0 );
   if( iLost > 0 )
-    *m_os << "(Logger::logSignal) " << iLost
-          << " held-back lines lost, no free slot\n";
+    output( ) << "(Logger::logSignal) " << iLost
+              << " held-back lines lost, no free slot\n";
   while( HeldLine *line = nextReadyHeldLine( ) )
   {
-    m_os->write( line->text, line->iLength );
+    output( ).write( line->text, line->iLength );
     line->state.store( HELD_FREE, std::memory_order_release );
   }
 }
@@ -615,12 +616,20 @@ bool Logger::setHeader( int i1, int i2 )
 bool Logger::setOutputStream( std::ostream &o )
 {
   std::lock_guard<std::mutex> lock( mutex_stream );
+  m_strPendingFile.clear( );
   m_os = &o;
   return true;
 }
 
 std::ostream &Logger::getOutputStream( )
 {
+  std::lock_guard<std::mutex> lock( mutex_stream );
+  return output( );
+}
+
+std::ostream &Logger::output( )
+{
+  openPendingFile( );
   return *m_os;
 }
 
@@ -652,21 +661,29 @@ bool Logger::initLogSystem( const LogContext *wm )
   for( char &c : strTeam )
     if( c == '/' )
       c = '_';
-  const std::string strFile = "logfiles/" + strTeam +
-                              std::to_string( wm->getPlayerNumber( ) ) + "-" +
+  // Dashes keep the number apart from a team name that ends in digits; the
+  // coach has number 0 and is named as the coach.
+  const int         iNr     = wm->getPlayerNumber( );
+  const std::string strFile = "logfiles/" + strTeam + "-" +
+                              ( iNr == 0 ? "coach" : std::to_string( iNr ) ) +
+                              "-" +
                               ( wm->getSide( ) == SIDE_LEFT ? "l" : "r" ) +
                               "-" + "actions.log";
 
-  // Level 0 is always on and no line is logged at it: without another
-  // level nothing would be written to the file, so a file that cannot be
-  // opened loses nothing and is not reported.
-  bool bWanted = false;
-  {
-    std::lock_guard<std::mutex> lockLevels( mutex_levels );
-    bWanted = std::any_of( m_setLogLevels.begin( ), m_setLogLevels.end( ),
-                           []( int iLevel ) { return iLevel != 0; } );
-  }
   std::lock_guard<std::mutex> lock( mutex_stream );
+  m_strPendingFile = strFile;
+  return true;
+}
+
+// Opens the file that initLogSystem named when its first line is written,
+// so that a log without lines leaves no file behind; from then on the
+// logger writes to it. The caller holds mutex_stream.
+bool Logger::openPendingFile( )
+{
+  if( m_strPendingFile.empty( ) )
+    return true;
+  const std::string strFile = m_strPendingFile;
+  m_strPendingFile.clear( );
   if( logfile.is_open( ) )
     logfile.close( );
   logfile.clear( );
@@ -674,8 +691,8 @@ bool Logger::initLogSystem( const LogContext *wm )
   logfile.open( strFile.c_str( ), std::ios::out | std::ios::trunc );
   const int  iError  = errno;
   const bool bOpened = logfile.is_open( );
-  if( !bOpened && bWanted )
-    std::cerr << "(Logger::initLogSystem) cannot open the action log file "
+  if( !bOpened )
+    std::cerr << "(Logger::openPendingFile) cannot open the action log file "
               << strFile << ": "
               << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
               << std::endl;

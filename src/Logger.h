@@ -97,6 +97,7 @@ private:
   // thread may add levels.
   std::atomic<unsigned> m_indexedLevels[INDEXED_LEVELS / 32];
   std::ofstream         logfile;              // the action log file
+  std::string           m_strPendingFile;     // named, opened at first line
   const LogContext     *WM;                   // the time stamp of every line
 
 public:
@@ -146,10 +147,13 @@ public:
   void              setLogContext( const LogContext *wm );
   const LogContext *getLogContext( ) const;
 
-  // Links wm to this logger and to Log and LogDraw, opens this logger's file
-  // "logfiles/<team><number>-<l|r>-actions.log" anew and writes to it from
-  // then on. False when the file cannot be opened; a line on stderr names
-  // the file and the reason when a level other than 0 is enabled.
+  // Links wm to this logger and to Log and LogDraw and names this logger's
+  // file "logfiles/<team>-<number>-<l|r>-actions.log" from the number and
+  // side wm holds now ("coach" for number 0). The file is opened anew when
+  // the first line is written, and the logger writes to it from then on; a
+  // file that cannot be opened is named on stderr with the reason. Until
+  // then lines go to the output before. setOutputStream drops a file not
+  // yet opened. False without wm.
   bool initLogSystem( const LogContext *wm );
 
   // min(n, 100) copies of c.
@@ -162,6 +166,10 @@ private:
   Time        currentTime( ) const;
   bool        formatText( char *buf, const char *str, va_list ap ) const;
   void        writeHeldLines( );
+  // The output of the next line; opens the file named by initLogSystem
+  // first. The caller holds mutex_stream.
+  std::ostream &output( );
+  bool          openPendingFile( );
   bool        isInIndexedLevel( int iLevel ) const;
   HeldLine   *claimHeldLine( );
   HeldLine   *nextReadyHeldLine( );

@@ -646,7 +646,9 @@ PlayerStartValues::PlayerStartValues( int iDefaultPort ) :
 void printOptions( std::ostream &out )
 {
   out << "Command options:" << "\n"
-      << " a file                - write drawing log info to " << "\n"
+      << " a file                - write drawing log info to file (screen is "
+         "default)"
+      << "\n"
       << " c(lientconf) file     - use file as client conf file" << "\n"
       << " d(rawloglevel) int[..int] - level(s) of drawing debug info" << "\n"
       << " f(ormations) file     - file with formation info" << "\n"

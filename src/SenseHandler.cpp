@@ -815,8 +815,12 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
   }
   else
   {
+    // "(init <side> ok)" admits the coach; any other text is reported.
     WM->setPlayerNumber( 0 );
-    std::cerr << strRest << std::endl;
+    Parse::gotoFirstNonSpace( &strRest );
+    if( std::strncmp( strRest, "ok)", 3 ) != 0 )
+      reportBadMessage( "analyzeInitMessage", "init reply without a number",
+                        printableLine( strMsg ).c_str( ) );
   }
   WM->setInitAnswered( );
   return true;

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <regex>
@@ -281,6 +283,8 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
 
   const TempDir dir( "kvo-coach-e2e", ::testing::Test::HasFailure );
   ASSERT_FALSE( dir.path( ).empty( ) );
+  const std::string strLogFiles = dir.path( ) + "/logfiles";
+  ASSERT_EQ( 0, mkdir( strLogFiles.c_str( ), 0755 ) );
   ChildProcess coach(
     { strBin + "/coach", "-t", TEAM, "-h", "127.0.0.1", "-p",
       std::to_string( iCoachPort ), "-f",
@@ -365,4 +369,15 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
   int iStatus = -1;
   EXPECT_TRUE( coach.hasEnded( 20000, &iStatus ) );
   EXPECT_EQ( 0, iStatus );
+
+  // Its error stream holds the changes, not the server's admission, and a
+  // coach started without log levels leaves no action log.
+  const std::string strErr = readFile( dir.path( ) + "/err.txt" );
+  EXPECT_NE( std::string::npos, strErr.find( "coachmsg: changed player " ) )
+    << strErr;
+  EXPECT_EQ( std::string::npos, strErr.find( "ok)" ) ) << strErr;
+  std::vector<std::string> logs;
+  for( const auto &entry : std::filesystem::directory_iterator( strLogFiles ) )
+    logs.push_back( entry.path( ).filename( ).string( ) );
+  EXPECT_TRUE( logs.empty( ) ) << logs.front( );
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <regex>
@@ -443,6 +444,14 @@ protected:
     EXPECT_EQ( system( strRemove.c_str( ) ), 0 );
   }
 
+  static std::vector<std::string> filesIn( const std::string &strDir )
+  {
+    std::vector<std::string> files;
+    for( const auto &entry : std::filesystem::directory_iterator( strDir ) )
+      files.push_back( entry.path( ).filename( ).string( ) );
+    return files;
+  }
+
   static std::string readFile( const std::string &strName )
   {
     std::ifstream     in( strName );
@@ -465,60 +474,94 @@ TEST_F( LoggerFileTest, ActionLogGoesToItsFile )
     logger.log( 0, "in the file" );
   }
   EXPECT_EQ( before.str( ), "-1.0 on the first output\n" );
-  EXPECT_EQ( readFile( "logfiles/KVO7-l-actions.log" ), "12.3 in the file\n" );
-
-  context.side    = SIDE_RIGHT;
-  context.iNumber = 11;
-  {
-    Logger logger( before, 0, 0 );
-    EXPECT_TRUE( logger.initLogSystem( &context ) );
-    logger.log( 0, "right side" );
-  }
-  EXPECT_EQ( readFile( "logfiles/KVO11-r-actions.log" ), "12.3 right side\n" );
+  EXPECT_EQ( readFile( "logfiles/KVO-7-l-actions.log" ), "12.3 in the file\n" );
 }
 
-TEST_F( LoggerFileTest, SlashInTeamNameStaysInTheDirectory )
+// Team, number and side as the file name gives them. Team "KVO1" with
+// player 1 and team "KVO" with player 11 get files of their own.
+struct LogFileNameCase
+{
+  const char *strTeam;
+  int         iNumber;
+  SideT       side;
+  const char *strFile;
+};
+
+TEST_F( LoggerFileTest, FileNameKeepsTeamNumberAndSideApart )
 {
   ASSERT_EQ( mkdir( "logfiles", 0755 ), 0 );
-  context.strTeam = "../x";
+  const LogFileNameCase cases[] = {
+    { "KVO", 11, SIDE_RIGHT, "logfiles/KVO-11-r-actions.log" },
+    { "KVO1", 1, SIDE_RIGHT, "logfiles/KVO1-1-r-actions.log" },
+    { "KVO2", 1, SIDE_LEFT, "logfiles/KVO2-1-l-actions.log" },
+    { "KVO", 0, SIDE_LEFT, "logfiles/KVO-coach-l-actions.log" },
+    { "../x", 7, SIDE_LEFT, "logfiles/.._x-7-l-actions.log" },
+  };
+  for( const LogFileNameCase &c : cases )
   {
+    context.strTeam = c.strTeam;
+    context.iNumber = c.iNumber;
+    context.side    = c.side;
     std::ostringstream before;
     Logger             logger( before, 0, 0 );
     EXPECT_TRUE( logger.initLogSystem( &context ) );
-    logger.log( 0, "kept" );
+    logger.log( 0, "%s", c.strFile );
   }
-  EXPECT_EQ( readFile( "logfiles/.._x7-l-actions.log" ), "12.3 kept\n" );
+  for( const LogFileNameCase &c : cases )
+    EXPECT_EQ( readFile( c.strFile ),
+               std::string( "12.3 " ) + c.strFile + "\n" )
+      << c.strFile;
 }
 
-// The file that cannot be opened is named with the reason when a level
-// beside the always enabled 0 asks for lines; with level 0 alone nothing
-// would be written to it and nothing is said.
-TEST_F( LoggerFileTest, MissingDirectoryIsReportedWhenLinesAreAskedFor )
+// The file is made by the first line written to it: a log that gets no
+// line, or only lines of levels that are off, leaves no file.
+TEST_F( LoggerFileTest, FileIsMadeByItsFirstLine )
+{
+  ASSERT_EQ( mkdir( "logfiles", 0755 ), 0 );
+  std::ostringstream before;
+  {
+    Logger logger( before, 0, 0 );
+    EXPECT_TRUE( logger.initLogSystem( &context ) );
+    EXPECT_FALSE( logger.log( 3, "level 3 is off" ) );
+    EXPECT_FALSE( logger.logWithTime( 3, "level 3 is off" ) );
+  }
+  {
+    Logger logger( before, 0, 0 );
+    EXPECT_TRUE( logger.initLogSystem( &context ) );
+    logger.setOutputStream( before );
+    logger.log( 0, "back on the first output" );
+  }
+  EXPECT_EQ( filesIn( "logfiles" ), std::vector<std::string>( ) );
+  EXPECT_EQ( before.str( ), "12.3 back on the first output\n" );
+
+  Logger logger( before, 0, 0 );
+  EXPECT_TRUE( logger.initLogSystem( &context ) );
+  EXPECT_TRUE( logger.logFromSignal( 0, "held" ) );
+  EXPECT_TRUE( logger.logSignal( ) );
+  EXPECT_EQ( filesIn( "logfiles" ),
+             std::vector<std::string>{ "KVO-7-l-actions.log" } );
+}
+
+// The file that cannot be opened is named with the reason, once, when the
+// first line is written to it; a log without lines says nothing.
+TEST_F( LoggerFileTest, MissingDirectoryIsReportedAtTheFirstLine )
 {
   const std::string strHead =
-    "(Logger::initLogSystem) cannot open the action log file logfiles/";
+    "(Logger::openPendingFile) cannot open the action log file logfiles/";
   const std::string strReason = ": No such file or directory\n";
-  for( const int iMax : { 0, 3 } )  // levels 0 .. iMax enabled
-  {
-    std::ostringstream before;
-    Logger             logger( before, 0, iMax );
-    testing::internal::CaptureStderr( );
-    EXPECT_FALSE( logger.initLogSystem( &context ) ) << iMax;
-    const std::string strErr = testing::internal::GetCapturedStderr( );
-    if( iMax == 0 )
-    {
-      EXPECT_EQ( "", strErr );
-    }
-    else
-    {
-      EXPECT_EQ( 0u, strErr.rfind( strHead, 0 ) ) << strErr;
-      EXPECT_TRUE( strErr.size( ) > strHead.size( ) + strReason.size( ) &&
-                   strErr.compare( strErr.size( ) - strReason.size( ),
-                                   strReason.size( ), strReason ) == 0 )
-        << strErr;
-      EXPECT_EQ( 1, std::count( strErr.begin( ), strErr.end( ), '\n' ) );
-    }
-    EXPECT_TRUE( logger.log( 0, "lost" ) );
-    EXPECT_EQ( before.str( ), "" );
-  }
+  std::ostringstream before;
+  Logger             logger( before, 0, 3 );
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( logger.initLogSystem( &context ) );
+  EXPECT_EQ( "", testing::internal::GetCapturedStderr( ) );  // nothing yet
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( logger.log( 0, "lost" ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( 0u, strErr.rfind( strHead, 0 ) ) << strErr;
+  EXPECT_TRUE( strErr.size( ) > strHead.size( ) + strReason.size( ) &&
+               strErr.compare( strErr.size( ) - strReason.size( ),
+                               strReason.size( ), strReason ) == 0 )
+    << strErr;
+  EXPECT_EQ( 1, std::count( strErr.begin( ), strErr.end( ), '\n' ) );
+  EXPECT_EQ( before.str( ), "" );
 }

@@ -349,8 +349,10 @@ TEST( PlayerStartValuesTest, InfoAndHelpTexts )
   std::ostringstream help;
   printOptions( help );
   const std::string str = help.str( );
+  // every line is a whole sentence
   EXPECT_EQ( 0u, str.find( "Command options:\n a file                - "
-                           "write drawing log info to \n" ) );
+                           "write drawing log info to file (screen is "
+                           "default)\n" ) );
   EXPECT_NE( std::string::npos,
              str.find( " p(ort)                - port number to connect "
                        "with\n" ) );

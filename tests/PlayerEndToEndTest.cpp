@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -76,6 +77,7 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
   EXPECT_NE( std::string::npos, strTruth.find( "time_over" ) );
 
   std::map<std::string, std::set<int>> numbers;
+  std::set<std::string> logNames;  // the action logs the players must write
   int iCycles = 0;
   int iHoles  = 0;
   for( const char *strSide : { "l", "r" } )
@@ -104,11 +106,13 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
       // The action log is named by the number the server gave.
       const std::string strSideName = std::string( strSide ) == "l" ? "left"
                                                                     : "right";
-      const std::string strLog      = readFile(
-             strLogs + "/logfiles/KVO" +
-             ( std::string( strSide ) == "r" ? "2" : "" ) +
-             std::to_string( kvo_e2e::admittedNumber( strOut, strSideName ) ) + "-" +
-             strSide + "-actions.log" );
+      const std::string strLogName =
+        std::string( "KVO" ) + ( std::string( strSide ) == "r" ? "2" : "" ) +
+        "-" + std::to_string( kvo_e2e::admittedNumber( strOut, strSideName ) ) +
+        "-" + strSide + "-actions.log";
+      logNames.insert( strLogName );
+      const std::string strLog  = readFile( strLogs + "/logfiles/" +
+                                            strLogName );
       const int iPasses = countOccurrences( strLog, "start update_all" );
       EXPECT_GT( iPasses, 30 );
       iCycles += iPasses;
@@ -127,7 +131,17 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
     const std::string strErr =
       readFile( strLogs + "/coach-" + strSide + ".err" );
     EXPECT_EQ( std::string::npos, strErr.find( "Sanitizer" ) ) << strErr;
+    // The server's admission is no error.
+    EXPECT_EQ( std::string::npos, strErr.find( "ok)" ) ) << strErr;
   }
+  // The 22 players' logs and nothing else: the coaches, started without
+  // log levels, write no log, and no log is named before the number.
+  std::set<std::string> files;
+  for( const auto &entry :
+       std::filesystem::directory_iterator( strLogs + "/logfiles" ) )
+    files.insert( entry.path( ).filename( ).string( ) );
+  EXPECT_EQ( logNames, files );
+  EXPECT_EQ( 22u, logNames.size( ) );
   std::cout << "passes of the control loop: " << iCycles
             << ", holes: " << iHoles << " ("
             << ( iCycles > 0 ? 100.0 * iHoles / iCycles : 0.0 ) << "%)"
@@ -221,7 +235,7 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
       // the server made the change, and the player took it
       EXPECT_EQ( change.second, truth.at( change.first ) );
       const std::string strLog = readFile(
-        strLogs + "/logfiles/KVO" + ( cSide == 'r' ? "2" : "" ) +
+        strLogs + "/logfiles/KVO" + ( cSide == 'r' ? "2" : "" ) + "-" +
         std::to_string( change.first ) + "-" + std::string( 1, cSide ) +
         "-actions.log" );
       // (what a player logs before its log file is open goes to its

@@ -183,20 +183,24 @@ struct InitCase
   SideT       side;
   int         iNr;
   PlayModeT   pm;
+  bool        bReported;  // a line on the error stream
 };
 
 TEST_F( SenseHandlerTest, InitReplySetsSideNumberAndPlayModeWhenValid )
 {
   const InitCase cases[] =
   {
-    { "(init l 7 before_kick_off)", true,  SIDE_LEFT,    7, PM_BEFORE_KICK_OFF },
-    { "(init r 11 play_on)",        true,  SIDE_RIGHT,  11, PM_PLAY_ON },
-    { "(init r 1 goal_kick_l)",     true,  SIDE_RIGHT,   1, PM_GOAL_KICK_LEFT },
-    { "(init l ok)",                true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF },
-    { "(init l 12 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF },
-    { "(init l -3 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF },
-    { "(init x 3 play_on)",         false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF },
-    { "(init",                      false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF },
+    { "(init l 7 before_kick_off)", true,  SIDE_LEFT,    7, PM_BEFORE_KICK_OFF, false },
+    { "(init r 11 play_on)",        true,  SIDE_RIGHT,  11, PM_PLAY_ON,         false },
+    { "(init r 1 goal_kick_l)",     true,  SIDE_RIGHT,   1, PM_GOAL_KICK_LEFT,  false },
+    { "(init l ok)",                true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, false },
+    { "(init r  ok)",               true,  SIDE_RIGHT,   0, PM_BEFORE_KICK_OFF, false },
+    { "(init l what)",              true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, true },
+    { "(init l)",                   true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, true },
+    { "(init l 12 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init l -3 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init x 3 play_on)",         false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init",                      false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
   };
   for( const InitCase &c : cases )
   {
@@ -209,7 +213,7 @@ TEST_F( SenseHandlerTest, InitReplySetsSideNumberAndPlayModeWhenValid )
     const ObjectT objAgent = c.iNr > 0
       ? static_cast<ObjectT>( OBJECT_TEAMMATE_1 + c.iNr - 1 ) : OBJECT_ILLEGAL;
     EXPECT_EQ( objAgent, model->getAgentObjectType( ) ) << c.strMsg;
-    EXPECT_EQ( !c.bResult || c.iNr == 0, !strErr.empty( ) ) << c.strMsg;
+    EXPECT_EQ( c.bReported, !strErr.empty( ) ) << c.strMsg << ": " << strErr;
   }
 }
 
