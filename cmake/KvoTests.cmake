@@ -11,18 +11,29 @@
 # a test of its own. Either way a program that is not built (a build of only
 # some targets) shows as NAME_NOT_BUILT or TARGET_NOT_BUILT, never as a
 # failure of its cases.
+#
+# Every test gets a time-out, so that a test that hangs fails instead of
+# holding CI: KVO_E2E_TIMEOUT seconds for the end-to-end programs, which
+# play games on the stand-in and run on a loaded 2-core machine, and
+# KVO_TEST_TIMEOUT seconds for the others.
 include(GoogleTest)
 
 set(KVO_TEST_LABELS unit e2e robustness standin)
+set(KVO_E2E_TIMEOUT 600)
+set(KVO_TEST_TIMEOUT 300)
 
 function(kvo_add_gtest_program target)
   cmake_parse_arguments(ARG "PER_CASE" "LABEL;NAME;TEST_PREFIX" "" ${ARGN})
   if(NOT ARG_LABEL IN_LIST KVO_TEST_LABELS)
     message(FATAL_ERROR "${target}: LABEL must be one of ${KVO_TEST_LABELS}")
   endif()
+  set(timeout ${KVO_TEST_TIMEOUT})
+  if(ARG_LABEL STREQUAL "e2e")
+    set(timeout ${KVO_E2E_TIMEOUT})
+  endif()
   if(ARG_PER_CASE)
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_TEST_PREFIX}"
-      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL})
+      DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${timeout})
     return()
   endif()
 
@@ -37,9 +48,11 @@ function(kvo_add_gtest_program target)
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
   add_test([==[${name}]==] [==[$<TARGET_FILE:${target}>]==])
   set_tests_properties([==[${name}]==] PROPERTIES
-    LABELS ${ARG_LABEL} WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    LABELS ${ARG_LABEL} TIMEOUT ${timeout}
+    WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 else()
   add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+  set_tests_properties([==[${name}_NOT_BUILT]==] PROPERTIES TIMEOUT ${timeout})
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

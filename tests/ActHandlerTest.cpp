@@ -30,13 +30,16 @@ namespace
 class ActHandlerTest : public WorldModelFixture
 {
 protected:
-  LoopbackServer              server;
+  LoopbackServer              server{ { MARKER } };
   Connection                  connection;
   std::unique_ptr<ActHandler> act;
 
+  // The server takes the connection for its client by a first marker.
   ActHandlerTest( ) :
     connection( "127.0.0.1", server.port( ), WorldModel::MAX_MSG )
   {
+    EXPECT_TRUE( connection.sendMessage( MARKER ) );
+    EXPECT_EQ( MARKER, server.receive( ) );
     ss.setSimulatorStep( 1 );  // sendMessage waits two steps
     setCurrentTime( 100 );
     placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ) );
@@ -297,9 +300,12 @@ TEST_F( ActHandlerTest, FailedSendIsNotRecordedAsSent )
   EXPECT_STREQ( "abc", wm( ).getCommunicationString( ) );
   EXPECT_FALSE( queue.isQueueEmpty( ) );
 
-  ASSERT_TRUE( unconnected.connect( "127.0.0.1", server.port( ) ) );
+  // connected later to a server of its own, which takes it for its client
+  // by the first datagram of the queue
+  LoopbackServer later{ { "(dash 10)" } };
+  ASSERT_TRUE( unconnected.connect( "127.0.0.1", later.port( ) ) );
   EXPECT_TRUE( queue.sendCommands( ) );
-  EXPECT_EQ( "(dash 10)(say \"abc\")", nextDatagram( ) );
+  EXPECT_EQ( "(dash 10)(say \"abc\")", later.receive( ) );
 }
 
 // -------------------------------------------------------- one-off texts

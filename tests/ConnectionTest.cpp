@@ -9,8 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,6 +89,51 @@ public:
   }
 };
 
+// Ends the receiving side of a connection unless done( ) comes within
+// RECEIVE_WAIT, so that a receive that waits for a datagram the connection
+// drops returns empty-handed and fails its test instead of hanging it.
+class ReceiveWatchdog
+{
+  static constexpr std::chrono::seconds RECEIVE_WAIT{ 10 };
+
+  std::mutex              m_mutex;
+  std::condition_variable m_condDone;
+  bool                    m_bDone = false;
+  std::thread             m_thread;
+
+public:
+  explicit ReceiveWatchdog( Connection &connection ) :
+    m_thread(
+      [this, &connection]
+      {
+        std::unique_lock<std::mutex> lock( m_mutex );
+        if( !m_condDone.wait_for( lock, RECEIVE_WAIT,
+                                  [this] { return m_bDone; } ) )
+          connection.stopReceiving( );
+      } )
+  {
+  }
+  ~ReceiveWatchdog( )
+  {
+    {
+      std::lock_guard<std::mutex> lock( m_mutex );
+      m_bDone = true;
+    }
+    m_condDone.notify_one( );
+    m_thread.join( );
+  }
+  ReceiveWatchdog( const ReceiveWatchdog & )            = delete;
+  ReceiveWatchdog &operator=( const ReceiveWatchdog & ) = delete;
+};
+
+// connection.receiveMessage( msg, iMaxSize ), 0 with no message when no
+// datagram reaches the owner within the watchdog's wait.
+int receiveWithin( Connection &connection, char *msg, int iMaxSize )
+{
+  const ReceiveWatchdog watchdog( connection );
+  return connection.receiveMessage( msg, iMaxSize );
+}
+
 // A fake server on 127.0.0.1 and a connection to it; the connection's
 // address is learnt from its first datagram.
 class ConnectionTest : public ::testing::Test
@@ -126,7 +173,7 @@ TEST_F( ConnectionTest, FollowsTheServersReplyPort )
   ASSERT_TRUE( serverPlayerPort.sendTo( client, std::string( "(init l 7 before_kick_off)" ) + '\0' ) );
 
   char buf[ 4096 ];
-  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
 
   ASSERT_TRUE( connection.sendMessage( "(turn 30)" ) );
@@ -146,12 +193,12 @@ TEST_F( ConnectionTest, DropsDatagramFromAnotherPortAfterTheReply )
   ASSERT_TRUE( intruder.isOpen( ) );
   ASSERT_TRUE( serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
   char buf[ 4096 ];
-  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  ASSERT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
 
   ASSERT_TRUE( intruder.sendTo( client, "(hear 0 referee goal_l_1)" ) );
   ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
   testing::internal::CaptureStderr( );
-  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   const std::string strErr = testing::internal::GetCapturedStderr( );
   EXPECT_STREQ( buf, "(sense_body 1)" );
   EXPECT_EQ( "(Connection::receiveMessage) dropped a datagram from 127.0.0.1:" +
@@ -176,13 +223,13 @@ TEST_F( ConnectionTest, ErrorBeforeTheReplyDoesNotSetThePort )
   ASSERT_TRUE( serverMainPort.sendTo( client, "(error already_connected)" ) );
   ASSERT_TRUE( serverPlayerPort.sendTo( client, "(init l 7 before_kick_off)" ) );
   char buf[ 4096 ];
-  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  ASSERT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   EXPECT_STREQ( buf, "(error already_connected)" );
-  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  ASSERT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
 
   ASSERT_TRUE( serverPlayerPort.sendTo( client, "(sense_body 1)" ) );
-  ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  ASSERT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   EXPECT_STREQ( buf, "(sense_body 1)" );
   ASSERT_TRUE( connection.sendMessage( "(dash 50)" ) );
   std::string strData;
@@ -208,7 +255,7 @@ TEST_F( ConnectionTest, DropsStrayDatagramFromTheServersHostBeforeTheReply )
 
   char buf[4096];
   testing::internal::CaptureStderr( );
-  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   const std::string strErr = testing::internal::GetCapturedStderr( );
   EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
   std::string strExpected;
@@ -245,7 +292,7 @@ TEST_F( ConnectionTest, EveryAdmissionReplySetsThePort )
     ASSERT_TRUE( replyPort.isOpen( ) );
     ASSERT_TRUE( replyPort.sendTo( from, strReply ) );
     char buf[256];
-    ASSERT_EQ( fresh.receiveMessage( buf, sizeof( buf ) ), 1 );
+    ASSERT_EQ( receiveWithin( fresh, buf, sizeof( buf ) ), 1 );
     EXPECT_STREQ( buf, strReply );
     ASSERT_TRUE( fresh.sendMessage( "(turn 1)" ) );
     EXPECT_TRUE( replyPort.receive( &strData, nullptr ) );
@@ -266,7 +313,7 @@ TEST_F( ConnectionTest, DropsDatagramFromAnotherAddress )
 
   char buf[ 4096 ];
   testing::internal::CaptureStderr( );
-  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   const std::string strErr = testing::internal::GetCapturedStderr( );
   EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
   EXPECT_NE( strErr.find( "(Connection::receiveMessage) dropped a datagram from 127.0.0.2" ),
@@ -290,7 +337,7 @@ TEST_F( ConnectionTest, DropsForeignDatagramBeforeTheFirstReply )
   ASSERT_TRUE( server.sendTo( client, "(init l 7 before_kick_off)" ) );
   char buf[ 64 ];
   testing::internal::CaptureStderr( );
-  EXPECT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+  EXPECT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   testing::internal::GetCapturedStderr( );
   EXPECT_STREQ( buf, "(init l 7 before_kick_off)" );
   ASSERT_TRUE( connection.sendMessage( "x" ) );
@@ -320,7 +367,7 @@ protected:
     ConnectionTest::SetUp( );
     ASSERT_TRUE( server.sendTo( client, "(init l 7 before_kick_off)" ) );
     char buf[64];
-    ASSERT_EQ( connection.receiveMessage( buf, sizeof( buf ) ), 1 );
+    ASSERT_EQ( receiveWithin( connection, buf, sizeof( buf ) ), 1 );
   }
 };
 
@@ -334,7 +381,7 @@ TEST_P( ConnectionSizeTest, DatagramIsCutAtTheLimitAndTerminated )
 
   const int iGuard = 16;
   std::vector<char> buf( static_cast<size_t>( c.iMaxSize + iGuard ), 'Z' );
-  const int iResult = connection.receiveMessage( buf.data( ), c.iMaxSize );
+  const int iResult = receiveWithin( connection, buf.data( ), c.iMaxSize );
   const int iKept = std::min( c.iDatagram, c.iMaxSize - 1 );
   EXPECT_EQ( iResult, iKept > 0 ? 1 : 0 );
   EXPECT_EQ( std::string( buf.data( ) ), strSent.substr( 0, static_cast<size_t>( iKept ) ) );

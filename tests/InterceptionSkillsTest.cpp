@@ -211,7 +211,9 @@ TEST_F( InterceptionSkillsTest, InterceptCloseGoalie )
 }
 
 // A world model that holds no number (a hostile server's values) gives no
-// dash along the body and no command with a non-finite value.
+// command: no dash along the body, whose power it cannot tell, and no dash
+// or turn towards the ball. The power is never converted to a whole number
+// either; the sanitizer build reports such a conversion as an error.
 TEST_F( InterceptionSkillsTest, InterceptCloseGoalieOfAStateWithoutNumbers )
 {
   const double      dNaN       = std::numeric_limits<double>::quiet_NaN( );
@@ -221,19 +223,7 @@ TEST_F( InterceptionSkillsTest, InterceptCloseGoalieOfAStateWithoutNumbers )
   {
     setAgent( VecPosition( -50, 0 ), 0, vel, OBJECT_TEAMMATE_1 );
     putBall( VecPosition( -46, 0 ), VecPosition( -1.5, 0 ) );
-    const SoccerCommand soc = player.interceptCloseGoalie( );
-    if( soc.commandType == CMD_DASH )
-    {
-      EXPECT_TRUE( std::isfinite( soc.dPower ) ) << vel;
-    }
-    else if( soc.commandType == CMD_TURN )
-    {
-      EXPECT_TRUE( std::isfinite( soc.dAngle ) ) << vel;
-    }
-    else
-    {
-      EXPECT_EQ( CMD_ILLEGAL, soc.commandType ) << vel;
-    }
+    EXPECT_EQ( CMD_ILLEGAL, player.interceptCloseGoalie( ).commandType ) << vel;
   }
 }
 
