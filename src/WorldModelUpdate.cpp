@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -370,12 +371,26 @@ namespace
   // cursor *strCursor, which is moved past them: a direction alone, or a
   // distance and a direction with the numbers that follow them and the
   // tackle mark "t".
+  // A direction read as a number, truncated toward zero as an integer
+  // direction is; a number beyond the integers (such as 1e+400, which
+  // reads as infinity) saturates as the integer reader does.
+  int directionFromNumber( double d )
+  {
+    if( std::isnan( d ) )
+      return 0;
+    if( d >= static_cast<double>( INT_MAX ) )
+      return INT_MAX;
+    if( d <= -static_cast<double>( INT_MAX ) )
+      return -INT_MAX;
+    return static_cast<int>( d );
+  }
+
   void parseSeeValues( char **strCursor, SeeEntry *entry )
   {
     char *str = *strCursor;
     const double d = Parse::parseFirstDouble( &str );
     if( *str == ')' )
-      entry->iDir = static_cast<int>( d );      // a direction only
+      entry->iDir = directionFromNumber( d );   // a direction only
     else if( *str != '\0' )
     {
       entry->dDist = d;
