@@ -1027,6 +1027,10 @@ private:
   // Another player touched the ball in the course seen since the see of
   // timeRef: a set-play kick sent before that see is answered.
   void        noteOtherTouchSinceSentKick( Time timeRef );
+  // A player other than the agent, named or not, changed the ball's course
+  // seen since the see of timeRef: both marks of the agent's set-play kick
+  // end.
+  void        noteOtherTouchOfSetPlayBall( Time timeRef );
   // The player within kicking distance of one of the iPoints points
   // posKick (where the ball was when it changed course): see
   // updateBallTouchAfterSee; OBJECT_ILLEGAL for none.

@@ -2905,6 +2905,16 @@ void WorldModel::noteOtherTouchSinceSentKick( Time timeRef )
   }
 }
 
+void WorldModel::noteOtherTouchOfSetPlayBall( Time timeRef )
+{
+  if( isAgentSetPlayKicker( ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
+    m_timeSetPlayKick = Time( -1, 0 );
+  }
+  noteOtherTouchSinceSentKick( timeRef );
+}
+
 void WorldModel::setBallToucher( ObjectT obj, Time time )
 {
   if( obj != m_objLastBallToucher )
@@ -3086,14 +3096,8 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
       return;
     // the agent knows its own kicks: away from the ball it was another
     const VecPosition posPath[] = { posRef, posCourse, posBall };
-    if( isAgentNearBallPath( posPath, 3 ) )
-      return;
-    if( isAgentSetPlayKicker( ) )
-    {
-      Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
-      m_timeSetPlayKick = Time( -1, 0 );
-    }
-    noteOtherTouchSinceSentKick( timeRef );
+    if( !isAgentNearBallPath( posPath, 3 ) )
+      noteOtherTouchOfSetPlayBall( timeRef );
     return;
   }
 
@@ -3113,8 +3117,14 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
   // the ball next to it.
   if( SoccerTypes::isOpponent( obj ) && isTeammateNearBall( posKick, iPoints ) )
     m_timeTeammateNearBall = timeSee - 1;
-  if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) )
-    noteOtherTouchSinceSentKick( timeRef );
+  // A change that no known player explains was another player's touch
+  // (one seen without team or number, or not seen) unless the agent stood
+  // within reach of it.
+  const bool bOther = obj != OBJECT_ILLEGAL
+                        ? obj != getAgentObjectType( )
+                        : !isAgentNearBallPath( posKick, iPoints );
+  if( bOther )
+    noteOtherTouchOfSetPlayBall( timeRef );
 }
 
 ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],

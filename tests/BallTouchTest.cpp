@@ -541,3 +541,58 @@ TEST_F( BallTouchTest, ASetPlayKickSentHoldsUntilAnotherTouchOrANewDeadBall )
     EXPECT_EQ( c.bSent, wm( ).hasAgentSentSetPlayKick( ) );
   }
 }
+
+// After the agent's own set-play kick (sent, and confirmed by the body
+// sense) the ball, followed on the model's course, changes course two
+// steps later: with nobody known next to it (the receiver of a long kick
+// seen without team or number, say) or a teammate there, another player
+// touched it and both marks of the kick end; with the agent itself next to
+// it the change may be its own touch and both stay.
+TEST_F( BallTouchTest, AFollowedChangeAwayFromTheAgentEndsTheSetPlayKick )
+{
+  const struct
+  {
+    const char *strName;
+    VecPosition posAgentAtChange;  // relative to where the ball changed
+    bool        bTeammate;         // teammate 9 next to it
+    bool        bMarksStay;
+  } cases[] = {
+    { "nobody known near", VecPosition( -4, 0 ), false, false },
+    { "a teammate near", VecPosition( -4, 0 ), true, false },
+    { "the agent near", VecPosition( 0.3, 0.5 ), false, true },
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    playModeBecomes( PM_FREE_KICK_LEFT );
+    SoccerCommand soc( CMD_KICK, 50.0, 0.0 );
+    ASSERT_TRUE( wm( ).processQueuedCommands( &soc, 1 ) );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+    ASSERT_TRUE( wm( ).hasAgentSentSetPlayKick( ) );
+
+    // seen in 102 where the model's kick took it
+    VecPosition pos = wm( ).getBallPos( );
+    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    ASSERT_GT( vel.getMagnitude( ), 1.0 );
+    pos += vel;
+    vel *= ss.getBallDecay( );
+    newCycle( 102 );
+    seeBall( pos, vel );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "on the course";
+
+    // seen in 103 turned aside in the step from 102
+    const VecPosition velTurned( 0, 1.2 );
+    newCycle( 103 );
+    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos + c.posAgentAtChange );
+    if( c.bTeammate )
+      placePlayer( OBJECT_TEAMMATE_9, pos + VecPosition( 0.4, -0.3 ) );
+    seeBall( pos + velTurned / ss.getBallDecay( ), velTurned );
+    EXPECT_EQ( c.bMarksStay, wm( ).isAgentSetPlayKicker( ) );
+    EXPECT_EQ( c.bMarksStay, wm( ).hasAgentSentSetPlayKick( ) );
+  }
+}
