@@ -17,6 +17,7 @@
 #include "Objects.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "SetPlayKickSent.h"
 #include "SoccerTypes.h"
 
 #include <atomic>
@@ -75,7 +76,9 @@ protected:
   char       strTeamName[MAX_TEAM_NAME]; // own team name
   int        iPlayerNumber;              // own uniform number; 0: coach
   SideT      sideSide;                   // own side
-  PlayModeT  playMode;                   // current play mode
+  // current play mode; the listener sets it, the main thread and the send
+  // path read it
+  std::atomic<PlayModeT> playMode;
   int        iGoalDiff;                  // own goals minus opponent goals
 
   // ------------------------------------------------------------ objects
@@ -1054,7 +1057,7 @@ private:
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
   Time        m_timeDeadBallUs          = Time( -1, 0 );  // last update in one
-  Time        m_timeSetPlayKickSent     = Time( -1, 0 );  // (-1,0): none
+  SetPlayKickSent m_setPlayKickSent;  // shared with the listener, sender
   // The ball as last seen with a velocity: what the next see compares with.
   VecPosition m_posBallTouchCheck;
   VecPosition m_velBallTouchCheck;
