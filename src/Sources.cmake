@@ -15,6 +15,7 @@ set(KVO_SHARED_SOURCES
   src/ShutdownSignals.cpp
   src/ThreadRunner.cpp
   src/Objects.cpp
+  src/SetPlayKickSent.cpp
   src/WorldModel.cpp
   src/WorldModelUpdate.cpp
   src/SenseHandler.cpp

@@ -357,11 +357,13 @@ PlayModeT WorldModel::getPlayMode( ) const
 
 bool WorldModel::setPlayMode( PlayModeT pm )
 {
-  // a new referee decision (a dead ball of either side, a drop ball, a
-  // kick-off) ends what an own set-play kick sent before forbids
-  if( pm != playMode && pm != PM_PLAY_ON && pm != PM_FROZEN )
-    m_timeSetPlayKickSent = Time( -1, 0 );
+  // a new referee decision (a dead ball of either side, a kick-off) ends
+  // what an own set-play kick sent before forbids; noted after the play
+  // mode is stored, so that the send path judges a kick by the new one
+  const bool bNewDecision = pm != playMode && pm != PM_PLAY_ON &&
+                            pm != PM_FROZEN;
   playMode = pm;
+  m_setPlayKickSent.notePlayModeHeard( bNewDecision );
   bool bOwnGoalKick = ( pm == PM_GOAL_KICK_LEFT  && sideSide == SIDE_LEFT ) ||
                       ( pm == PM_GOAL_KICK_RIGHT && sideSide == SIDE_RIGHT );
   if( bOwnGoalKick )

@@ -17,6 +17,7 @@
 #include "Objects.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "SetPlayKickSent.h"
 #include "SoccerTypes.h"
 
 #include <atomic>
@@ -81,7 +82,9 @@ protected:
   char       strTeamName[MAX_TEAM_NAME]; // own team name
   int        iPlayerNumber;              // own uniform number; 0: coach
   SideT      sideSide;                   // own side
-  PlayModeT  playMode;                   // current play mode
+  // current play mode; the listener sets it, the main thread and the send
+  // path read it
+  std::atomic<PlayModeT> playMode;
   int        iGoalDiff;                  // own goals minus opponent goals
 
   // ------------------------------------------------------------ objects
@@ -1033,6 +1036,10 @@ private:
   // Another player touched the ball in the course seen since the see of
   // timeRef: a set-play kick sent before that see is answered.
   void        noteOtherTouchSinceSentKick( Time timeRef );
+  // A player other than the agent, named or not, changed the ball's course
+  // seen since the see of timeRef: both marks of the agent's set-play kick
+  // end.
+  void        noteOtherTouchOfSetPlayBall( Time timeRef );
   // The player within kicking distance of one of the iPoints points
   // posKick (where the ball was when it changed course): see
   // updateBallTouchAfterSee; OBJECT_ILLEGAL for none.
@@ -1056,7 +1063,7 @@ private:
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
   Time        m_timeDeadBallUs          = Time( -1, 0 );  // last update in one
-  Time        m_timeSetPlayKickSent     = Time( -1, 0 );  // (-1,0): none
+  SetPlayKickSent m_setPlayKickSent;  // shared with the listener, sender
   // The ball as last seen with a velocity: what the next see compares with.
   VecPosition m_posBallTouchCheck;
   VecPosition m_velBallTouchCheck;

@@ -2878,30 +2878,32 @@ bool WorldModel::hasAgentDashedSinceSetPlayKick( ) const
 
 bool WorldModel::hasAgentSentSetPlayKick( ) const
 {
-  return m_timeSetPlayKickSent.getTime( ) >= 0;
+  return m_setPlayKickSent.isMarked( );
 }
 
 void WorldModel::noteDropBall( )
 {
-  m_timeSetPlayKickSent = Time( -1, 0 );
+  m_setPlayKickSent.noteDropBall( );
 }
 
 // The touch the body sense confirms needs the model's ball within kicking
 // distance, and a see after the kick was sent may show it just beyond: the
-// sent kick itself is what counts here.
+// sent kick itself is what counts here. It counts in the own dead ball that
+// holds when it is sent, or in the one the last update decided in when the
+// listener has heard no referee decision since.
 void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
                                              int                 iCommands )
 {
-  const bool bOwnDeadBall = isDeadBallUs( playMode ) ||
-                            ( m_pmBallTouch != PM_ILLEGAL &&
-                              isDeadBallUs( m_pmBallTouch ) );
-  if( !bOwnDeadBall )
-    return;
   for( int i = 0; i < iCommands; i++ )
     if( commands[i].commandType == CMD_KICK ||
         commands[i].commandType == CMD_TACKLE )
     {
-      m_timeSetPlayKickSent = getCurrentTime( );
+      const auto isOwnDeadBallNow = [this]( )
+      {
+        const PlayModeT pm = playMode;
+        return pm != PM_ILLEGAL && isDeadBallUs( pm );
+      };
+      m_setPlayKickSent.mark( getCurrentTime( ), isOwnDeadBallNow );
       return;
     }
 }
@@ -2910,14 +2912,22 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
 // a course seen from a later see on tells of another player.
 void WorldModel::noteOtherTouchSinceSentKick( Time timeRef )
 {
-  if( hasAgentSentSetPlayKick( ) && timeRef > m_timeSetPlayKickSent )
-  {
+  const Time timeEnded = m_setPlayKickSent.clearIfSentBefore( timeRef );
+  if( timeEnded.getTime( ) >= 0 )
     Log.log( LOG_BALL_TOUCH,
              "another player touched the ball of the "
              "set-play kick sent in cycle %d",
-             m_timeSetPlayKickSent.getTime( ) );
-    m_timeSetPlayKickSent = Time( -1, 0 );
+             timeEnded.getTime( ) );
+}
+
+void WorldModel::noteOtherTouchOfSetPlayBall( Time timeRef )
+{
+  if( isAgentSetPlayKicker( ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
+    m_timeSetPlayKick = Time( -1, 0 );
   }
+  noteOtherTouchSinceSentKick( timeRef );
 }
 
 void WorldModel::setBallToucher( ObjectT obj, Time time )
@@ -3004,15 +3014,20 @@ void WorldModel::forgetBallTouches( )
 
 void WorldModel::updateBallTouchForPlayMode( )
 {
-  const PlayModeT pm = playMode;
+  // the count first: a decision heard after it is not taken as the
+  // update's
+  const unsigned  iDecisions = m_setPlayKickSent.getDecisions( );
+  const PlayModeT pm         = playMode;
   if( pm != m_pmBallTouch && pm != PM_PLAY_ON && pm != PM_FROZEN )
   {
     Log.log( LOG_BALL_TOUCH, "dead ball: ball touches forgotten" );
     forgetBallTouches( );
   }
   m_pmBallTouch = pm;
-  if( isDeadBallUs( pm ) )
+  const bool bOwnDeadBall = pm != PM_ILLEGAL && isDeadBallUs( pm );
+  if( bOwnDeadBall )
     m_timeDeadBallUs = getCurrentTime( );
+  m_setPlayKickSent.noteUpdate( iDecisions, bOwnDeadBall );
 }
 
 void WorldModel::setBallTouchCheckAfterAgentTouch( bool bModelled )
@@ -3101,14 +3116,8 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
       return;
     // the agent knows its own kicks: away from the ball it was another
     const VecPosition posPath[] = { posRef, posCourse, posBall };
-    if( isAgentNearBallPath( posPath, 3 ) )
-      return;
-    if( isAgentSetPlayKicker( ) )
-    {
-      Log.log( LOG_BALL_TOUCH, "another player touched the set-play ball" );
-      m_timeSetPlayKick = Time( -1, 0 );
-    }
-    noteOtherTouchSinceSentKick( timeRef );
+    if( !isAgentNearBallPath( posPath, 3 ) )
+      noteOtherTouchOfSetPlayBall( timeRef );
     return;
   }
 
@@ -3128,8 +3137,14 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
   // the ball next to it.
   if( SoccerTypes::isOpponent( obj ) && isTeammateNearBall( posKick, iPoints ) )
     m_timeTeammateNearBall = timeSee - 1;
-  if( obj != OBJECT_ILLEGAL && obj != getAgentObjectType( ) )
-    noteOtherTouchSinceSentKick( timeRef );
+  // A change that no known player explains was another player's touch
+  // (one seen without team or number, or not seen) unless the agent stood
+  // within reach of it.
+  const bool bOther = obj != OBJECT_ILLEGAL
+                        ? obj != getAgentObjectType( )
+                        : !isAgentNearBallPath( posKick, iPoints );
+  if( bOther )
+    noteOtherTouchOfSetPlayBall( timeRef );
 }
 
 ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],

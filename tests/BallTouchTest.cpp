@@ -542,6 +542,136 @@ TEST_F( BallTouchTest, ASetPlayKickSentHoldsUntilAnotherTouchOrANewDeadBall )
   }
 }
 
+// After the agent's own set-play kick (sent, and confirmed by the body
+// sense) the ball, followed on the model's course, changes course two
+// steps later: with nobody known next to it (the receiver of a long kick
+// seen without team or number, say) or a teammate there, another player
+// touched it and both marks of the kick end; with the agent itself next to
+// it the change may be its own touch and both stay.
+TEST_F( BallTouchTest, AFollowedChangeAwayFromTheAgentEndsTheSetPlayKick )
+{
+  const struct
+  {
+    const char *strName;
+    VecPosition posAgentAtChange;  // relative to where the ball changed
+    bool        bTeammate;         // teammate 9 next to it
+    bool        bMarksStay;
+  } cases[] = {
+    { "nobody known near", VecPosition( -4, 0 ), false, false },
+    { "a teammate near", VecPosition( -4, 0 ), true, false },
+    { "the agent near", VecPosition( 0.3, 0.5 ), false, true },
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    playModeBecomes( PM_FREE_KICK_LEFT );
+    SoccerCommand soc( CMD_KICK, 50.0, 0.0 );
+    ASSERT_TRUE( wm( ).processQueuedCommands( &soc, 1 ) );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+    ASSERT_TRUE( wm( ).hasAgentSentSetPlayKick( ) );
+
+    // seen in 102 where the model's kick took it
+    VecPosition pos = wm( ).getBallPos( );
+    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    ASSERT_GT( vel.getMagnitude( ), 1.0 );
+    pos += vel;
+    vel *= ss.getBallDecay( );
+    newCycle( 102 );
+    seeBall( pos, vel );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "on the course";
+
+    // seen in 103 turned aside in the step from 102
+    const VecPosition velTurned( 0, 1.2 );
+    newCycle( 103 );
+    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, pos + c.posAgentAtChange );
+    if( c.bTeammate )
+      placePlayer( OBJECT_TEAMMATE_9, pos + VecPosition( 0.4, -0.3 ) );
+    seeBall( pos + velTurned / ss.getBallDecay( ), velTurned );
+    EXPECT_EQ( c.bMarksStay, wm( ).isAgentSetPlayKicker( ) );
+    EXPECT_EQ( c.bMarksStay, wm( ).hasAgentSentSetPlayKick( ) );
+  }
+}
+
+// The listener hears the referee between the update the kick was decided
+// in and the kick's send: the kick counts by the play mode that holds when
+// it is sent, or by the update's own dead ball when only a play on came in
+// between. A drop ball, or the other side's dead ball, heard before the
+// send leaves no mark, also when an update follows before the play on.
+TEST_F( BallTouchTest, ASentKickCountsByThePlayModeWhenItIsSent )
+{
+  enum HeardT
+  {
+    HEARD_NOTHING,
+    HEARD_PLAY_ON,
+    HEARD_DROP_BALL,
+    HEARD_DROP_BALL_PLAY_ON,
+    HEARD_DROP_BALL_UPDATE,
+    HEARD_THEIR_FREE_KICK,
+    HEARD_OWN_FREE_KICK
+  };
+  const struct
+  {
+    const char *strName;
+    PlayModeT   pmDecided;
+    HeardT      heard;  // by the listener before the send
+    bool        bSent;
+  } cases[] = {
+    { "own free kick", PM_FREE_KICK_LEFT, HEARD_NOTHING, true },
+    { "play on in between", PM_FREE_KICK_LEFT, HEARD_PLAY_ON, true },
+    { "drop ball in between", PM_FREE_KICK_LEFT, HEARD_DROP_BALL, false },
+    { "drop ball and play on in between", PM_FREE_KICK_LEFT,
+      HEARD_DROP_BALL_PLAY_ON, false },
+    { "drop ball and an update in between", PM_FREE_KICK_LEFT,
+      HEARD_DROP_BALL_UPDATE, false },
+    { "their free kick in between", PM_FREE_KICK_LEFT, HEARD_THEIR_FREE_KICK,
+      false },
+    { "own free kick heard after a play-on update", PM_PLAY_ON,
+      HEARD_OWN_FREE_KICK, true },
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    playModeBecomes( c.pmDecided );
+    switch( c.heard )
+    {
+      case HEARD_NOTHING:
+        break;
+      case HEARD_PLAY_ON:
+        wm( ).setPlayMode( PM_PLAY_ON );
+        break;
+      case HEARD_DROP_BALL:
+        wm( ).noteDropBall( );
+        break;
+      case HEARD_DROP_BALL_PLAY_ON:
+        wm( ).noteDropBall( );
+        wm( ).setPlayMode( PM_PLAY_ON );
+        break;
+      case HEARD_DROP_BALL_UPDATE:
+        wm( ).noteDropBall( );
+        wm( ).updateBallTouchForPlayMode( );
+        wm( ).setPlayMode( PM_PLAY_ON );
+        break;
+      case HEARD_THEIR_FREE_KICK:
+        wm( ).setPlayMode( PM_FREE_KICK_RIGHT );
+        break;
+      case HEARD_OWN_FREE_KICK:
+        wm( ).setPlayMode( PM_FREE_KICK_LEFT );
+        break;
+    }
+    SoccerCommand soc( CMD_KICK, 50.0, 0.0 );
+    ASSERT_TRUE( wm( ).processQueuedCommands( &soc, 1 ) );
+    EXPECT_EQ( c.bSent, wm( ).hasAgentSentSetPlayKick( ) );
+  }
+}
+
 // ------------------------------ a teammate where the ball lay before
 
 class BallPassedTeammateTest : public BallTouchTest
