@@ -85,3 +85,11 @@ bool checkReadableFile( const char *strFile, const char *strWhat,
 }
 
 }  // namespace StartUpChecks
+
+void StartUpChecks::reportNoServer( const char *strHost, int iPort, int iSent,
+                                    const char *strWhat, std::ostream &err )
+{
+  err << "(main) no server answered at " << strHost << ":" << iPort
+      << " after " << iSent << " " << strWhat << ( iSent == 1 ? "" : "s" )
+      << std::endl;
+}

@@ -31,6 +31,12 @@ namespace StartUpChecks
   // with one line on err that names strWhat, the file and the reason.
   bool checkReadableFile( const char *strFile, const char *strWhat,
                           std::ostream &err );
+
+  // The one line of a run that found no server: where it looked and after
+  // how many admission messages (strWhat: "init" or "reconnect") it gave
+  // up.
+  void reportNoServer( const char *strHost, int iPort, int iSent,
+                       const char *strWhat, std::ostream &err );
 }
 
 #endif

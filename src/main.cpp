@@ -25,17 +25,6 @@
 namespace
 {
 const int MAX_MESSAGE_SIZE = 4096;
-
-// The one line of a run that found no server: where it looked and after
-// how many admission messages it gave up.
-void reportNoServer( const PlayerStartValues &values, int iSent,
-                     std::ostream &err )
-{
-  const char *strWhat = values.iReconnect != -1 ? "reconnect" : "init";
-  err << "(main) no server answered at " << values.strHost << ":"
-      << values.iPort << " after " << iSent << " " << strWhat
-      << ( iSent == 1 ? "" : "s" ) << std::endl;
-}
 }
 
 int main( int argc, char *argv[] )
@@ -126,7 +115,9 @@ int main( int argc, char *argv[] )
   int iStatus = EXIT_SUCCESS;
   if( player.isUnanswered( ) )
   {
-    reportNoServer( values, player.getAdmissionsSent( ), std::cerr );
+    StartUpChecks::reportNoServer(
+      values.strHost, values.iPort, player.getAdmissionsSent( ),
+      values.iReconnect != -1 ? "reconnect" : "init", std::cerr );
     iStatus = EXIT_FAILURE;
   }
   signals.stop( );

@@ -30,15 +30,6 @@ HeteroPlayerSelection sel;
 namespace
 {
   const int MAX_MESSAGE_SIZE = 4096;
-
-  // The one line of a run that found no server: where it looked and after
-  // how many inits it gave up.
-  void reportNoServer( const CoachOptions &opt, int iSent, std::ostream &err )
-  {
-    err << "(main) no server answered at " << opt.strHost << ":" << opt.iPort
-        << " after " << iSent << " init" << ( iSent == 1 ? "" : "s" )
-        << std::endl;
-  }
 }
 
 int main( int argc, char *argv[] )
@@ -119,7 +110,8 @@ int main( int argc, char *argv[] )
     std::cout << "Shutting down coach" << std::endl;
   }
   if( coach.isUnanswered( ) )
-    reportNoServer( opt, coach.getInitsSent( ), std::cerr );
+    StartUpChecks::reportNoServer( opt.strHost, opt.iPort,
+                                   coach.getInitsSent( ), "init", std::cerr );
   const int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
 
   const bool bStopped = listener.stop( );
