@@ -367,10 +367,6 @@ namespace
     }
   }
 
-  // Reads the values of a see entry from its first number on, at the
-  // cursor *strCursor, which is moved past them: a direction alone, or a
-  // distance and a direction with the numbers that follow them and the
-  // tackle mark "t".
   // A direction read as a number, truncated toward zero as an integer
   // direction is; a number beyond the integers (such as 1e+400, which
   // reads as infinity) saturates as the integer reader does.
@@ -385,6 +381,10 @@ namespace
     return static_cast<int>( d );
   }
 
+  // Reads the values of a see entry from its first number on, at the
+  // cursor *strCursor, which is moved past them: a direction alone, or a
+  // distance and a direction with the numbers that follow them and the
+  // tackle mark "t".
   void parseSeeValues( char **strCursor, SeeEntry *entry )
   {
     char *str = *strCursor;
@@ -2898,12 +2898,8 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
     if( commands[i].commandType == CMD_KICK ||
         commands[i].commandType == CMD_TACKLE )
     {
-      const auto isOwnDeadBallNow = [this]( )
-      {
-        const PlayModeT pm = playMode;
-        return pm != PM_ILLEGAL && isDeadBallUs( pm );
-      };
-      m_setPlayKickSent.mark( getCurrentTime( ), isOwnDeadBallNow );
+      m_setPlayKickSent.mark( getCurrentTime( ),
+                              [this] { return isDeadBallUs( playMode ); } );
       return;
     }
 }
@@ -3024,7 +3020,7 @@ void WorldModel::updateBallTouchForPlayMode( )
     forgetBallTouches( );
   }
   m_pmBallTouch = pm;
-  const bool bOwnDeadBall = pm != PM_ILLEGAL && isDeadBallUs( pm );
+  const bool bOwnDeadBall = isDeadBallUs( pm );
   if( bOwnDeadBall )
     m_timeDeadBallUs = getCurrentTime( );
   m_setPlayKickSent.noteUpdate( iDecisions, bOwnDeadBall );
