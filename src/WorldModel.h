@@ -404,6 +404,9 @@ public:
   double      getPlayerSpeedMax( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getPlayerDecay( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getMaximalKickDist( ObjectT obj = OBJECT_ILLEGAL ) const;
+  // The farthest a ball may lie from a player whose tackle may still win
+  // it: the far corner of the tackle area ahead of it.
+  double      getMaximalTackleDist( ) const;
   double      getStaminaIncMax( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getPlayerSize( ObjectT obj = OBJECT_ILLEGAL ) const;
   double      getInertiaMoment( ObjectT obj = OBJECT_ILLEGAL ) const;
@@ -1047,8 +1050,10 @@ private:
                                   int iPoints ) const;
   bool        isAgentNearBallPath( const VecPosition posKick[],
                                    int iPoints ) const;
-  bool        isTeammateNearBall( const VecPosition posBall[],
-                                  int iPoints ) const;
+  // A teammate other than the agent within reach of one of the iPoints
+  // points posBall: its kicking distance, or with bTackle also a tackle's.
+  bool        isTeammateNearBall( const VecPosition posBall[], int iPoints,
+                                  bool bTackle ) const;
   // After the agent's own touch the next see compares the ball with the
   // model's ball after it; a touch the model does not follow (a tackle)
   // leaves nothing to compare with.

@@ -331,6 +331,11 @@ double WorldModel::getMaximalKickDist( ObjectT obj ) const
   return getHeteroInfoPlayer( obj ).dMaximalKickDist;
 }
 
+double WorldModel::getMaximalTackleDist( ) const
+{
+  return std::hypot( SS->getTackleDist( ), SS->getTackleWidth( ) );
+}
+
 double WorldModel::getStaminaIncMax( ObjectT obj ) const
 {
   return getHeteroInfoPlayer( obj ).dStaminaIncMax;

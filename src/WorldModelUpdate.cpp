@@ -3060,7 +3060,7 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
     const bool  bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
     const VecPosition posPassed[] = {
       posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
-    if( isTeammateNearBall( posPassed, bRecent ? 3 : 2 ) )
+    if( isTeammateNearBall( posPassed, bRecent ? 3 : 2, false ) )
       m_timeTeammateNearBall = timeSee - 1;
   }
   if( !bRolling || timeRef.getTime( ) < 0 || timeSee <= timeRef ||
@@ -3127,12 +3127,17 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
            "%.1f m, player near: %d", dVelOff, iCycles, dBallDist, obj );
   if( obj != OBJECT_ILLEGAL )
     setBallToucher( obj, timeSee - 1 );
-  // A teammate within reach of where the course changed may have touched
-  // the ball in the same step as the opponent taken for it (a tackle next
-  // to the opponent's kick), also when no see of the goalkeeper's showed
-  // the ball next to it.
-  if( SoccerTypes::isOpponent( obj ) && isTeammateNearBall( posKick, iPoints ) )
+  // Unless a teammate was taken for it, a teammate within a tackle's reach
+  // of where the course changed may have made the change, in the same step
+  // as the opponent taken for it or unseen: a tackle reaches the ball from
+  // farther than a kick, also when no see of the goalkeeper's showed the
+  // ball next to that teammate.
+  if( !SoccerTypes::isTeammate( obj ) &&
+      isTeammateNearBall( posKick, iPoints, true ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "a teammate within a tackle's reach of it" );
     m_timeTeammateNearBall = timeSee - 1;
+  }
   // A change that no known player explains was another player's touch
   // (one seen without team or number, or not seen) unless the agent stood
   // within reach of it.
@@ -3183,10 +3188,11 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
-                                     int iPoints ) const
+                                     int iPoints, bool bTackle ) const
 {
   const ObjectT     objAgent = getAgentObjectType( );
   const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dTackle  = bTackle ? getMaximalTackleDist( ) : 0.0;
   int               iIndex;
   bool              bNear = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
@@ -3196,7 +3202,8 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
     const VecPosition pos = getGlobalPosition( o );
     bNear = o != objAgent && isKnownFinitePosition( pos ) &&
             getDistanceToPoints( pos, posBall, iPoints ) <=
-              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
+              std::max( getMaximalKickDist( o ), dTackle ) +
+                TOUCH_REACH_MARGIN +
                 TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
   }
   iterateObjectDone( iIndex );

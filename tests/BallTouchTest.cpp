@@ -197,11 +197,12 @@ TEST_F( BallTouchTest, AChangeWhileNotFollowedForgetsTheToucher )
   }
 }
 
-// A ball lying between an opponent and a teammate, kicked away in the
-// step after the see and seen three steps later far from both: the
-// opponent, clearly nearer, touched it last, and a teammate that stood
-// within reach of it may have touched it in the same step (a tackle), so
-// the ball counts as near a teammate since that touch.
+// A ball lying beside an opponent, kicked away in the step after the see
+// and seen three steps later far from it: the opponent, clearly nearer,
+// touched it last. A teammate that stood within reach of the ball may have
+// touched it in the same step, and a tackle reaches it from farther than a
+// kick, so the ball counts as near a teammate since that touch; so it does
+// when no player known near explains the change.
 TEST_F( BallTouchTest, ATeammateWithinReachOfAnOpponentsKickMayHaveTouchedIt )
 {
   const double      dDecay = ss.getBallDecay( );
@@ -210,17 +211,28 @@ TEST_F( BallTouchTest, ATeammateWithinReachOfAnOpponentsKickMayHaveTouchedIt )
   {
     const char *strName;
     VecPosition posTeammate;
+    bool        bOpponent;   // opponent 4 beside the ball
+    ObjectT     objToucher;
     bool        bNear;
-  } cases[] = { { "teammate 1.5 m from the ball", VecPosition( 28.5, 2.8 ),
-                  true },
-                { "teammate 6 m from the ball", VecPosition( 24, 2 ), false } };
+  } cases[] = {
+    { "teammate 1.5 m from the ball", VecPosition( 28.5, 2.8 ), true,
+      OBJECT_OPPONENT_4, true },
+    { "teammate 3.4 m from the ball, within a tackle's reach only",
+      VecPosition( 26.6, 3 ), true, OBJECT_OPPONENT_4, true },
+    { "teammate 6 m from the ball", VecPosition( 24, 2 ), true,
+      OBJECT_OPPONENT_4, false },
+    { "no opponent, teammate within a tackle's reach only",
+      VecPosition( 26.6, 3 ), false, OBJECT_ILLEGAL, true },
+    { "no opponent, teammate 6 m from the ball", VecPosition( 24, 2 ), false,
+      OBJECT_ILLEGAL, false } };
   for( const auto &c : cases )
   {
     SCOPED_TRACE( c.strName );
     makeWorldModel( );
     SetUp( );
     newCycle( 100 );
-    placePlayer( OBJECT_OPPONENT_4, posKick + VecPosition( 0.45, 0.1 ) );
+    if( c.bOpponent )
+      placePlayer( OBJECT_OPPONENT_4, posKick + VecPosition( 0.45, 0.1 ) );
     placePlayer( OBJECT_TEAMMATE_9, c.posTeammate );
     seeBall( posKick, VecPosition( 0, 0 ) );
     newCycle( 103 );
@@ -232,7 +244,7 @@ TEST_F( BallTouchTest, ATeammateWithinReachOfAnOpponentsKickMayHaveTouchedIt )
       vel *= dDecay;
     }
     seeBall( pos, vel );
-    EXPECT_EQ( OBJECT_OPPONENT_4, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( c.objToucher, wm( ).getLastBallToucher( ) );
     EXPECT_EQ( c.bNear, wm( ).isTeammateNearBallSinceLastTouch( ) );
   }
 }
