@@ -7,7 +7,9 @@
 // them a teammate must get the ball next. The kicker must not touch the
 // ball again after a dash before another player has: the referee would
 // call a free-kick fault. The test prints a table: kind, cycles until the
-// ball was kicked, who got the ball next, the free-kick faults called.
+// ball was kicked, who got the ball next, the free-kick faults called. A
+// failed run keeps its folder (the test says where): the players' outputs
+// and set-play action logs, and the stand-in's truth log.
 
 #include "StandinHarness.h"
 #include "TeamNumbering.h"
@@ -509,7 +511,7 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
   const TempDir dir( "kvo-setplay", ::testing::Test::HasFailure );
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strDir = dir.path( );
-  mkdir( dir.file( "logs" ).c_str( ), 0700 );
+  mkdir( dir.file( "logfiles" ).c_str( ), 0700 );
 
   StandinProcess           standin( ::testing::Test::HasFailure );
   std::vector<std::string> args;
@@ -594,7 +596,8 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
   {
     const int     iFaultsBefore = run.calls( OUR_FREE_KICK_FAULT );
     const Outcome out           = run.play( s );
-    ASSERT_TRUE( run.idle( 3 ) ) << "the stand-in went silent";
+    const bool    bGoesOn       = run.idle( 3 );
+    EXPECT_TRUE( bGoesOn ) << s.strKind << ": the stand-in went silent";
     const int iFaults = run.calls( OUR_FREE_KICK_FAULT ) - iFaultsBefore;
     table << std::left << std::setw( 24 ) << s.strKind << std::setw( 8 )
           << ( out.iKicker > 0 ? std::to_string( out.iKicker ) : "-" )
@@ -608,6 +611,8 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
     EXPECT_EQ( 0, iFaults ) << s.strKind << ": free-kick faults of ours";
     iTaken   += out.iCycles >= 0 ? 1 : 0;
     iReached += out.bTeammate ? 1 : 0;
+    if( !bGoesOn )
+      break;
   }
   std::cout << table.str( ) << "referee calls of infringements:";
   for( const std::string &strCall : kvo_e2e::faultCalls( ) )
@@ -620,11 +625,16 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
 
   children.stopAll( );
   standin.stop( );
-  if( ::testing::Test::HasFailure( ) )
-    for( int iNr = 1; iNr <= 11; iNr++ )
-      std::cout << "player " << iNr << " error output:\n"
-                << readFile( dir.file( "player-" + std::to_string( iNr ) +
-                                       ".err" ) ).substr( 0, 2000 );
+  if( !::testing::Test::HasFailure( ) )
+    return;
+  // the kept folder holds the whole game: the players' outputs and the
+  // stand-in's truth log
+  std::ofstream( dir.file( "truth.log" ), std::ios::binary )
+    << readFile( standin.logFile( ) );
+  for( int iNr = 1; iNr <= 11; iNr++ )
+    std::cout << "player " << iNr << " error output:\n"
+              << readFile( dir.file( "player-" + std::to_string( iNr ) +
+                                     ".err" ) ).substr( 0, 2000 );
 }
 }
 
