@@ -32,6 +32,12 @@ Vec2 outOfPenaltyArea(int side, Vec2 p) {
   return outOfArea(side, p, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth);
 }
 Vec2 outOfGoalArea(int side, Vec2 p) { return outOfArea(side, p, World::kGoalAreaLength, World::kGoalAreaHalfWidth); }
+// The corner of `side`'s penalty area on the ball's half of the field (the
+// upper one, y < 0, or the lower one).
+Vec2 penaltyAreaCorner(int side, Vec2 ball) {
+  return Vec2((side == kLeft ? -1.0 : 1.0) * (World::kPitchHalfLength - World::kPenaltyAreaLength),
+              signOf(ball.y) * World::kPenaltyAreaHalfWidth);
+}
 // A ball just over the goal line, not yet out, still lies in the area.
 bool ballInPenaltyArea(int side, const Ball& b) { return inPenaltyArea(side, keptInField(b.pos)); }
 }  // namespace
@@ -239,6 +245,14 @@ bool Referee::isBackPass(const World& w, int keeperIndex) const {
   return m_lastKick.step != m_steps || teammateBefore;
 }
 
+// On the classic profile the back pass's free kick is taken at the corner
+// of the penalty area, where the players' world model puts the ball in that
+// play mode; with the current server's profile the ball stays where it
+// was caught, moved out of the goal area.
+Vec2 Referee::backPassSpot(int side, Vec2 ball) const {
+  return m_model.currentServer ? outOfGoalArea(side, ball) : penaltyAreaCorner(side, ball);
+}
+
 bool Referee::onCatch(World& w, int playerIndex) {
   PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
   if (!ballInPenaltyArea(p.side, w.ball)) {
@@ -246,7 +260,7 @@ bool Referee::onCatch(World& w, int playerIndex) {
     return false;
   }
   if (m_model.backPasses && isBackPass(w, playerIndex)) {
-    callFault(w, sideMode(PlayMode::BackPassL, p.side), outOfGoalArea(p.side, w.ball.pos));
+    callFault(w, sideMode(PlayMode::BackPassL, p.side), backPassSpot(p.side, w.ball.pos));
     return false;
   }
   m_lastKick = {playerIndex, m_steps};

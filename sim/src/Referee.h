@@ -85,6 +85,8 @@ class Referee {
   void endFaultWait(World& w);
   void noteKick(int playerIndex);
   bool isBackPass(const World& w, int keeperIndex) const;
+  // Where the free kick after `side`'s back pass is taken, the ball caught at `ball`.
+  Vec2 backPassSpot(int side, Vec2 ball) const;
   void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);

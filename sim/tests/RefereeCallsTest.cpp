@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -366,6 +367,9 @@ struct CatchCase {
   const char* text;   // what the referee announces, "" for nothing
   bool caught;
   Vec2 spot;  // where the ball is after the call (not checked for a catch)
+  // where it is on the classic profile, when that differs (a back pass: the
+  // corner of the penalty area on the ball's half)
+  std::optional<Vec2> classicSpot = std::nullopt;
 };
 
 // clang-format off
@@ -377,9 +381,10 @@ const CatchCase kCatchCases[] = {
      {-35.7, 0}},
     {"the goalkeeper outside, the ball inside", {-35.5, 0}, 180, {-36.4, 0}, false, "", false, {-36.4, 0}},
     // the roll moves the ball 0.2589: kick_power_rate 0.027 x 10 x (1 - 0.25 x 0.115 / 0.7)
-    {"a teammate's roll into the goal area", {-48.2, 0}, 0, {-46.9, 0}, true, "back_pass_l", false, {-47, 0}},
-    {"a teammate's roll outside the goal area", {-45.5, 2}, 0, {-44.2, 2}, true, "back_pass_l", false,
-     {-44.2 - 0.2589, 2}},
+    {"a teammate's roll into the goal area", {-48.2, 0}, 0, {-46.9, 0}, true, "back_pass_l", false, {-47, 0},
+     Vec2(-36, 20.16)},
+    {"a teammate's roll outside the goal area", {-45.5, -2}, 0, {-44.2, -2}, true, "back_pass_l", false,
+     {-44.2 - 0.2589, -2}, Vec2(-36, -20.16)},
 };
 // clang-format on
 
@@ -406,8 +411,9 @@ TEST(RefereeCallsTest, TheGoalkeepersCatchIsACatchAFaultOrABackPass) {
       EXPECT_EQ(s.events(PlayerEvent::Kind::Catch), c.caught ? 1 : 0);
       EXPECT_EQ(s.ref().holder(), c.caught ? keeper : -1);
       if (!c.caught) {
-        EXPECT_NEAR(s.w().ball.pos.x, c.spot.x, 1e-3);
-        EXPECT_NEAR(s.w().ball.pos.y, c.spot.y, 1e-6);
+        const Vec2 spot = current ? c.spot : c.classicSpot.value_or(c.spot);
+        EXPECT_NEAR(s.w().ball.pos.x, spot.x, 1e-3);
+        EXPECT_NEAR(s.w().ball.pos.y, spot.y, 1e-6);
       }
     }
   }
@@ -427,6 +433,9 @@ struct FollowCase {
   Vec2 spot;   // where the referee puts it
   PlayMode faultMode;
   PlayMode next;  // after the dead ball (current profile)
+  // where it is on the classic profile, when that differs (a back pass: the
+  // corner of the penalty area on the ball's half)
+  std::optional<Vec2> classicSpot = std::nullopt;
 };
 
 // clang-format off
@@ -437,11 +446,11 @@ const FollowCase kFollowCases[] = {
      PlayMode::FreeKickFaultR, PlayMode::FreeKickL},
     {"free-kick fault in midfield", 'F', kLeft, {10, 20}, {10, 20}, PlayMode::FreeKickFaultL, PlayMode::FreeKickR},
     {"back pass in the goal area", 'B', kLeft, {-50, 2}, {-47, 2}, PlayMode::BackPassL,
-     PlayMode::IndirectFreeKickR},
+     PlayMode::IndirectFreeKickR, Vec2(-36, 20.16)},
     {"back pass in the goal area, right", 'B', kRight, {51, -3}, {47, -3}, PlayMode::BackPassR,
-     PlayMode::IndirectFreeKickL},
+     PlayMode::IndirectFreeKickL, Vec2(36, -20.16)},
     {"back pass outside the goal area", 'B', kLeft, {-40, 5}, {-40, 5}, PlayMode::BackPassL,
-     PlayMode::IndirectFreeKickR},
+     PlayMode::IndirectFreeKickR, Vec2(-36, 20.16)},
     {"catch fault", 'C', kLeft, {-30, 0}, {-30, 0}, PlayMode::CatchFaultL, PlayMode::FreeKickR},
     {"catch fault, right", 'C', kRight, {40, 25}, {40, 25}, PlayMode::CatchFaultR, PlayMode::FreeKickL},
 };
@@ -526,11 +535,12 @@ TEST_P(FaultFollowTest, OnTheCurrentProfileTheBallIsDeadFor30StepsThenTheOtherSi
 TEST_P(FaultFollowTest, OnTheClassicProfileTheFaultModeIsTheOtherSidesSetPlay) {
   const FollowCase& c = GetParam();
   const double sx = c.side == kLeft ? 1.0 : -1.0;
+  const Vec2 spot = c.classicSpot.value_or(c.spot);
   Scene s(false);
   const int keeper = s.put(c.side, 1, c.ball + Vec2(-sx, 0), 0, true);
   const int player = s.put(c.side, 2, c.ball + Vec2(0.5 * sx, 0.5), 0);
-  const int near = s.put(c.side, 3, c.spot + Vec2(2 * sx, 1), 0);
-  const int other = s.put(1 - c.side, 4, c.spot + Vec2(0.6 * sx, 0), c.side == kLeft ? 180 : 0);
+  const int near = s.put(c.side, 3, spot + Vec2(2 * sx, 1), 0);
+  const int other = s.put(1 - c.side, 4, spot + Vec2(0.6 * sx, 0), c.side == kLeft ? 180 : 0);
   s.mode(PlayMode::PlayOn);
   commitFault(s, c, keeper, player);
   const int time = s.w().time;
@@ -541,8 +551,8 @@ TEST_P(FaultFollowTest, OnTheClassicProfileTheFaultModeIsTheOtherSidesSetPlay) {
   EXPECT_EQ(s.w().mode, c.faultMode);
   EXPECT_EQ(setPlaySide(s.w().mode), 1 - c.side);
   EXPECT_EQ(s.w().time, time + 1) << "the clock stood";
-  EXPECT_NEAR(s.w().ball.pos.x, c.spot.x, 1e-9);
-  EXPECT_NEAR(s.w().ball.pos.y, c.spot.y, 1e-9);
+  EXPECT_NEAR(s.w().ball.pos.x, spot.x, 1e-9);
+  EXPECT_NEAR(s.w().ball.pos.y, spot.y, 1e-9);
   EXPECT_GE(s.at(near).pos.dist(s.w().ball.pos), s.model().offsideKickMargin - 1e-6) << "not cleared";
   s.step({{other, "(kick 10 0)"}});
   EXPECT_EQ(s.events(PlayerEvent::Kind::Kick), 1);
