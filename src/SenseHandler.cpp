@@ -566,6 +566,8 @@ bool SenseHandler::analyzeMessage( char *strMsg )
                 << std::endl;
       if( std::strncmp( strMsg, "(error no_such_team)", 20 ) == 0 )
         WM->setInitRefused( true );
+      if( !WM->isInitAnswered( ) )
+        WM->noteAdmissionError( );
       return false;
     case 'f':
       return analyzeFullStateMessage( strMsg );

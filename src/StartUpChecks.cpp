@@ -87,9 +87,14 @@ bool checkReadableFile( const char *strFile, const char *strWhat,
 }  // namespace StartUpChecks
 
 void StartUpChecks::reportNoServer( const char *strHost, int iPort, int iSent,
-                                    const char *strWhat, std::ostream &err )
+                                    const char *strWhat, bool bRefused,
+                                    std::ostream &err )
 {
-  err << "(main) no server answered at " << strHost << ":" << iPort
-      << " after " << iSent << " " << strWhat << ( iSent == 1 ? "" : "s" )
-      << std::endl;
+  if( bRefused )
+    err << "(main) the server at " << strHost << ":" << iPort
+        << " answered only with errors, no admission after ";
+  else
+    err << "(main) no server answered at " << strHost << ":" << iPort
+        << " after ";
+  err << iSent << " " << strWhat << ( iSent == 1 ? "" : "s" ) << std::endl;
 }

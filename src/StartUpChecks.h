@@ -32,11 +32,12 @@ namespace StartUpChecks
   bool checkReadableFile( const char *strFile, const char *strWhat,
                           std::ostream &err );
 
-  // The one line of a run that found no server: where it looked and after
+  // The one line of a run that was not admitted: where it looked, after
   // how many admission messages (strWhat: "init" or "reconnect") it gave
-  // up.
+  // up, and whether a server answered them, with errors only (bRefused), or
+  // none did.
   void reportNoServer( const char *strHost, int iPort, int iSent,
-                       const char *strWhat, std::ostream &err );
+                       const char *strWhat, bool bRefused, std::ostream &err );
 }
 
 #endif

@@ -64,6 +64,7 @@ WorldModel::WorldModel( ServerSettings *ss, PlayerSettings *ps,
   bsCheckBall( BS_ILLEGAL ),
   m_bRecvThink( false ),
   m_bInitRefused( false ),
+  m_bAdmissionError( false ),
   m_bInitAnswered( false ),
   m_strPlayerMsg( ),
 #ifndef KVO_COACH
@@ -478,6 +479,16 @@ bool WorldModel::isInitRefused( ) const
 void WorldModel::setInitRefused( bool b )
 {
   m_bInitRefused = b;
+}
+
+bool WorldModel::isAdmissionErrorHeard( ) const
+{
+  return m_bAdmissionError;
+}
+
+void WorldModel::noteAdmissionError( )
+{
+  m_bAdmissionError = true;
 }
 
 bool WorldModel::isInitAnswered( ) const

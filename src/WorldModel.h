@@ -115,6 +115,8 @@ protected:
   std::atomic<bool>       m_bRecvThink;       // "think" arrived
   std::atomic<bool>       m_bInitRefused;     // the server refused the init
                                               // until the team has players
+  std::atomic<bool>       m_bAdmissionError;  // an error came before the
+                                              // reply to the init
   std::atomic<bool>       m_bInitAnswered;    // side (and number) are set
 #ifndef KVO_COACH
   char                    m_strPlayerMsg[MAX_MSG];  // last teammate message
@@ -243,6 +245,10 @@ public:
   // no_such_team)"; the one who resends the init clears it.
   bool          isInitRefused( ) const;
   void          setInitRefused( bool b );
+  // Set by the listener when an error message comes before the reply to
+  // the init or reconnect: a server answered, but did not admit the agent.
+  bool          isAdmissionErrorHeard( ) const;
+  void          noteAdmissionError( );
   // Set by the listener once the reply to the init or reconnect has set
   // the side and the number; whoever waits for the reply reads these only
   // after this says so.

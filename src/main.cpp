@@ -117,7 +117,8 @@ int main( int argc, char *argv[] )
   {
     StartUpChecks::reportNoServer(
       values.strHost, values.iPort, player.getAdmissionsSent( ),
-      values.iReconnect != -1 ? "reconnect" : "init", std::cerr );
+      values.iReconnect != -1 ? "reconnect" : "init",
+      wm.isAdmissionErrorHeard( ), std::cerr );
     iStatus = EXIT_FAILURE;
   }
   signals.stop( );

@@ -111,7 +111,8 @@ int main( int argc, char *argv[] )
   }
   if( coach.isUnanswered( ) )
     StartUpChecks::reportNoServer( opt.strHost, opt.iPort,
-                                   coach.getInitsSent( ), "init", std::cerr );
+                                   coach.getInitsSent( ), "init",
+                                   wm.isAdmissionErrorHeard( ), std::cerr );
   const int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
 
   const bool bStopped = listener.stop( );

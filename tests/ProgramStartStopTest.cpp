@@ -351,6 +351,62 @@ INSTANTIATE_TEST_SUITE_P(
                                    1 } ),
   PrintedCaseName( ) );
 
+// A server that answers every init with an error admits nobody: the
+// program ends as without a server, with a non-zero status, and its last
+// line says that the server answered, with errors only, after the errors
+// themselves.
+namespace
+{
+struct RefusedCase
+{
+  const char *strBinary;
+  const char *strFormations;
+  int         iInits;   // how many inits go out before the end
+};
+
+void PrintTo( const RefusedCase &c, std::ostream *os )
+{
+  *os << c.strBinary;
+}
+
+class ProgramRefusedTest : public ::testing::TestWithParam<RefusedCase>
+{
+};
+}
+
+TEST_P( ProgramRefusedTest, FailsWithOneLineThatTheServerOnlyAnsweredWithErrors )
+{
+  const RefusedCase &c     = GetParam( );
+  const char *const  ERROR = "(error no_more_team_or_player_or_goalie)";
+  LoopbackServer     server;
+  ProgramRun run( { binary( c.strBinary ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+                    std::to_string( server.port( ) ), "-f",
+                    sourceFile( c.strFormations ) } );
+  for( int i = 0; i < c.iInits; i++ )
+  {
+    ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) )
+      << "init " << i + 1 << ": " << run.err( );
+    server.send( ERROR );
+  }
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 1, run.exitStatus( ) ) << run.err( );
+
+  const std::string strLine =
+    "(main) the server at 127.0.0.1:" + std::to_string( server.port( ) ) +
+    " answered only with errors, no admission after " +
+    std::to_string( c.iInits ) + ( c.iInits == 1 ? " init" : " inits" );
+  const std::string strErr = run.err( );
+  EXPECT_EQ( strLine, lastLine( strErr ) ) << strErr;
+  EXPECT_EQ( c.iInits, countLinesWith( strErr, ERROR ) ) << strErr;
+  EXPECT_EQ( 0, countLinesWith( strErr, "no server answered" ) ) << strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramRefusedTest,
+  ::testing::Values( RefusedCase{ "player", "formations.conf", 6 },
+                     RefusedCase{ "coach", "coach-formations.conf", 1 } ),
+  PrintedCaseName( ) );
+
 // -------------------------------------------------------------- admission
 
 namespace
