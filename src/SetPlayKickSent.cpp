@@ -11,6 +11,8 @@ const int           STOPPED_SHIFT  = 32;
 const std::uint64_t DROP_BALL_BIT  = 1ULL << 47;
 const int           COUNT_SHIFT    = 48;
 const std::uint32_t COUNT_MASK     = 0xffff;
+const std::uint64_t COUNT_BITS     = static_cast<std::uint64_t>( COUNT_MASK )
+                                     << COUNT_SHIFT;
 const std::uint32_t UPDATE_OWN_BIT = 0x10000;
 }
 
@@ -85,15 +87,20 @@ void SetPlayKickSent::startDecision( bool bDropBall )
   }
 }
 
+// The count goes on; the mark and the drop-ball bit stay as they are.
+void SetPlayKickSent::countDecision( )
+{
+  std::uint64_t w = m_word.load( );
+  while( !m_word.compare_exchange_weak(
+    w, ( w & ~COUNT_BITS ) |
+         ( makeWord( decisionsOf( w ) + 1, false ) & COUNT_BITS ) ) )
+  {
+  }
+}
+
 unsigned SetPlayKickSent::getDecisions( ) const
 {
   return decisionsOf( m_word.load( ) );
-}
-
-void SetPlayKickSent::notePlayModeHeard( bool bNewDecision )
-{
-  if( bNewDecision || isDropBallOf( m_word.load( ) ) )
-    startDecision( false );
 }
 
 void SetPlayKickSent::noteDropBall( )

@@ -16,11 +16,16 @@
 // then judges the play mode, and sets the mark only while the word is
 // unchanged: a kick sent after the listener heard a decision is judged by
 // the play mode that holds then, and a decision heard while the kick is
-// judged ends the mark after it is set. A drop ball leaves the play mode
-// as it was until the play on that follows, so from the drop ball until
-// the next play mode heard no kick counts.
+// judged ends the mark after it is set. The listener ends the mark of a
+// new decision before it stores the play mode and counts the decision once
+// more after it, so that a kick judged by the stored play mode keeps its
+// mark and an update that took the play mode before the store no longer
+// counts. A drop ball leaves the play mode as it was until the play on
+// that follows, so from the drop ball until the next play mode heard no
+// kick counts.
 //
-//   listener:    playMode = pm;  sent.notePlayModeHeard( bNewDecision );
+//   listener:    sent.notePlayModeHeard( bNewDecision,
+//                                        [&] { playMode = pm; } );
 //   main thread: const unsigned iDecisions = sent.getDecisions( );
 //                ... read the play mode, then
 //                sent.noteUpdate( iDecisions, isDeadBallUs( pm ) );
@@ -50,6 +55,7 @@ class SetPlayKickSent
   bool                 isOwnDeadBallAtUpdate( std::uint64_t w ) const;
   bool                 tryMark( std::uint64_t w, Time time );
   void                 startDecision( bool bDropBall );
+  void                 countDecision( );
 
 public:
   SetPlayKickSent( );
@@ -59,10 +65,19 @@ public:
   // The count of referee decisions heard so far (modulo 2^16); the main
   // thread reads it before the play mode that its update takes.
   unsigned getDecisions( ) const;
-  // The listener stored a play mode heard; bNewDecision: it is a new one
-  // other than play on or frozen. A new decision, or any play mode after a
-  // drop ball, ends the mark.
-  void     notePlayModeHeard( bool bNewDecision );
+  // The listener heard a play mode, and store( ) stores it where the send
+  // path's judge reads it; bNewDecision: it is a new one other than play on
+  // or frozen. A new decision, or any play mode after a drop ball, ends the
+  // mark before the store and is counted again after it.
+  template <class Store> void notePlayModeHeard( bool bNewDecision, Store store )
+  {
+    const bool bDecision = bNewDecision || isDropBallOf( m_word.load( ) );
+    if( bDecision )
+      startDecision( false );
+    store( );
+    if( bDecision )
+      countDecision( );
+  }
   // The listener heard a drop ball: the mark ends, and no kick counts
   // until the next play mode heard.
   void     noteDropBall( );

@@ -78,10 +78,10 @@ TEST( SetPlayKickSentTest, WhatTheListenerHeardBeforeTheSend )
       switch( step )
       {
         case PLAY_ON:
-          sent.notePlayModeHeard( false );
+          sent.notePlayModeHeard( false, [] { } );
           break;
         case NEW_DECISION:
-          sent.notePlayModeHeard( true );
+          sent.notePlayModeHeard( true, [] { } );
           break;
         case DROP_BALL:
           sent.noteDropBall( );
@@ -94,6 +94,35 @@ TEST( SetPlayKickSentTest, WhatTheListenerHeardBeforeTheSend )
     sent.clearIfSentBefore( Time( 1000, 0 ) );
     EXPECT_EQ( c.bUpdateCounts, sent.mark( Time( 101, 0 ), OTHER_MODE ) );
     EXPECT_EQ( c.bOwnNowCounts, sent.mark( Time( 102, 0 ), OWN_DEAD_BALL ) );
+  }
+}
+
+// The listener ends the mark of a new decision before it stores the play
+// mode and counts the decision again after it. A kick that the send path
+// judges by the new own dead ball as soon as it is stored keeps its mark;
+// an update that took the old own dead ball while the new play mode was
+// being stored no longer counts for a kick.
+TEST( SetPlayKickSentTest, WhileTheListenerStoresANewPlayMode )
+{
+  {
+    SCOPED_TRACE( "a kick judged by the new play mode at once" );
+    SetPlayKickSent sent;
+    bool            bOwn    = false;
+    bool            bMarked = false;
+    sent.notePlayModeHeard( true, [&] {
+      bOwn    = true;
+      bMarked = sent.mark( Time( 100, 0 ), [&] { return bOwn; } );
+    } );
+    EXPECT_TRUE( bMarked );
+    EXPECT_TRUE( sent.isMarked( ) );
+  }
+  {
+    SCOPED_TRACE( "an update of the old own dead ball during the store" );
+    SetPlayKickSent sent;
+    sent.notePlayModeHeard(
+      true, [&] { sent.noteUpdate( sent.getDecisions( ), true ); } );
+    EXPECT_FALSE( sent.mark( Time( 100, 0 ), OTHER_MODE ) );
+    EXPECT_FALSE( sent.isMarked( ) );
   }
 }
 
