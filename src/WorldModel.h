@@ -1073,6 +1073,7 @@ private:
   Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
+  unsigned    m_iBallTouchDecisions   = 0;   // referee decisions heard then
   Time        m_timeDeadBallUs          = Time( -1, 0 );  // last update in one
   SetPlayKickSent m_setPlayKickSent;  // shared with the listener, sender
   // The ball as last seen with a velocity: what the next see compares with.

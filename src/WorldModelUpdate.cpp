@@ -3014,12 +3014,19 @@ void WorldModel::updateBallTouchForPlayMode( )
   // update's
   const unsigned  iDecisions = m_setPlayKickSent.getDecisions( );
   const PlayModeT pm         = playMode;
-  if( pm != m_pmBallTouch && pm != PM_PLAY_ON && pm != PM_FROZEN )
+  // A dead ball forgets the touches before it, also one that has given way
+  // to play on before this update took the play mode (a free kick taken
+  // at once, a mode the trainer changes twice in one cycle): the listener
+  // counted it.
+  const bool bDecisionHeard = iDecisions != m_iBallTouchDecisions;
+  if( ( pm != m_pmBallTouch && pm != PM_PLAY_ON && pm != PM_FROZEN ) ||
+      bDecisionHeard )
   {
     Log.log( LOG_BALL_TOUCH, "dead ball: ball touches forgotten" );
     forgetBallTouches( );
   }
-  m_pmBallTouch = pm;
+  m_pmBallTouch        = pm;
+  m_iBallTouchDecisions = iDecisions;
   const bool bOwnDeadBall = isDeadBallUs( pm );
   if( bOwnDeadBall )
     m_timeDeadBallUs = getCurrentTime( );

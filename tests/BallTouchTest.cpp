@@ -336,7 +336,9 @@ TEST_F( BallTouchTest, OwnKickTackleAndCollision )
 }
 
 // A change of the play mode to a dead ball forgets every touch; play on
-// after the dead ball does not.
+// after the dead ball does not. So does a dead ball that the listener heard
+// and that gave way to play on before the next update (a free kick the
+// trainer turns into play on in the same cycle), and a drop ball.
 TEST_F( BallTouchTest, ADeadBallForgetsTheTouches )
 {
   kickAt( 100 );
@@ -345,6 +347,34 @@ TEST_F( BallTouchTest, ADeadBallForgetsTheTouches )
   playModeBecomes( PM_KICK_IN_RIGHT );
   EXPECT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
   EXPECT_EQ( -1, wm( ).getTimeLastBallTouch( ) );
+
+  const struct
+  {
+    const char            *strName;
+    std::vector<PlayModeT> heard;   // before the update; illegal: a drop ball
+    bool                   bForgotten;
+  } cases[] = {
+    { "play on", { PM_PLAY_ON }, false },
+    { "their free kick, then play on", { PM_FREE_KICK_RIGHT, PM_PLAY_ON },
+      true },
+    { "our free kick, then play on", { PM_FREE_KICK_LEFT, PM_PLAY_ON }, true },
+    { "a drop ball, then play on",
+      { PM_ILLEGAL, PM_PLAY_ON }, true } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    kickAt( 200 );
+    playModeBecomes( PM_PLAY_ON );
+    ASSERT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
+    for( PlayModeT pm : c.heard )
+      if( pm == PM_ILLEGAL )
+        wm( ).noteDropBall( );
+      else
+        wm( ).setPlayMode( pm );
+    wm( ).updateBallTouchForPlayMode( );
+    EXPECT_EQ( c.bForgotten ? OBJECT_ILLEGAL : OBJECT_TEAMMATE_7,
+               wm( ).getLastBallToucher( ) );
+  }
 }
 
 // ---------------------------------------------- the own set play's kick
