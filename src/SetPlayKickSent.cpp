@@ -93,7 +93,8 @@ void SetPlayKickSent::countDecision( )
   std::uint64_t w = m_word.load( );
   while( !m_word.compare_exchange_weak(
     w, ( w & ~COUNT_BITS ) |
-         ( makeWord( decisionsOf( w ) + 1, false ) & COUNT_BITS ) ) )
+         ( static_cast<std::uint64_t>( ( decisionsOf( w ) + 1 ) & COUNT_MASK )
+           << COUNT_SHIFT ) ) )
   {
   }
 }

@@ -3014,13 +3014,12 @@ void WorldModel::updateBallTouchForPlayMode( )
   // update's
   const unsigned  iDecisions = m_setPlayKickSent.getDecisions( );
   const PlayModeT pm         = playMode;
-  // A dead ball forgets the touches before it, also one that has given way
-  // to play on before this update took the play mode (a free kick taken
-  // at once, a mode the trainer changes twice in one cycle): the listener
-  // counted it.
-  const bool bDecisionHeard = iDecisions != m_iBallTouchDecisions;
-  if( ( pm != m_pmBallTouch && pm != PM_PLAY_ON && pm != PM_FROZEN ) ||
-      bDecisionHeard )
+  // A referee decision (a dead ball, a kick-off, a drop ball) forgets the
+  // touches before it. The listener counts every one it hears, so one that
+  // has given way to play on before this update took the play mode (a
+  // free kick taken at once, a mode the trainer changes twice in one cycle)
+  // counts as well.
+  if( iDecisions != m_iBallTouchDecisions )
   {
     Log.log( LOG_BALL_TOUCH, "dead ball: ball touches forgotten" );
     forgetBallTouches( );
