@@ -147,7 +147,8 @@ public:
     return std::string( strBytes.c_str( ) );
   }
 
-  // Every datagram of the client waiting now, without waiting for more.
+  // The texts (each up to its first zero byte, as receive() gives them) of
+  // every datagram of the client waiting now, without waiting for more.
   std::vector<std::string> drain( )
   {
     std::vector<std::string> texts;
@@ -158,7 +159,7 @@ public:
       if( read == READ_NONE )
         break;
       if( read == READ_CLIENT && !strBytes.empty( ) )
-        texts.push_back( strBytes );
+        texts.emplace_back( strBytes.c_str( ) );
     }
     return texts;
   }

@@ -105,8 +105,7 @@ TEST_F( LoopbackServerTest, TheClientsFirstDatagramIsTheOneTheTestNames )
   ASSERT_TRUE( stray.sendTo( named.port( ), STRAY ) );
   ASSERT_TRUE( client.sendTo( named.port( ), "(dash 10)" ) );
   EXPECT_EQ( "(marker)", named.receive( ) );
-  EXPECT_EQ( std::vector<std::string>{ std::string( "(dash 10)" ) + '\0' },
-             named.drain( ) );
+  EXPECT_EQ( std::vector<std::string>{ "(dash 10)" }, named.drain( ) );
 }
 
 // A sender that goes on sending does not keep a receive beyond its wait: the

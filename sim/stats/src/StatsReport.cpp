@@ -89,9 +89,6 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       row("distance covered m, first half", number(l.halfDistance[0], kDecimals), number(r.halfDistance[0], kDecimals)),
       row("distance covered m, second half", number(l.halfDistance[1], kDecimals),
           number(r.halfDistance[1], kDecimals)),
-      // both sides together: the first half in the left column, the second in the right
-      row("both sides' distance m, first | second half", number(g.halfDistance(0), kDecimals),
-          number(g.halfDistance(1), kDecimals)),
       row("mean stamina at the end", number(l.meanStaminaEnd, 0), number(r.meanStaminaEnd, 0)),
       intRow("offsides", g, &SideFigures::offsides),
       intRow("kick-ins", g, &SideFigures::kickIns),
@@ -117,6 +114,20 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
   return out;
 }
 
+std::vector<StatsReport::Row> StatsReport::halfRows() const {
+  const GameFigures& g = m_figures;
+  return {row("distance covered m", number(g.halfDistance(0), kDecimals), number(g.halfDistance(1), kDecimals))};
+}
+
+const std::array<std::string, 2>& StatsReport::halfHeadings() {
+  static const std::array<std::string, 2> headings = {"first half", "second half"};
+  return headings;
+}
+
+std::string StatsReport::halvesText(const std::vector<Row>& halves) {
+  return layout("both sides together", halfHeadings(), halves);
+}
+
 std::string StatsReport::layout(const std::string& title, const std::array<std::string, 2>& teams,
                                 const std::vector<Row>& all) {
   std::size_t wl = title.size(), wc = 6;
@@ -135,6 +146,7 @@ std::string StatsReport::layout(const std::string& title, const std::array<std::
 
 std::string StatsReport::text() const {
   std::string out = layout("match statistics", m_teams, rows());
+  out += "\n" + halvesText(halfRows());
   if (!m_figures.touchesLogged) out += "(the log names no touches: kicks inferred from the ball's motion)\n";
   return out;
 }
@@ -238,6 +250,14 @@ std::string StatsReport::sideJson(int side) const {
   return out + "}";
 }
 
+std::string StatsReport::jsonRows(const std::vector<Row>& all) {
+  std::string out;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    out += std::string(i ? "," : "") + "[" + jsonString(all[i].label) + "," + jsonString(all[i].left) + "," +
+           jsonString(all[i].right) + "]";
+  return out;
+}
+
 std::string StatsReport::json() const {
   const GameFigures& g = m_figures;
   std::string out = "{\"records\":" + whole(g.records) + ",\"last_cycle\":" + whole(g.lastTime) +
@@ -247,10 +267,7 @@ std::string StatsReport::json() const {
                     ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" + whole(g.score[0]) +
                     "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," + sideJson(kRight) +
                     "],\"table\":[";
-  const std::vector<Row> all = rows();
-  for (std::size_t i = 0; i < all.size(); ++i)
-    out += std::string(i ? "," : "") + "[" + jsonString(all[i].label) + "," + jsonString(all[i].left) + "," +
-           jsonString(all[i].right) + "]";
+  out += jsonRows(rows()) + "],\"halves_table\":[" + jsonRows(halfRows());
   return out + "]}";
 }
 

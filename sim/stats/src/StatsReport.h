@@ -20,7 +20,10 @@ class StatsReport {
   StatsReport(const GameFigures& figures, const std::array<std::string, 2>& teams)
       : m_figures(figures), m_teams(teams) {}
 
+  // The rows of the table with a column per side.
   std::vector<Row> rows() const;
+  // The rows of both sides together, with a column per half (first, second).
+  std::vector<Row> halfRows() const;
   std::string text() const;
   std::string json() const;
 
@@ -28,6 +31,10 @@ class StatsReport {
   // "3 (12.5)" averages both numbers), with the number of games in the title.
   static std::string meanText(const std::vector<std::vector<Row>>& games, const std::array<std::string, 2>& teams);
   static std::vector<Row> meanRows(const std::vector<std::vector<Row>>& games);
+  // The table of rows with a column per half, as halfRows() gives them.
+  static std::string halvesText(const std::vector<Row>& halves);
+  // The headings of the columns of that table.
+  static const std::array<std::string, 2>& halfHeadings();
 
   // The set-play kinds in the order of the table.
   static const std::vector<std::string>& setPlayKinds();
@@ -39,6 +46,7 @@ class StatsReport {
 
  private:
   std::string sideJson(int side) const;
+  static std::string jsonRows(const std::vector<Row>& rows);
   static std::string layout(const std::string& title, const std::array<std::string, 2>& teams,
                             const std::vector<Row>& rows);
 

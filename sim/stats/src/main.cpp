@@ -128,13 +128,17 @@ int main(int argc, char** argv) {
   }
   o.teams = headings(o);
   if (o.mean) {
-    std::vector<std::vector<matchstats::StatsReport::Row>> games;
+    std::vector<std::vector<matchstats::StatsReport::Row>> games, halves;
     for (const std::string& path : o.logs) {
       matchstats::TruthLogData log;
       if (!readLog(path, log)) return 2;
-      games.push_back(matchstats::StatsReport(matchstats::MatchStats::compute(log), o.teams).rows());
+      const matchstats::GameFigures figures = matchstats::MatchStats::compute(log);
+      const matchstats::StatsReport report(figures, o.teams);
+      games.push_back(report.rows());
+      halves.push_back(report.halfRows());
     }
-    std::cout << matchstats::StatsReport::meanText(games, o.teams) << std::flush;
+    std::cout << matchstats::StatsReport::meanText(games, o.teams) << "\n"
+              << matchstats::StatsReport::halvesText(matchstats::StatsReport::meanRows(halves)) << std::flush;
     return 0;
   }
   matchstats::TruthLogData log;

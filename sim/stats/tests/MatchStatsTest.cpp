@@ -424,7 +424,6 @@ TEST(MatchStatsTest, TheReportGivesTheCallsAndTheDistanceOfEachHalf) {
       {"catch faults", "1", "0"},
       {"distance covered m, first half", "3", "1.5"},
       {"distance covered m, second half", "4", "1.5"},
-      {"both sides' distance m, first | second half", "4.5", "5.5"},
   };
   const std::vector<matchstats::StatsReport::Row> rows = report.rows();
   for (const Expected& e : expected) {
@@ -453,6 +452,43 @@ TEST(MatchStatsTest, TheReportGivesTheCallsAndTheDistanceOfEachHalf) {
   }
   EXPECT_NE(json.find("\"distance_first_half\":4.5,\"distance_second_half\":5.5,\"touches_logged\""), std::string::npos)
       << json;
+  EXPECT_NE(json.find("\"halves_table\":[[\"distance covered m\",\"4.5\",\"5.5\"]]"), std::string::npos) << json;
+}
+
+// Where a cell ends in a line of the text table: one past the last
+// character of `cell`, found from `from` on; npos when it is not there.
+std::size_t cellEnd(const std::string& line, const std::string& cell, std::size_t from = 0) {
+  const std::size_t at = line.find(cell, from);
+  return at == std::string::npos ? at : at + cell.size();
+}
+
+// Both sides' distance in each half is no figure of one side: it has a table
+// of its own after the one of the sides, its columns headed by the halves,
+// each number right-aligned under its half.
+TEST(MatchStatsTest, TheDistanceOfBothSidesHasAColumnPerHalf) {
+  const GameFigures g = halvesLog().figures();
+  const std::string text = matchstats::StatsReport(g, {{"A", "B"}}).text();
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::size_t heading = lines.size();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("both sides together", 0) == 0) {
+      heading = i;
+      break;
+    }
+    EXPECT_EQ(lines[i].find("both sides"), std::string::npos) << "under the teams' columns: " << lines[i];
+  }
+  ASSERT_LT(heading + 1, lines.size()) << text;
+  const std::string& head = lines[heading];
+  const std::string& figures = lines[heading + 1];
+  const std::size_t firstEnd = cellEnd(head, "first half");
+  ASSERT_NE(firstEnd, std::string::npos) << head;
+  EXPECT_EQ(cellEnd(head, "second half", firstEnd), head.size()) << head;
+  EXPECT_EQ(figures.rfind("distance covered m ", 0), 0u) << figures;
+  EXPECT_EQ(cellEnd(figures, " 4.5"), firstEnd) << head << "\n" << figures;
+  EXPECT_EQ(cellEnd(figures, " 5.5"), figures.size()) << head << "\n" << figures;
+  EXPECT_EQ(figures.size(), head.size()) << head << "\n" << figures;
 }
 
 TEST(MatchStatsTest, PossessionDistanceAndStamina) {
