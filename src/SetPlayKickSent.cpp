@@ -4,19 +4,18 @@
 
 namespace
 {
-const std::uint64_t CYCLE_MASK       = 0xffffffffULL;
-const std::uint64_t NO_MARK          = CYCLE_MASK;
-const std::uint64_t STOPPED_MASK     = 0x7fffULL;
-const int           STOPPED_SHIFT    = 32;
-const std::uint64_t MARK_BITS        = CYCLE_MASK |
-                                       ( STOPPED_MASK << STOPPED_SHIFT );
-const std::uint64_t DROP_BALL_BIT    = 1ULL << 47;
-const int           PLAY_MODE_SHIFT  = 48;
-const std::uint64_t PLAY_MODE_MASK   = 0x1f;
-const std::uint64_t PLAY_MODE_BITS   = PLAY_MODE_MASK << PLAY_MODE_SHIFT;
-const int           COUNT_SHIFT      = 53;
-const std::uint32_t COUNT_MASK       = 0x7ff;
-const std::uint32_t UPDATE_OWN_BIT   = 0x10000;
+const std::uint64_t CYCLE_MASK    = 0xffffffffULL;
+const std::uint64_t NO_MARK       = CYCLE_MASK;
+const std::uint64_t STOPPED_MASK  = 0x7fffULL;
+const int           STOPPED_SHIFT = 32;
+const std::uint64_t MARK_BITS = CYCLE_MASK | ( STOPPED_MASK << STOPPED_SHIFT );
+const std::uint64_t DROP_BALL_BIT   = 1ULL << 47;
+const int           PLAY_MODE_SHIFT = 48;
+const std::uint64_t PLAY_MODE_MASK  = 0x1f;
+const std::uint64_t PLAY_MODE_BITS  = PLAY_MODE_MASK << PLAY_MODE_SHIFT;
+const int           COUNT_SHIFT     = 53;
+const std::uint32_t COUNT_MASK      = 0x7ff;
+const std::uint32_t UPDATE_OWN_BIT  = 0x10000;
 
 static_assert( PM_ILLEGAL <= static_cast<int>( PLAY_MODE_MASK ),
                "every play mode fits in the word" );
@@ -63,10 +62,10 @@ Time SetPlayKickSent::timeOf( std::uint64_t w )
 std::uint64_t SetPlayKickSent::makeWord( PlayModeT pm, unsigned iDecisions,
                                          bool bDropBall )
 {
-  const std::uint64_t iMode =
-    static_cast<int>( pm ) >= 0 && static_cast<int>( pm ) <= PM_ILLEGAL
-      ? static_cast<std::uint64_t>( pm )
-      : static_cast<std::uint64_t>( PM_ILLEGAL );
+  const std::uint64_t iMode = static_cast<int>( pm ) >= 0 &&
+                                  static_cast<int>( pm ) <= PM_ILLEGAL
+                                ? static_cast<std::uint64_t>( pm )
+                                : static_cast<std::uint64_t>( PM_ILLEGAL );
   return ( static_cast<std::uint64_t>( iDecisions & COUNT_MASK )
            << COUNT_SHIFT ) |
          ( iMode << PLAY_MODE_SHIFT ) | ( bDropBall ? DROP_BALL_BIT : 0 ) |

@@ -77,13 +77,13 @@ public:
   // The listener heard play mode pm. A new decision (another play mode than
   // the one heard before, other than play on or frozen), or any play mode
   // after a drop ball, is counted and ends the mark in the same step.
-  void notePlayModeHeard( PlayModeT pm );
+  void          notePlayModeHeard( PlayModeT pm );
   // The listener heard a drop ball: it is counted, the mark ends, and no
   // kick counts until the next play mode heard.
-  void noteDropBall( );
+  void          noteDropBall( );
   // The main thread's update takes its decision in an own dead ball
   // (bOwnDeadBall); iDecisions is the count heard with its play mode.
-  void noteUpdate( unsigned iDecisions, bool bOwnDeadBall );
+  void          noteUpdate( unsigned iDecisions, bool bOwnDeadBall );
 
   // The send path sent a kick or tackle at time. It is marked when
   // isOwnDeadBall( pm ) says so for the play mode heard, or when the last
