@@ -359,12 +359,10 @@ PlayModeT WorldModel::getPlayMode( ) const
 bool WorldModel::setPlayMode( PlayModeT pm )
 {
   // a new referee decision (a dead ball of either side, a kick-off) ends
-  // what an own set-play kick sent before forbids; a kick that the send
-  // path judges by the new play mode, however soon, counts
-  const bool bNewDecision = pm != playMode && pm != PM_PLAY_ON &&
-                            pm != PM_FROZEN;
-  m_setPlayKickSent.notePlayModeHeard( bNewDecision,
-                                       [this, pm] { playMode = pm; } );
+  // what an own set-play kick sent before forbids, in the same step that
+  // stores the play mode by which the send path judges a kick
+  m_setPlayKickSent.notePlayModeHeard( pm );
+  playMode = pm;
   bool bOwnGoalKick = ( pm == PM_GOAL_KICK_LEFT  && sideSide == SIDE_LEFT ) ||
                       ( pm == PM_GOAL_KICK_RIGHT && sideSide == SIDE_RIGHT );
   if( bOwnGoalKick )

@@ -2898,8 +2898,9 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
     if( commands[i].commandType == CMD_KICK ||
         commands[i].commandType == CMD_TACKLE )
     {
-      m_setPlayKickSent.mark( getCurrentTime( ),
-                              [this] { return isDeadBallUs( playMode ); } );
+      m_setPlayKickSent.mark( getCurrentTime( ), [this]( PlayModeT pm ) {
+        return pm != PM_ILLEGAL && isDeadBallUs( pm );
+      } );
       return;
     }
 }
@@ -2908,7 +2909,8 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
 // a course seen from a later see on tells of another player.
 void WorldModel::noteOtherTouchSinceSentKick( Time timeRef )
 {
-  const Time timeEnded = m_setPlayKickSent.clearIfSentBefore( timeRef );
+  const Time timeEnded =
+    m_setPlayKickSent.clearIfSentBefore( timeRef, getCurrentTime( ) );
   if( timeEnded.getTime( ) >= 0 )
     Log.log( LOG_BALL_TOUCH,
              "another player touched the ball of the "
@@ -3010,10 +3012,11 @@ void WorldModel::forgetBallTouches( )
 
 void WorldModel::updateBallTouchForPlayMode( )
 {
-  // the count first: a decision heard after it is not taken as the
-  // update's
-  const unsigned  iDecisions = m_setPlayKickSent.getDecisions( );
-  const PlayModeT pm         = playMode;
+  // the play mode and the count of referee decisions heard with it, in one
+  // step: a decision heard after it is not taken as the update's
+  const SetPlayKickSent::PlayModeHeard heard = m_setPlayKickSent.getHeard( );
+  const unsigned  iDecisions = heard.iDecisions;
+  const PlayModeT pm         = heard.pm;
   // A referee decision (a dead ball, a kick-off, a drop ball) forgets the
   // touches before it. The listener counts every one it hears, so one that
   // has given way to play on before this update took the play mode (a
@@ -3026,7 +3029,7 @@ void WorldModel::updateBallTouchForPlayMode( )
   }
   m_pmBallTouch        = pm;
   m_iBallTouchDecisions = iDecisions;
-  const bool bOwnDeadBall = isDeadBallUs( pm );
+  const bool bOwnDeadBall = pm != PM_ILLEGAL && isDeadBallUs( pm );
   if( bOwnDeadBall )
     m_timeDeadBallUs = getCurrentTime( );
   m_setPlayKickSent.noteUpdate( iDecisions, bOwnDeadBall );

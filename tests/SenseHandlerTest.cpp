@@ -535,6 +535,7 @@ struct FarAheadStreamCase
   std::vector<std::string> stream;        // the datagrams at cycle 150
   int                      iFirstReal;    // the first cycle after them
   int                      iFirstActing;  // the first one acted on
+  bool                     bFarFollowed;  // the clock takes cycle 1150 on
 };
 
 void PrintTo( const FarAheadStreamCase &c, std::ostream *os )
@@ -566,14 +567,27 @@ TEST_P( FarAheadStreamTest, PlayerActsOnTheCyclesThatFollow )
   receive( seeText( 149 ) );
   ASSERT_TRUE( receive( senseText( 150 ) ) );
   ASSERT_TRUE( receive( seeText( 150 ) ) );
+  // a clock that is not followed never reaches the far cycle, not even
+  // for a step before the real cycles take it back
+  const auto expectClockNotFar = [&]( int iCycle )
+  {
+    if( !c.bFarFollowed )
+    {
+      EXPECT_LT( model->getCurrentTime( ).getTime( ), 1150 ) << iCycle;
+    }
+  };
   for( const std::string &strMsg : c.stream )
+  {
     receive( strMsg );
+    expectClockNotFar( 150 );
+  }
 
   // 25 cycles afterwards, each a body sense and a see
   for( int iCycle = c.iFirstReal; iCycle < c.iFirstReal + 25; iCycle++ )
   {
     const bool bSenseActs = receive( senseText( iCycle ) );
     const bool bSeeActs   = receive( seeText( iCycle ) );
+    expectClockNotFar( iCycle );
     if( iCycle < c.iFirstActing )
       continue;
     EXPECT_TRUE( bSenseActs ) << iCycle;
@@ -592,31 +606,36 @@ INSTANTIATE_TEST_SUITE_P(
     FarAheadStreamCase{ "far sense and see once",
                         { senseText( 1150 ), seeText( 1150 ) },
                         151,
-                        151 },
+                        151,
+                        false },
     FarAheadStreamCase{ "far sense and see twice",
                         { senseText( 1150 ), seeText( 1150 ), senseText( 1150 ),
                           seeText( 1150 ) },
                         151,
-                        151 },
+                        151,
+                        false },
     FarAheadStreamCase{
       "two far senses then a see",
       { senseText( 1150 ), senseText( 1151 ), seeText( 1151 ) },
       151,
-      151 },
+      151,
+      false },
     FarAheadStreamCase{ "two far senses and no see",
                         { senseText( 1150 ), senseText( 1151 ) },
                         151,
-                        151 },
+                        151,
+                        false },
     // a clock that is followed and then goes back to the real cycles
     FarAheadStreamCase{ "three far senses then a see",
                         { senseText( 1150 ), senseText( 1151 ),
                           senseText( 1152 ), seeText( 1152 ) },
                         151,
-                        151 },
+                        151,
+                        true },
     // the server's clock jumped (the process stood still): its cycles go
     // on from the far one, and the third in a row is followed
     FarAheadStreamCase{
-      "real jump", { senseText( 1150 ), seeText( 1150 ) }, 1151, 1152 } ),
+      "real jump", { senseText( 1150 ), seeText( 1150 ) }, 1151, 1152, true } ),
   PrintedCaseName( ) );
 
 TEST_F( SenseHandlerTest, SeeIsIgnoredWhenFullStateIsOnForTheOwnSide )
