@@ -34,6 +34,14 @@ function(kvo_add_gtest_program target)
   if(ARG_PER_CASE)
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_TEST_PREFIX}"
       DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${timeout})
+    # The discovery adds the TARGET_NOT_BUILT test of a program that is not
+    # built without properties; it gets the time-out too. (CTest ignores
+    # the setting when the program is built and that test does not exist.)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_not_built.cmake")
+    file(WRITE "${include_file}"
+"set_tests_properties([==[${target}_NOT_BUILT]==] PROPERTIES TIMEOUT ${timeout})
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
     return()
   endif()
 
@@ -57,3 +65,13 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
+
+# Every test registered in the build tree, the discovered ones and those of
+# other directories included, must have a time-out: this test fails when
+# one has none.
+add_test(NAME EveryTestHasATimeOut
+  COMMAND ${CMAKE_COMMAND} -DKVO_CTEST=${CMAKE_CTEST_COMMAND}
+          -DKVO_TEST_DIR=${PROJECT_BINARY_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/KvoCheckTestTimeouts.cmake)
+set_tests_properties(EveryTestHasATimeOut PROPERTIES
+  LABELS unit TIMEOUT ${KVO_TEST_TIMEOUT})
