@@ -508,9 +508,7 @@ ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
       dTaker   = d;
     }
   };
-  if( WM->getConfidence( objKicker ) >= dConf )
-    consider( objKicker, WM->getGlobalPosition( objKicker ) );
-  else
+  if( WM->getConfidence( objKicker ) < dConf )
     consider( objKicker, WM->getStrategicPosition( objKicker, FT_ILLEGAL ) );
   int iIndex;
   for( ObjectT obj = WM->iterateObjectStart(
