@@ -75,3 +75,20 @@ add_test(NAME EveryTestHasATimeOut
           -P ${CMAKE_CURRENT_LIST_DIR}/KvoCheckTestTimeouts.cmake)
 set_tests_properties(EveryTestHasATimeOut PROPERTIES
   LABELS unit TIMEOUT ${KVO_TEST_TIMEOUT})
+
+# The check itself must find a test without a time-out: a small tree of two
+# tests, one without, must give that test's line and the count.
+set(timeout_sample_dir "${PROJECT_BINARY_DIR}/timeout-check-sample")
+file(WRITE "${timeout_sample_dir}/CTestTestfile.cmake"
+"add_test(with_time_out /bin/true)
+set_tests_properties(with_time_out PROPERTIES TIMEOUT 5)
+add_test(without_time_out /bin/true)
+")
+add_test(NAME EveryTestHasATimeOut.FindsATestWithout
+  COMMAND ${CMAKE_COMMAND} -DKVO_CTEST=${CMAKE_CTEST_COMMAND}
+          -DKVO_TEST_DIR=${timeout_sample_dir}
+          -P ${CMAKE_CURRENT_LIST_DIR}/KvoCheckTestTimeouts.cmake)
+set_tests_properties(EveryTestHasATimeOut.FindsATestWithout PROPERTIES
+  LABELS unit TIMEOUT ${KVO_TEST_TIMEOUT}
+  PASS_REGULAR_EXPRESSION
+    "test without a time-out: without_time_out[\r\n].*1 of 2 tests have no time-out")
