@@ -34,6 +34,14 @@ function(kvo_add_gtest_program target)
   if(ARG_PER_CASE)
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_TEST_PREFIX}"
       DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${timeout})
+    # The discovery adds the TARGET_NOT_BUILT test of a program that is not
+    # built without properties; it gets the time-out too. (CTest ignores
+    # the setting when the program is built and that test does not exist.)
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_not_built.cmake")
+    file(WRITE "${include_file}"
+"set_tests_properties([==[${target}_NOT_BUILT]==] PROPERTIES TIMEOUT ${timeout})
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
     return()
   endif()
 
@@ -57,3 +65,30 @@ endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
+
+# Every test registered in the build tree, the discovered ones and those of
+# other directories included, must have a time-out: this test fails when
+# one has none.
+add_test(NAME EveryTestHasATimeOut
+  COMMAND ${CMAKE_COMMAND} -DKVO_CTEST=${CMAKE_CTEST_COMMAND}
+          -DKVO_TEST_DIR=${PROJECT_BINARY_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/KvoCheckTestTimeouts.cmake)
+set_tests_properties(EveryTestHasATimeOut PROPERTIES
+  LABELS unit TIMEOUT ${KVO_TEST_TIMEOUT})
+
+# The check itself must find a test without a time-out: a small tree of two
+# tests, one without, must give that test's line and the count.
+set(timeout_sample_dir "${PROJECT_BINARY_DIR}/timeout-check-sample")
+file(WRITE "${timeout_sample_dir}/CTestTestfile.cmake"
+"add_test(with_time_out /bin/true)
+set_tests_properties(with_time_out PROPERTIES TIMEOUT 5)
+add_test(without_time_out /bin/true)
+")
+add_test(NAME EveryTestHasATimeOut.FindsATestWithout
+  COMMAND ${CMAKE_COMMAND} -DKVO_CTEST=${CMAKE_CTEST_COMMAND}
+          -DKVO_TEST_DIR=${timeout_sample_dir}
+          -P ${CMAKE_CURRENT_LIST_DIR}/KvoCheckTestTimeouts.cmake)
+set_tests_properties(EveryTestHasATimeOut.FindsATestWithout PROPERTIES
+  LABELS unit TIMEOUT ${KVO_TEST_TIMEOUT}
+  PASS_REGULAR_EXPRESSION
+    "test without a time-out: without_time_out[\r\n].*1 of 2 tests have no time-out")

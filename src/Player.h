@@ -235,7 +235,8 @@ public:
   ObjectT       chooseDeadBallTeammate( );
   // The field player that takes the own set play whose place names
   // objKicker: once the set play has waited as long as its kicker would,
-  // the field player nearest the ball, else objKicker.
+  // the agent itself unless another field player is clearly nearer the
+  // ball, else objKicker.
   ObjectT              getSetPlayTakerFor( ObjectT objKicker ) const;
   // The kicker of the set plays other than the goal kick and the kick-off.
   ObjectT       chooseTeammate( );

@@ -664,6 +664,17 @@ void SenseHandler::forgetFarAheadCycles( )
   m_iCyclesGoneOn  = 0;
 }
 
+bool SenseHandler::isBallNearForLog( ) const
+{
+  const double dBall = WM->getRelativeDistance( OBJECT_BALL );
+  return dBall >= 0 && dBall < SS->getVisibleDistance( );
+}
+
+double SenseHandler::viewFrequencyForAlarm( ) const
+{
+  return WM->getAgentViewFrequency( );
+}
+
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
 #ifdef KVO_COACH
@@ -673,8 +684,7 @@ bool SenseHandler::analyzeSeeMessage( char *strMsg )
 #endif
   WM->storeSeeMessage( strMsg );
   Log.logWithTime( 2, " %s", strMsg );
-  const double dBall = WM->getRelativeDistance( OBJECT_BALL );
-  if( dBall >= 0 && dBall < SS->getVisibleDistance( ) )
+  if( isBallNearForLog( ) )
     Log.logWithTime( 560, "%s", strMsg );
 
   char *str   = afterHead( strMsg, 4 );  // "(see"
@@ -707,7 +717,7 @@ bool SenseHandler::analyzeSeeMessage( char *strMsg )
   }
 
   // Keeps the send timing in step with the visual messages.
-  const double dFreq  = WM->getAgentViewFrequency( );
+  const double dFreq  = viewFrequencyForAlarm( );
   const int    iSteps = timeSense - timeLastSee;
   if( ( dFreq == 1.0 && iSteps == 2 ) || ( dFreq == 2.0 && iSteps == 3 ) )
     iTriCounter = 1;
@@ -741,8 +751,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
     setTimeSignal( );
 
   WM->storeSenseMessage( strMsg );
-  const double dBall = WM->getRelativeDistance( OBJECT_BALL );
-  if( dBall >= 0 && dBall < SS->getVisibleDistance( ) )
+  if( isBallNearForLog( ) )
     Log.logWithTime( 560, "%s", strMsg );
 
   const Time timeCurrent = WM->getCurrentTime( );
@@ -1316,7 +1325,7 @@ void SenseHandler::cancelTimeSignal( )
 
 void SenseHandler::setTimeSignal( )
 {
-  const double dFreq = WM->getAgentViewFrequency( );
+  const double dFreq = viewFrequencyForAlarm( );
 #ifdef KVO_COACH
   const double dFraction = chooseFractionOfCoach( dFreq );
 #else

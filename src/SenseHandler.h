@@ -128,6 +128,14 @@ private:
                           const char *strMsg );
   // Ends a run of dropped far-ahead cycles.
   void forgetFarAheadCycles( );
+  // Whether the ball lies within the visible distance, for the log level of
+  // a see or a body sense. The listener reads the ball's distance that the
+  // main thread writes without a lock: a stale value moves one log line.
+  bool isBallNearForLog( ) const;
+  // The see frequency of the agent's view, read on the listener to keep the
+  // send alarm in step with the see messages; the main thread writes the
+  // view without a lock, and a stale value moves the alarm by one cycle.
+  double viewFrequencyForAlarm( ) const;
   bool analyzeRefereeMessage( int iTime, char *strReferee );
 #ifdef KVO_COACH
   // The coach's form of a heard player message (player number 0).

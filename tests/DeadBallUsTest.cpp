@@ -287,9 +287,10 @@ const char *sightName( SightT sight )
 // Shirts 3 and 4 by an offside free kick at (-30, 6), on the limit of
 // their bands, once the set play has lasted longer than the kicker's wait.
 // Shirt 4 stands d4 m left of the ball, shirt 3 d3 m below it; each agent
-// sees the ball at the y of its own, and shirt 11 stands far away and sees
-// neither. In the kick-off formation the strategic positions of 4 and 3
-// lie 10 m and 6.1 m from the ball.
+// sees the ball at the y of its own and the other that much nearer the
+// ball than it stands (farther where negative), and shirt 11 stands far
+// away and sees neither. In the kick-off formation the strategic positions
+// of 4 and 3 lie 10 m and 6.1 m from the ball.
 struct TakeOverCase
 {
   const char *strName;
@@ -297,6 +298,8 @@ struct TakeOverCase
   double      dBallY3;  // as shirt 3 sees it
   double      d4;
   double      d3;
+  double      dNearer3By4 = 0.0;  // how much nearer the ball 4 sees 3
+  double      dNearer4By3 = 0.0;  // how much nearer the ball 3 sees 4
 };
 
 void PrintTo( const TakeOverCase &c, std::ostream *os )
@@ -341,23 +344,29 @@ protected:
 
 // Whatever each of the two sees of the other, one of them takes the set
 // play: the kicker hands it over only where the one it hands it to takes
-// it. When both see each other clearly exactly the one nearer the ball
-// takes it. The far player that sees neither never does.
+// it, also where their pictures of each other disagree. When both see each
+// other clearly and alike exactly the one nearer the ball takes it. The
+// far player that sees neither never does.
 TEST_P( DeadBallUsTakeOverTest, SomebodyTakesTheSetPlay )
 {
   const TakeOverCase &c    = GetParam( );
   const VecPosition   pos4 = posBall + VecPosition( -c.d4, 0 );
   const VecPosition   pos3 = posBall + VecPosition( 0, c.d3 );
+  const VecPosition   pos3By4 = posBall + VecPosition( 0, c.d3 - c.dNearer3By4 );
+  const VecPosition   pos4By3 =
+    posBall + VecPosition( -( c.d4 - c.dNearer4By3 ), 0 );
+  const bool bAlike = c.dNearer3By4 == 0.0 && c.dNearer4By3 == 0.0;
   const SightT sights[] = { SIGHT_CLEAR, SIGHT_OLD, SIGHT_UNNAMED, SIGHT_NONE };
   for( const SightT sight4 : sights )
     for( const SightT sight3 : sights )
     {
       SCOPED_TRACE( std::string( "4 sees 3 " ) + sightName( sight4 ) +
                     ", 3 sees 4 " + sightName( sight3 ) );
-      const bool b4 = takes( 4, pos4, c.dBallY4, 3, pos3, sight4 );
-      const bool b3 = takes( 3, pos3, c.dBallY3, 4, pos4, sight3 );
-      EXPECT_TRUE( b4 || b3 ) << "nobody takes it";
-      if( sight4 == SIGHT_CLEAR && sight3 == SIGHT_CLEAR )
+      const bool b4 = takes( 4, pos4, c.dBallY4, 3, pos3By4, sight4 );
+      const bool b3 = takes( 3, pos3, c.dBallY3, 4, pos4By3, sight3 );
+      EXPECT_TRUE( b4 || b3 ) << "nobody takes it: 4 takes " << b4
+                              << ", 3 takes " << b3;
+      if( bAlike && sight4 == SIGHT_CLEAR && sight3 == SIGHT_CLEAR )
       {
         EXPECT_EQ( c.d4 < c.d3, b4 ) << "whether shirt 4 takes it";
         EXPECT_EQ( c.d3 < c.d4, b3 ) << "whether shirt 3 takes it";
@@ -377,7 +386,22 @@ INSTANTIATE_TEST_SUITE_P(
     // each sees the ball in the band of the other
     TakeOverCase{ "each_names_the_other_3_nearer", 6.01, 5.99, 4, 3 },
     TakeOverCase{ "each_names_the_other_3_far_nearer", 6.01, 5.99, 8, 3 },
-    TakeOverCase{ "each_names_the_other_4_nearer", 6.01, 5.99, 3, 8 } ),
+    TakeOverCase{ "each_names_the_other_4_nearer", 6.01, 5.99, 3, 8 },
+    // the pictures disagree: each sees the other nearer the ball than it
+    // stands, or farther, by about what the seen distances may be wrong
+    TakeOverCase{ "each_sees_the_other_nearer", 5.99, 5.99, 3, 3, 0.1, 0.1 },
+    TakeOverCase{ "each_sees_the_other_farther", 5.99, 5.99, 3, 3, -0.1,
+                  -0.1 },
+    TakeOverCase{ "each_sees_the_other_nearer_3_a_little_farther", 5.99, 5.99,
+                  3, 3.2, 0.3, 0.1 },
+    TakeOverCase{ "each_sees_the_other_nearer_4_a_little_farther", 5.99, 5.99,
+                  3.2, 3, 0.1, 0.3 },
+    TakeOverCase{ "each_names_and_sees_the_other_nearer", 6.01, 5.99, 3, 3,
+                  0.1, 0.1 },
+    TakeOverCase{ "each_names_and_sees_the_other_farther", 6.01, 5.99, 3, 3,
+                  -0.1, -0.1 },
+    TakeOverCase{ "far_apart_each_sees_the_other_nearer", 5.99, 5.99, 7, 7,
+                  0.4, 0.4 } ),
   PrintedCaseName( ) );
 
 TEST_F( DeadBallUsTest, CentralMidfielderPassesToTheWingOfShirtSeven )

@@ -41,6 +41,40 @@ bool isAttackerRole( PlayerT pt )
   return pt == PT_ATTACKER_WING || pt == PT_ATTACKER;
 }
 
+// The server rounds a seen distance to 0.1 m after its quantisation, and a
+// seen direction to whole degrees.
+const double SEEN_DIST_ROUNDING = 0.1;
+const double SEEN_DIR_ROUNDING  = 1.0;
+
+// How far from the truth the place of a player or the ball seen at dSeen
+// metres may lie: half the range of the distances that the server's
+// quantisation (step dQuantizeStep) reports as dSeen, plus half a degree
+// of its rounded direction across.
+double seenPlaceError( const WorldModel &wm, double dQuantizeStep,
+                       double dSeen )
+{
+  double dMin = 0.0;
+  double dMax = 0.0;
+  wm.getMinMaxDistQuantizeValue( dSeen, &dMin, &dMax, dQuantizeStep,
+                                 SEEN_DIST_ROUNDING );
+  return ( dMax - dMin ) / 2.0 +
+         dSeen * std::tan( Deg2Rad( SEEN_DIR_ROUNDING / 2.0 ) );
+}
+
+// How much nearer the ball than the agent a field player at posOther must
+// be, as the agent sees both, before the agent leaves its set play to it:
+// the most by which the agent's estimate of the difference may be wrong.
+// The ball's seen place moves both distances, opposite ways at worst; the
+// other's seen place moves its own.
+double nearerMargin( const WorldModel &wm, double dQuantizeStep,
+                     VecPosition posOther )
+{
+  const VecPosition posAgent = wm.getAgentGlobalPosition( );
+  return 2.0 * seenPlaceError( wm, dQuantizeStep,
+                               posAgent.getDistanceTo( wm.getBallPos( ) ) ) +
+         seenPlaceError( wm, dQuantizeStep, posAgent.getDistanceTo( posOther ) );
+}
+
 // Distances of the positioning during the opponents' set plays.
 const double DBT_CORNER_X          = -36.0;   // corner of the own penalty area
 const double DBT_CORNER_Y          = 20.16;
@@ -444,29 +478,46 @@ ObjectT Player::chooseDeadBallTeammate( )
 // kicker, and nobody takes the set play until the referee drops the ball.
 // So once the set play has lasted as long as its kicker waits before the
 // pass, the field player nearest the ball takes it. Every agent applies the
-// same rule to itself: it leaves the set play to a field player it sees
-// clearly nearer the ball, and takes it when it sees none. A kicker not
-// seen clearly is reckoned at its strategic position, where it stands while
-// it takes another for the kicker. So the one that the kicker hands the set
-// play over to takes it also when it does not see the kicker, and an agent
-// far from the ball that sees nobody near it leaves it to the kicker.
+// same rule to itself: it takes the set play unless another field player
+// is nearer the ball by more than the agent's estimates may be wrong, and
+// leaves it to the nearest such player. Since each agent gives the other
+// the benefit of its own doubt, two agents whose pictures disagree by less
+// than that may both take it, but never both leave it. Only field players
+// seen clearly count, and the kicker: a kicker not seen clearly is reckoned
+// at its strategic position, where it stands while it takes another for
+// the kicker. So the one that the kicker hands the set play over to takes
+// it also when it does not see the kicker, and an agent far from the ball
+// that sees nobody near it leaves it to the kicker.
 ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
 {
   if( objKicker == OBJECT_ILLEGAL || WM->getPlayMode( ) == PM_PLAY_ON ||
       getSetPlayTime( ) <= getSetPlayCycles( SP_KICK_TIME ) )
     return objKicker;
-  const double  dConf      = PS->getPlayerHighConfThr( );
-  double        dNearest   = 0.0;
-  const ObjectT objNearest = WM->getClosestInSetTo(
-    OBJECT_SET_TEAMMATES_NO_GOALIE, OBJECT_BALL, &dNearest, dConf );
-  if( objNearest == OBJECT_ILLEGAL || objNearest == objKicker )
-    return objKicker;
-  const bool        bKickerSeen = WM->getConfidence( objKicker ) >= dConf;
-  const VecPosition posKicker = bKickerSeen ? WM->getGlobalPosition( objKicker )
-                                            : WM->getStrategicPosition(
-                                                objKicker, FT_ILLEGAL );
-  const double      dKicker   = posKicker.getDistanceTo( WM->getBallPos( ) );
-  return dKicker > dNearest ? objNearest : objKicker;
+  const ObjectT objAgent = WM->getAgentObjectType( );
+  const double  dConf    = PS->getPlayerHighConfThr( );
+  ObjectT       objTaker = objAgent;
+  double        dTaker   = WM->getAgentGlobalPosition( ).getDistanceTo(
+    WM->getBallPos( ) );
+  const double  dAgent   = dTaker;
+  const auto consider = [&]( ObjectT obj, VecPosition pos ) {
+    const double d = pos.getDistanceTo( WM->getBallPos( ) );
+    if( obj != objAgent && d < dTaker &&
+        dAgent - d > nearerMargin( *WM, SS->getQuantizeStep( ), pos ) )
+    {
+      objTaker = obj;
+      dTaker   = d;
+    }
+  };
+  if( WM->getConfidence( objKicker ) < dConf )
+    consider( objKicker, WM->getStrategicPosition( objKicker, FT_ILLEGAL ) );
+  int iIndex;
+  for( ObjectT obj = WM->iterateObjectStart(
+         iIndex, OBJECT_SET_TEAMMATES_NO_GOALIE, dConf );
+       obj != OBJECT_ILLEGAL; obj = WM->iterateObjectNext(
+         iIndex, OBJECT_SET_TEAMMATES_NO_GOALIE, dConf ) )
+    consider( obj, WM->getGlobalPosition( obj ) );
+  WM->iterateObjectDone( iIndex );
+  return objTaker;
 }
 
 ObjectT Player::getFormationPlayerNearBall( PlayerSetT ps )
