@@ -16,6 +16,7 @@
 #include "BasicPlayer.h"
 #include "Formations.h"
 #include "Geometry.h"
+#include "InitResend.h"
 #include "SoccerTypes.h"
 
 #include <atomic>
@@ -92,10 +93,10 @@ public:
                                     int iReconnect, bool bGoalie );
 
   // An init lost on the way gets no reply: while none has come, the init
-  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times. A
-  // reconnect goes out once and is waited for as long.
-  static const int INIT_RESEND_MS = 1000;
-  static const int INIT_RESENDS   = 5;
+  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times, as the
+  // coach's does. A reconnect goes out once and is waited for as long.
+  static const int INIT_RESEND_MS = InitResend::INTERVAL_MS;
+  static const int INIT_RESENDS   = InitResend::MAX_RESENDS;
 
   // ----------------------------------------------------- control loop
   // Runs until the server falls silent or the game is over (time_over);
