@@ -23,7 +23,7 @@ struct CoachOptions
   int    iPort                        = 6002;
   int    iMinLogLevel                 = 0;
   int    iMaxLogLevel                 = 0;
-  char   strFormations[MAX_FILE_NAME] = "formations.conf";
+  char   strFormations[MAX_FILE_NAME] = "coach-formations.conf";
   double dVersion                     = 9.3;
   int    iMode                        = 0;
   bool   bInfo                        = false;
