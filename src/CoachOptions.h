@@ -46,7 +46,8 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
                                       std::ofstream &logFile,
                                       std::ostream &out, std::ostream &err );
 
-// "Command options:" and one line per listed option.
+// "Command options:" and one line per listed option, with the type of its
+// value and its default where it has one.
 void printOptions( std::ostream &out );
 // The values the coach starts with, one line each.
 void printCoachInfo( const CoachOptions &opt, std::ostream &out );

@@ -491,8 +491,9 @@ enum CommandLineResultT
   CL_EXIT_ERROR    // a usage error: exit with a non-zero status
 };
 
-// Writes the help text.
-void printOptions( std::ostream &out );
+// Writes the help text, with the type of each value and its default where
+// it has one (from defaults).
+void printOptions( std::ostream &out, const PlayerStartValues &defaults );
 
 // Reads the command line (argv[1] ...) in pairs of option and value. The
 // settings files are read into ss and ps when their option is met; the

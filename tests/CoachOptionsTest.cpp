@@ -113,6 +113,24 @@ TEST( CoachOptions, HelpAndMissingArguments )
   EXPECT_EQ( 12, std::count( help.out.begin( ), help.out.end( ), '\n' ) );
 }
 
+// The help names the type of each value and the default the coach starts
+// with where it has one.
+TEST( CoachOptions, HelpShowsTheTypesAndTheDefaults )
+{
+  const std::string strHelp = readOptions( { "-help" } ).out;
+  const char *const lines[] = {
+    " f(ormations) file     - file with formation info (default "
+    "coach-formations.conf)\n",
+    " h(ost) hostname       - host to connect with (default localhost)\n",
+    " i(nfo) 0/1            - print variables used to start (default 0)\n",
+    " m(ode) int            - which mode to start up with (default 0)\n",
+    " p(ort) int            - port number to connect with (default 6002)\n",
+    " t(eamname) name       - name of your team (default Zorel_Marvesk)\n",
+  };
+  for( const char *strLine : lines )
+    EXPECT_NE( std::string::npos, strHelp.find( strLine ) ) << strHelp;
+}
+
 TEST( CoachOptions, UnknownOptionsAndNonOptionsAreSkipped )
 {
   const OptionsRun run = readOptions( { "-x", "5", "-p", "7000", "x", "y", "-", "z",
