@@ -789,6 +789,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
       break;
     case 'n':
       values.iNr = Parse::parseFirstInt( &p );
+      values.strNrGiven = strValue;
       break;
     case 'o':
       openLogFile( t.osAction, strValue, "action", t.err );
@@ -900,7 +901,14 @@ bool checkStartValues( const PlayerStartValues &values,
 {
   if( values.iNr < 1 || values.iNr > FormationTypeInfo::MAX_PLACES )
   {
-    err << "(main) number in formation " << values.iNr
+    // a value that reads as no number in range is named as it was given
+    const std::size_t MAX_SHOWN = 40;
+    const std::string strGiven =
+      values.strNrGiven.size( ) > MAX_SHOWN
+        ? values.strNrGiven.substr( 0, MAX_SHOWN ) + "..."
+        : values.strNrGiven;
+    err << "(main) number in formation "
+        << ( strGiven.empty( ) ? std::to_string( values.iNr ) : strGiven )
         << " is not between 1 and " << FormationTypeInfo::MAX_PLACES
         << std::endl;
     return false;

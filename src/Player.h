@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iosfwd>
 #include <list>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -473,6 +474,7 @@ struct PlayerStartValues
   double dVersion;
   int    iMode;
   int    iNr;            // number in the formation, 1 .. 11
+  std::string strNrGiven;  // the value of option n as given, to name it
   int    iReconnect;     // -1: no reconnect
   char   strFormations[MAX_FILE];
   bool   bInfo;          // print the start-up values
@@ -511,7 +513,8 @@ CommandLineResultT readCommandLine( int argc, char **argv,
 void addLogLevels( Logger &log, const char *strList );
 
 // Checks the number in the formation and the initial formation; false with
-// one error line when one of them is out of range.
+// one error line when one of them is out of range (it names the value of
+// option n as given, when it was given).
 bool checkStartValues( const PlayerStartValues &values,
                        const PlayerSettings &ps, std::ostream &err );
 

@@ -349,6 +349,35 @@ TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
                               "1 and 6\n" ) );
 }
 
+// A number that is out of range, or no number at all, is named in the
+// refusal as it was given.
+TEST_F( PlayerCommandLineTest, RefusedNumberIsNamedAsGiven )
+{
+  const struct
+  {
+    const char *strValue;
+    const char *strShown;
+  } cases[] = {
+    { "abc", "abc" },
+    { "0", "0" },
+    { "12", "12" },
+    { "-3", "-3" },
+    { "99999999999", "99999999999" },
+    { "x123456789012345678901234567890123456789012345",
+      "x123456789012345678901234567890123456789..." },
+  };
+  for( const auto &c : cases )
+  {
+    values = PlayerStartValues( 6000 );
+    EXPECT_EQ( CL_START, read( { "-n", c.strValue } ) ) << c.strValue;
+    std::ostringstream errCheck;
+    EXPECT_FALSE( checkStartValues( values, ps, errCheck ) ) << c.strValue;
+    EXPECT_EQ( std::string( "(main) number in formation " ) + c.strShown +
+                 " is not between 1 and 11\n",
+               errCheck.str( ) );
+  }
+}
+
 TEST( PlayerStartValuesTest, InfoAndHelpTexts )
 {
   PlayerStartValues values( 6000 );
