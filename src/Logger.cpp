@@ -518,7 +518,7 @@ void Logger::writeHeldLines( )
   const unsigned iLost = m_iSignalLost.exchange( 0 );
   if( iLost > 0 )
     *m_os << "(Logger::logSignal) " << iLost
-              << " held-back lines lost, no free slot\n";
+          << " held-back lines lost, no free slot\n";
   while( HeldLine *line = nextReadyHeldLine( ) )
   {
     m_os->write( line->text, line->iLength );
