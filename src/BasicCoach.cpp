@@ -109,10 +109,11 @@ void BasicCoach::mainLoopNormal( )
 
 bool BasicCoach::waitForInitReply( int iLimitMs )
 {
-  const int iPollMs = 20;
-  int       iWaitedMs    = 0;   // since the first refusal
-  int       iSinceSendMs = 0;   // since the init last went out
-  bool      bRefused     = false;
+  const int  iPollMs      = 20;
+  int        iWaitedMs    = 0;   // since the first refusal
+  int        iSinceSendMs = 0;   // since the init last went out
+  bool       bRefused     = false;
+  InitResend resend;             // while no answer came at all
   for( ;; )
   {
     if( WM->isInitAnswered( ) )
@@ -127,29 +128,59 @@ bool BasicCoach::waitForInitReply( int iLimitMs )
                 << INIT_RETRY_MS << " ms for at most " << iLimitMs << " ms"
                 << std::endl;
     }
-    if( !bRefused && iSinceSendMs >= INIT_ANSWER_MS )
-    {
-      m_bUnanswered = true;
+    const bool bWaitOn =
+      bRefused ? retryRefusedInit( iWaitedMs, iLimitMs, &iSinceSendMs )
+               : resendUnansweredInit( resend, &iSinceSendMs );
+    if( !bWaitOn )
       return false;
-    }
-    if( bRefused && iSinceSendMs >= INIT_RETRY_MS )
-    {
-      if( iWaitedMs >= iLimitMs )
-      {
-        std::cerr << "(BasicCoach) the server still knows no team "
-                  << WM->getTeamName( ) << "; giving up" << std::endl;
-        return false;
-      }
-      WM->setInitRefused( false );
-      ACT->sendMessageDirect( m_strInit.c_str( ) );
-      m_iInitsSent++;
-      iSinceSendMs = 0;
-    }
     sleepMilliseconds( iPollMs );
     iSinceSendMs += iPollMs;
     if( bRefused )
       iWaitedMs += iPollMs;
   }
+}
+
+bool BasicCoach::resendUnansweredInit( InitResend &resend, int *iSinceSendMs )
+{
+  switch( resend.step( *iSinceSendMs ) )
+  {
+    case InitResend::INIT_WAIT:
+      return true;
+    case InitResend::INIT_RESEND:
+      if( resend.getResends( ) == 1 )
+        InitResend::reportResending( "(BasicCoach::waitForInitReply)",
+                                     std::cerr );
+      sendInitAgain( );
+      *iSinceSendMs = 0;
+      return true;
+    case InitResend::INIT_GIVE_UP:
+      break;
+  }
+  m_bUnanswered = true;
+  return false;
+}
+
+bool BasicCoach::retryRefusedInit( int iWaitedMs, int iLimitMs,
+                                   int *iSinceSendMs )
+{
+  if( *iSinceSendMs < INIT_RETRY_MS )
+    return true;
+  if( iWaitedMs >= iLimitMs )
+  {
+    std::cerr << "(BasicCoach) the server still knows no team "
+              << WM->getTeamName( ) << "; giving up" << std::endl;
+    return false;
+  }
+  WM->setInitRefused( false );
+  sendInitAgain( );
+  *iSinceSendMs = 0;
+  return true;
+}
+
+void BasicCoach::sendInitAgain( )
+{
+  ACT->sendMessageDirect( m_strInit.c_str( ) );
+  m_iInitsSent++;
 }
 
 bool BasicCoach::hasGivenUpInit( ) const
@@ -209,10 +240,24 @@ void BasicCoach::chooseTypes( )
   std::fflush( stdout );
   sel.doSelection( );
 
+  int iSent = 0;
   for( const std::pair<int, int> &change :
        getTypeAssignment( sel._weights, SS->getPtMax( ) ) )
-    substitutePlayer( change.first, change.second );
+    if( substitutePlayer( change.first, change.second ) )
+      iSent++;
   bSubstituted = true;
+  std::cout << "(BasicCoach::chooseTypes) " << getCoachName( )
+            << " has sent its player types: " << iSent << " changes"
+            << std::endl;
+}
+
+std::string BasicCoach::getCoachName( ) const
+{
+  const SideT side = WM->getSide( );
+  if( side != SIDE_LEFT && side != SIDE_RIGHT )
+    return "the trainer";
+  return std::string( "the coach of " ) + WM->getTeamName( ) + " on the " +
+         ( side == SIDE_LEFT ? "l" : "r" ) + " side";
 }
 
 // Each ranked type takes the next players of PLAYERS_BY_RANK, as many as
@@ -261,7 +306,7 @@ bool BasicCoach::substitutePlayer( int iPlayer, int iPlayerType )
     return false;
   }
   std::cerr << "coachmsg: changed player " << iPlayer << " to type "
-            << iPlayerType << std::endl;
+            << iPlayerType << " (" << getCoachName( ) << ")" << std::endl;
   return true;
 }
 

@@ -10,6 +10,7 @@
 // console modes a stdin thread reads commands instead.
 
 #include "ActHandler.h"
+#include "InitResend.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "heterselection.h"
@@ -35,9 +36,6 @@ public:
   // once every INIT_RETRY_MS, for at most INIT_RETRY_LIMIT_MS.
   static constexpr int INIT_RETRY_MS           = 1000;
   static constexpr int INIT_RETRY_LIMIT_MS     = 20000;
-  // Without a refusal the answer is waited for INIT_ANSWER_MS; a server
-  // that has not answered by then is taken for none.
-  static constexpr int INIT_ANSWER_MS = 6000;
 
 protected:
   ActHandler           *ACT;  // where commands and texts go, not owned
@@ -74,12 +72,14 @@ public:
   // (waitForInitReply).
   virtual void mainLoopNormal( );
 
-  // Waits for the server's answer to the init. While the server refuses
-  // it with "(error no_such_team)" (an online coach whose team has no
-  // player yet), the init goes out again every INIT_RETRY_MS, with one
-  // line on stderr, for at most iLimitMs. True when it was accepted; false
-  // when it was refused to the end, when no answer came within
-  // INIT_ANSWER_MS (isUnanswered) or when the loop was stopped.
+  // Waits for the server's answer to the init. While no answer comes, the
+  // init goes out again as the player's does (InitResend, one line on
+  // stderr at the first time). While the server refuses it with
+  // "(error no_such_team)" (an online coach whose team has no player yet),
+  // the init goes out again every INIT_RETRY_MS, with one line on stderr,
+  // for at most iLimitMs. True when it was accepted; false when it was
+  // refused to the end, when the wait after the last init passed without
+  // an answer (isUnanswered) or when the loop was stopped.
   bool         waitForInitReply( int iLimitMs = INIT_RETRY_LIMIT_MS );
   // The init stayed refused or unanswered: the run is a failure.
   bool         hasGivenUpInit( ) const;
@@ -91,12 +91,17 @@ public:
 
   // One pass of the loop after new information: the type choice before
   // the kick-off, the stamina requests and the re-substitution at a dead
-  // ball during the game.
+  // ball during the game. Once the types of the kick-off are sent, one
+  // line on stdout says how many changes went out: "(BasicCoach::
+  // chooseTypes) the coach of TEAM on the l side has sent its player
+  // types: N changes".
   void         handleNewInformation( );
 
   // Sends "(change_player_type iPlayer iPlayerType)" at once; true when it
-  // went out. A player outside 1 .. 11 or a type that the server did not
-  // announce is refused and not sent (one line on stderr).
+  // went out, with the line "coachmsg: changed player ..." on stderr that
+  // names the coach (getCoachName). A player outside 1 .. 11 or a type that
+  // the server did not announce is refused and not sent (one line on
+  // stderr).
   bool         substitutePlayer( int iPlayer, int iPlayerType );
 
   // The stamina requests among the player messages of the cycle in which
@@ -130,8 +135,18 @@ public:
   int          getPlayerToChangeType( ) const;
   int          getChangePlayerCount( ) const;
   bool         isSubstituted( ) const;
+  // "the coach of TEAM on the l side" (or r), or "the trainer" without a
+  // side.
+  std::string  getCoachName( ) const;
 
 private:
+  // The steps of waitForInitReply: false when the wait ends without an
+  // admission. An init without an answer goes out again by resend; one
+  // refused goes out again every INIT_RETRY_MS until iLimitMs.
+  bool         resendUnansweredInit( InitResend &resend, int *iSinceSendMs );
+  bool         retryRefusedInit( int iWaitedMs, int iLimitMs,
+                                 int *iSinceSendMs );
+  void         sendInitAgain( );
   void         chooseTypes( );
   bool         isPlayerMessageOfLastCycle( );
   void         resubstituteAtDeadBall( );

@@ -6,6 +6,7 @@
 #include "StartUpChecks.h"
 
 #include <ostream>
+#include <string>
 
 namespace
 {
@@ -48,19 +49,25 @@ namespace
 
 void printOptions( std::ostream &out )
 {
-  out << "Command options:" << "\n"
-      << " c(lientconf) file     - use file as client conf file" << "\n"
-      << " f(ormations) file     - file with formation info" << "\n"
-      << " he(lp)                - print this information" << "\n"
-      << " h(ost) hostname       - host to connect with" << "\n"
-      << " i(nfo) 0/1            - print variables used to start" << "\n"
-      << " l(oglevel) int[..int] - level of debug info" << "\n"
-      << " m(ode) int            - which mode to start up with" << "\n"
-      << " o(utput) file         - write log info to (screen is default)"
-      << "\n"
-      << " p(ort)                - port number to connect with" << "\n"
-      << " s(erverconf) file     - use file as server conf file" << "\n"
-      << " t(eamname) name       - name of your team" << std::endl;
+  using CommandLine::printOption;
+  const CoachOptions def;
+  out << "Command options:" << "\n";
+  printOption( out, "c(lientconf) file", "use file as client conf file" );
+  printOption( out, "f(ormations) file", "file with formation info",
+               def.strFormations );
+  printOption( out, "he(lp)", "print this information" );
+  printOption( out, "h(ost) hostname", "host to connect with", def.strHost );
+  printOption( out, "i(nfo) 0/1", "print variables used to start",
+               def.bInfo ? "1" : "0" );
+  printOption( out, "l(oglevel) int[..int]", "level of debug info" );
+  printOption( out, "m(ode) int", "which mode to start up with",
+               std::to_string( def.iMode ) );
+  printOption( out, "o(utput) file", "write log info to (screen is default)" );
+  printOption( out, "p(ort) int", "port number to connect with",
+               std::to_string( def.iPort ) );
+  printOption( out, "s(erverconf) file", "use file as server conf file" );
+  printOption( out, "t(eamname) name", "name of your team", def.strTeamName );
+  out.flush( );
 }
 
 void printCoachInfo( const CoachOptions &opt, std::ostream &out )

@@ -23,7 +23,7 @@ struct CoachOptions
   int    iPort                        = 6002;
   int    iMinLogLevel                 = 0;
   int    iMaxLogLevel                 = 0;
-  char   strFormations[MAX_FILE_NAME] = "formations.conf";
+  char   strFormations[MAX_FILE_NAME] = "coach-formations.conf";
   double dVersion                     = 9.3;
   int    iMode                        = 0;
   bool   bInfo                        = false;
@@ -46,7 +46,8 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
                                       std::ofstream &logFile,
                                       std::ostream &out, std::ostream &err );
 
-// "Command options:" and one line per listed option.
+// "Command options:" and one line per listed option, with the type of its
+// value and its default where it has one.
 void printOptions( std::ostream &out );
 // The values the coach starts with, one line each.
 void printCoachInfo( const CoachOptions &opt, std::ostream &out );

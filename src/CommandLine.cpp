@@ -5,6 +5,7 @@
 #include "ServerSettings.h"
 
 #include <cstring>
+#include <iomanip>
 #include <ostream>
 
 namespace CommandLine
@@ -53,6 +54,18 @@ bool OptionPairs::isOption( ) const
 char OptionPairs::letter( ) const
 {
   return option( )[1];
+}
+
+// ==================================================== the help
+
+void printOption( std::ostream &out, const char *strUsage, const char *strText,
+                  const std::string &strDefault )
+{
+  out << ' ' << std::left << std::setw( USAGE_WIDTH ) << strUsage << std::right
+      << " - " << strText;
+  if( !strDefault.empty( ) )
+    out << " (default " << strDefault << ")";
+  out << "\n";
 }
 
 // ==================================================== the values

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <fstream>
 #include <iosfwd>
+#include <string>
 
 class PlayerSettings;
 class ServerSettings;
@@ -45,6 +46,14 @@ namespace CommandLine
     char **m_argv;
     int    m_iArg;   // the index of the current option in argv
   };
+
+  // One line of the help: a blank, strUsage (the option and the type of
+  // its value) padded to USAGE_WIDTH, " - ", strText and, unless strDefault
+  // is empty, " (default " strDefault ")".
+  const int USAGE_WIDTH = 21;
+  void printOption( std::ostream &out, const char *strUsage,
+                    const char *strText,
+                    const std::string &strDefault = std::string( ) );
 
   // "Need argument for option: " and the option, on os.
   void reportMissingValue( const char *strOption, std::ostream &os );

@@ -401,9 +401,10 @@ bool Logger::log( int iLevel, const char *str, ... )
   const std::string strLine = makePrefix( iLevel, true ) + buf + "\n";
 
   std::lock_guard<std::mutex> lock( mutex_stream );
+  openPendingFile( );
   writeHeldLines( );
-  output( ).write( strLine.data( ),
-                   static_cast<std::streamsize>( strLine.size( ) ) );
+  m_os->write( strLine.data( ),
+               static_cast<std::streamsize>( strLine.size( ) ) );
   return true;
 }
 
@@ -413,7 +414,8 @@ bool Logger::log( int iLevel, const std::string &str )
     return false;
   const std::string strLine = makePrefix( iLevel, true ) + str;
   std::lock_guard<std::mutex> lock( mutex_stream );
-  output( ) << strLine << std::endl;
+  openPendingFile( );
+  *m_os << strLine << std::endl;
   return true;
 }
 
@@ -429,8 +431,9 @@ bool Logger::logWithTime( int iLevel, const char *str, ... )
   const std::string strLine = makePrefix( iLevel, true ) + buf;
 
   std::lock_guard<std::mutex> lock( mutex_stream );
+  openPendingFile( );
   writeHeldLines( );
-  m_timing.printTimeDiffWithText( output( ), strLine.c_str( ), 1000 );
+  m_timing.printTimeDiffWithText( *m_os, strLine.c_str( ), 1000 );
   return true;
 }
 
@@ -507,17 +510,18 @@ Logger::HeldLine *Logger::nextReadyHeldLine( )
   }
 }
 
-// Writes the held-back lines in the order they were logged; the caller holds
-// mutex_stream, so only one thread reads the ring at a time.
+// Writes the held-back lines in the order they were logged to the output,
+// whose file the caller has opened; the caller holds mutex_stream, so only
+// one thread reads the ring at a time.
 void Logger::writeHeldLines( )
 {
   const unsigned iLost = m_iSignalLost.exchange( 0 );
   if( iLost > 0 )
-    output( ) << "(Logger::logSignal) " << iLost
-              << " held-back lines lost, no free slot\n";
+    *m_os << "(Logger::logSignal) " << iLost
+          << " held-back lines lost, no free slot\n";
   while( HeldLine *line = nextReadyHeldLine( ) )
   {
-    output( ).write( line->text, line->iLength );
+    m_os->write( line->text, line->iLength );
     line->state.store( HELD_FREE, std::memory_order_release );
   }
 }
@@ -529,7 +533,10 @@ bool Logger::logSignal( )
   for( const HeldLine &line : m_strSignal )
     bAny = bAny || line.state.load( ) == HELD_READY;
   if( bAny )
+  {
+    openPendingFile( );
     writeHeldLines( );
+  }
   return bAny;
 }
 
@@ -624,12 +631,6 @@ bool Logger::setOutputStream( std::ostream &o )
 std::ostream &Logger::getOutputStream( )
 {
   std::lock_guard<std::mutex> lock( mutex_stream );
-  return output( );
-}
-
-std::ostream &Logger::output( )
-{
-  openPendingFile( );
   return *m_os;
 }
 
@@ -661,18 +662,25 @@ bool Logger::initLogSystem( const LogContext *wm )
   for( char &c : strTeam )
     if( c == '/' )
       c = '_';
-  // Dashes keep the number apart from a team name that ends in digits; the
-  // coach has number 0 and is named as the coach.
-  const int         iNr     = wm->getPlayerNumber( );
   const std::string strFile = "logfiles/" + strTeam + "-" +
-                              ( iNr == 0 ? "coach" : std::to_string( iNr ) ) +
-                              "-" +
-                              ( wm->getSide( ) == SIDE_LEFT ? "l" : "r" ) +
-                              "-" + "actions.log";
+                              getLogFileRole( *wm ) + "-actions.log";
 
   std::lock_guard<std::mutex> lock( mutex_stream );
   m_strPendingFile = strFile;
   return true;
+}
+
+// Dashes keep the number apart from a team name that ends in digits. The
+// online coach has number 0 and is named as the coach of its side; the
+// trainer, number 0 without a side, is named as the trainer.
+std::string Logger::getLogFileRole( const LogContext &wm )
+{
+  const int   iNr  = wm.getPlayerNumber( );
+  const SideT side = wm.getSide( );
+  if( iNr == 0 && side != SIDE_LEFT && side != SIDE_RIGHT )
+    return "trainer";
+  return ( iNr == 0 ? "coach" : std::to_string( iNr ) ) + "-" +
+         ( side == SIDE_LEFT ? "l" : "r" );
 }
 
 // Opens the file that initLogSystem named when its first line is written,

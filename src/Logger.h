@@ -140,6 +140,8 @@ public:
   bool setHeader( int i1, int i2 );
 
   bool          setOutputStream( std::ostream &o );
+  // The stream that lines go to now; it makes no file: until the first
+  // line after initLogSystem that is the output before.
   std::ostream &getOutputStream( );
 
   // Links the context whose time prefixes every line; null unlinks (lines
@@ -149,11 +151,12 @@ public:
 
   // Links wm to this logger and to Log and LogDraw and names this logger's
   // file "logfiles/<team>-<number>-<l|r>-actions.log" from the number and
-  // side wm holds now ("coach" for number 0). The file is opened anew when
-  // the first line is written, and the logger writes to it from then on; a
-  // file that cannot be opened is named on stderr with the reason. Until
-  // then lines go to the output before. setOutputStream drops a file not
-  // yet opened. False without wm.
+  // side wm holds now ("coach" for number 0; the trainer, number 0 without
+  // a side, gets "logfiles/<team>-trainer-actions.log"). The file is opened
+  // anew when the first line is written, and the logger writes to it from
+  // then on; a file that cannot be opened is named on stderr with the
+  // reason. Until then lines go to the output before. setOutputStream drops
+  // a file not yet opened. False without wm.
   bool initLogSystem( const LogContext *wm );
 
   // min(n, 100) copies of c.
@@ -162,14 +165,16 @@ public:
   static int changeLogLevel( int iLevel );
 
 private:
+  // The part of the action log file's name after the team: the number and
+  // side, "coach" and the side, or "trainer".
+  static std::string getLogFileRole( const LogContext &wm );
   std::string makePrefix( int iLevel, bool bWithHeader ) const;
   Time        currentTime( ) const;
   bool        formatText( char *buf, const char *str, va_list ap ) const;
   void        writeHeldLines( );
-  // The output of the next line; opens the file named by initLogSystem
-  // first. The caller holds mutex_stream.
-  std::ostream &output( );
-  bool          openPendingFile( );
+  // Opens the file that initLogSystem named, before the first line that is
+  // written to it. The caller holds mutex_stream.
+  bool        openPendingFile( );
   bool        isInIndexedLevel( int iLevel ) const;
   HeldLine   *claimHeldLine( );
   HeldLine   *nextReadyHeldLine( );

@@ -643,27 +643,36 @@ PlayerStartValues::PlayerStartValues( int iDefaultPort ) :
   std::strcpy( strFormations, "formations.conf" );
 }
 
-void printOptions( std::ostream &out )
+void printOptions( std::ostream &out, const PlayerStartValues &defaults )
 {
-  out << "Command options:" << "\n"
-      << " a file                - write drawing log info to file (screen is "
-         "default)"
-      << "\n"
-      << " c(lientconf) file     - use file as client conf file" << "\n"
-      << " d(rawloglevel) int[..int] - level(s) of drawing debug info" << "\n"
-      << " f(ormations) file     - file with formation info" << "\n"
-      << " he(lp)                - print this information" << "\n"
-      << " h(ost) hostname       - host to connect with" << "\n"
-      << " i(nfo) 0/1            - print variables used to start" << "\n"
-      << " l(oglevel) int[..int] - level of debug info" << "\n"
-      << " m(ode) int            - which mode to start up with" << "\n"
-      << " n(umber) int          - player number in formation" << "\n"
-      << " o(utput) file         - write log info to (screen is default)"
-      << "\n"
-      << " p(ort)                - port number to connect with" << "\n"
-      << " r(econnect) int       - reconnect as player nr" << "\n"
-      << " s(erverconf) file     - use file as server conf file" << "\n"
-      << " t(eamname) name       - name of your team" << "\n";
+  using CommandLine::printOption;
+  out << "Command options:" << "\n";
+  printOption( out, "a file",
+               "write drawing log info to file (screen is default)" );
+  printOption( out, "c(lientconf) file", "use file as client conf file" );
+  printOption( out, "d(rawloglevel) int[..int]",
+               "level(s) of drawing debug info" );
+  printOption( out, "f(ormations) file", "file with formation info",
+               defaults.strFormations );
+  printOption( out, "he(lp)", "print this information" );
+  printOption( out, "h(ost) hostname", "host to connect with",
+               defaults.strHost );
+  printOption( out, "i(nfo) 0/1", "print variables used to start",
+               defaults.bInfo ? "1" : "0" );
+  printOption( out, "l(oglevel) int[..int]", "level of debug info" );
+  printOption( out, "m(ode) int", "which mode to start up with",
+               std::to_string( defaults.iMode ) );
+  printOption( out, "n(umber) int", "player number in formation",
+               std::to_string( defaults.iNr ) );
+  printOption( out, "o(utput) file", "write log info to (screen is default)" );
+  printOption( out, "p(ort) int", "port number to connect with",
+               std::to_string( defaults.iPort ) );
+  printOption( out, "r(econnect) int", "reconnect as player nr",
+               std::to_string( defaults.iReconnect ) +
+                 ( defaults.iReconnect == -1 ? ": none" : "" ) );
+  printOption( out, "s(erverconf) file", "use file as server conf file" );
+  printOption( out, "t(eamname) name", "name of your team",
+               defaults.strTeamName );
   out.flush( );
 }
 
@@ -780,6 +789,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
       break;
     case 'n':
       values.iNr = Parse::parseFirstInt( &p );
+      values.strNrGiven = strValue;
       break;
     case 'o':
       openLogFile( t.osAction, strValue, "action", t.err );
@@ -852,6 +862,7 @@ CommandLineResultT readCommandLine( int argc, char **argv,
                                     std::ofstream &osDraw,
                                     std::ostream &out, std::ostream &err )
 {
+  const PlayerStartValues defaults = values;   // for the help
   CommandLineTargets targets{ values,  ss,       ps,     logAction,
                               logDraw, osAction, osDraw, err };
   CommandLine::OptionPairs args( argc, argv );
@@ -860,7 +871,7 @@ CommandLineResultT readCommandLine( int argc, char **argv,
     // The help is given even as the last argument, without a value.
     if( args.isHelp( ) )
     {
-      printOptions( out );
+      printOptions( out, defaults );
       return CL_EXIT_OK;
     }
     if( !args.hasValue( ) )
@@ -876,7 +887,7 @@ CommandLineResultT readCommandLine( int argc, char **argv,
       case OPTION_READ:
         break;
       case OPTION_HELP:
-        printOptions( out );
+        printOptions( out, defaults );
         return CL_EXIT_OK;
       case OPTION_REFUSED:
         return CL_EXIT_ERROR;
@@ -890,7 +901,14 @@ bool checkStartValues( const PlayerStartValues &values,
 {
   if( values.iNr < 1 || values.iNr > FormationTypeInfo::MAX_PLACES )
   {
-    err << "(main) number in formation " << values.iNr
+    // a value that reads as no number in range is named as it was given
+    const std::size_t MAX_SHOWN = 40;
+    const std::string strGiven =
+      values.strNrGiven.size( ) > MAX_SHOWN
+        ? values.strNrGiven.substr( 0, MAX_SHOWN ) + "..."
+        : values.strNrGiven;
+    err << "(main) number in formation "
+        << ( strGiven.empty( ) ? std::to_string( values.iNr ) : strGiven )
         << " is not between 1 and " << FormationTypeInfo::MAX_PLACES
         << std::endl;
     return false;

@@ -16,12 +16,14 @@
 #include "BasicPlayer.h"
 #include "Formations.h"
 #include "Geometry.h"
+#include "InitResend.h"
 #include "SoccerTypes.h"
 
 #include <atomic>
 #include <fstream>
 #include <iosfwd>
 #include <list>
+#include <string>
 #include <vector>
 #include <utility>
 
@@ -92,10 +94,10 @@ public:
                                     int iReconnect, bool bGoalie );
 
   // An init lost on the way gets no reply: while none has come, the init
-  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times. A
-  // reconnect goes out once and is waited for as long.
-  static const int INIT_RESEND_MS = 1000;
-  static const int INIT_RESENDS   = 5;
+  // goes out again every INIT_RESEND_MS, at most INIT_RESENDS times, as the
+  // coach's does. A reconnect goes out once and is waited for as long.
+  static const int INIT_RESEND_MS = InitResend::INTERVAL_MS;
+  static const int INIT_RESENDS   = InitResend::MAX_RESENDS;
 
   // ----------------------------------------------------- control loop
   // Runs until the server falls silent or the game is over (time_over);
@@ -473,6 +475,7 @@ struct PlayerStartValues
   double dVersion;
   int    iMode;
   int    iNr;            // number in the formation, 1 .. 11
+  std::string strNrGiven;  // the value of option n as given, to name it
   int    iReconnect;     // -1: no reconnect
   char   strFormations[MAX_FILE];
   bool   bInfo;          // print the start-up values
@@ -491,8 +494,9 @@ enum CommandLineResultT
   CL_EXIT_ERROR    // a usage error: exit with a non-zero status
 };
 
-// Writes the help text.
-void printOptions( std::ostream &out );
+// Writes the help text, with the type of each value and its default where
+// it has one (from defaults).
+void printOptions( std::ostream &out, const PlayerStartValues &defaults );
 
 // Reads the command line (argv[1] ...) in pairs of option and value. The
 // settings files are read into ss and ps when their option is met; the
@@ -510,7 +514,8 @@ CommandLineResultT readCommandLine( int argc, char **argv,
 void addLogLevels( Logger &log, const char *strList );
 
 // Checks the number in the formation and the initial formation; false with
-// one error line when one of them is out of range.
+// one error line when one of them is out of range (it names the value of
+// option n as given, when it was given).
 bool checkStartValues( const PlayerStartValues &values,
                        const PlayerSettings &ps, std::ostream &err );
 

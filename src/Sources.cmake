@@ -12,6 +12,7 @@ set(KVO_SHARED_SOURCES
   src/Connection.cpp
   src/StartUpChecks.cpp
   src/CommandLine.cpp
+  src/InitResend.cpp
   src/ShutdownSignals.cpp
   src/ThreadRunner.cpp
   src/Objects.cpp

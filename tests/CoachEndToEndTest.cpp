@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,27 @@ TEST( CoachEndToEnd, TypesBeforeKickOffAndResubstitutionAtADeadBall )
   EXPECT_NE( std::string::npos, strErr.find( "coachmsg: changed player " ) )
     << strErr;
   EXPECT_EQ( std::string::npos, strErr.find( "ok)" ) ) << strErr;
+  // Each change names the coach, and its output says once that the types
+  // of the kick-off went out.
+  const std::regex reChangeLine( "^coachmsg: changed player [0-9]+ to type "
+                                 "[0-9]+ \\(the coach of " + std::string( TEAM ) +
+                                 " on the l side\\)$" );
+  std::istringstream errLines( strErr );
+  int iChangeLines = 0;
+  for( std::string strLine; std::getline( errLines, strLine ); )
+    if( strLine.rfind( "coachmsg: ", 0 ) == 0 )
+    {
+      EXPECT_TRUE( std::regex_match( strLine, reChangeLine ) ) << strLine;
+      iChangeLines++;
+    }
+  EXPECT_EQ( 11, iChangeLines ) << strErr;   // ten and the re-substitution
+  const std::string strOut  = readFile( dir.path( ) + "/out.txt" );
+  const std::string strSent = std::string( "(BasicCoach::chooseTypes) the coach of " ) +
+                              TEAM + " on the l side has sent its player types: "
+                              "10 changes\n";
+  EXPECT_NE( std::string::npos, strOut.find( strSent ) ) << strOut;
+  EXPECT_EQ( strOut.find( " has sent its player types: " ),
+             strOut.rfind( " has sent its player types: " ) ) << strOut;
   std::vector<std::string> logs;
   for( const auto &entry : std::filesystem::directory_iterator( strLogFiles ) )
     logs.push_back( entry.path( ).filename( ).string( ) );

@@ -239,7 +239,7 @@ TEST(HeteroSelectionRanking, NoFastTypeRanksTypeZeroFirst)
   std::ostringstream expected;
   const double dSpeeds[] = {1.0, 1.1, 1.0, 1.1, 1.0, 1.0};
   for (int i = 1; i <= 6; i++)
-    expected << "Type: " << i << "Limit Speed:" << dSpeeds[i - 1]
+    expected << "Type: " << i << " Limit Speed:" << dSpeeds[i - 1]
              << " < 1.15, weights = 0.0\n";
   expected << "Type: 0 Weight: 0.01\n";
   for (int i = 1; i <= 6; i++)
@@ -403,7 +403,7 @@ TEST(HeteroSelectionSpeed, OnASlowerServerTheFastTypesAreStillChosen)
   EXPECT_EQ(sel._weights[0].first, 3);
   EXPECT_EQ(sel._weights[1].first, 2);
   EXPECT_EQ(sel._weights[2].first, 0);
-  EXPECT_NE(strOut.find("Type: 1Limit Speed:1 < 1.00625, weights = 0.0"),
+  EXPECT_NE(strOut.find("Type: 1 Limit Speed:1 < 1.00625, weights = 0.0"),
             std::string::npos)
       << strOut;
 }

@@ -3,6 +3,7 @@
 // and its limit, and the console commands.
 
 #include "CoachHarness.h"
+#include "InitResend.h"
 
 #include <initializer_list>
 #include <thread>
@@ -160,6 +161,66 @@ TEST_F( CoachLoopTest, NoFastTypeChangesNothingAndIsNotChosenAgain )
   EXPECT_TRUE( chooseTypes( RATES_SLOW, DECAYS_SLOW ).empty( ) );
   EXPECT_TRUE( coach->isSubstituted( ) );
   EXPECT_EQ( 0, sel._weights.front( ).first );
+}
+
+// Once the changes of the kick-off are sent, one line on stdout says so
+// with their number, also when there are none; every change is named on
+// stderr with the coach's team and side.
+TEST_F( CoachLoopTest, TheChoiceEndsWithOneLineThatCountsTheChangesSent )
+{
+  const struct
+  {
+    const char          *strInit;
+    std::vector<double>  rates;
+    std::vector<double>  decays;
+    const char          *strSent;
+    const char          *strFirstChange;
+  } cases[] = {
+    { "(init l ok)", RATES_35, DECAYS_35,
+      "the coach of Kvo_Test on the l side has sent its player types: 6 changes",
+      "coachmsg: changed player 9 to type 3 (the coach of Kvo_Test on the l "
+      "side)\n" },
+    { "(init r ok)", RATES_35, DECAYS_35,
+      "the coach of Kvo_Test on the r side has sent its player types: 6 changes",
+      "coachmsg: changed player 9 to type 3 (the coach of Kvo_Test on the r "
+      "side)\n" },
+    { "(init l ok)", RATES_SLOW, DECAYS_SLOW,
+      "the coach of Kvo_Test on the l side has sent its player types: 0 changes",
+      "" },
+  };
+  for( const auto &c : cases )
+  {
+    sel = HeteroPlayerSelection( );
+    WorldModel      wmSide( &ss, &ps, &formations );
+    ActHandler      actSide( &connection, &wmSide, &ss );
+    SenseHandler    senseSide( &connection, &wmSide, &ss, &ps );
+    BasicCoach      coachSide( &actSide, &wmSide, &ss, TEAM, 9.3, false );
+    server.receiveWaiting( );  // its init
+    for( const std::string &str : { std::string( c.strInit ),
+                                    globalViewText( 0 ) } )
+    {
+      std::vector<char> buf( str.begin( ), str.end( ) );
+      buf.push_back( '\0' );
+      senseSide.analyzeMessage( buf.data( ) );
+    }
+    for( int i = 0; i < 7; i++ )
+      wmSide.processNewHeteroPlayer( i, 1.2, 45, c.decays[i], 5, c.rates[i],
+                                     0.3, 0.7, 0.1, 0, 1.0, 0.6 );
+    testing::internal::CaptureStdout( );
+    testing::internal::CaptureStderr( );
+    coachSide.handleNewInformation( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    const std::string strOut = testing::internal::GetCapturedStdout( );
+    const std::string strLine =
+      std::string( "(BasicCoach::chooseTypes) " ) + c.strSent + "\n";
+    // the last line, and the only one that says so
+    EXPECT_EQ( strOut.size( ) - strLine.size( ), strOut.rfind( strLine ) )
+      << strOut;
+    EXPECT_EQ( strOut.find( " has sent its player types: " ),
+               strOut.rfind( " has sent its player types: " ) ) << strOut;
+    EXPECT_EQ( 0u, strErr.rfind( c.strFirstChange, 0 ) ) << strErr;
+    server.receiveWaiting( );
+  }
 }
 
 TEST_F( CoachLoopTest, NoChoiceWithoutTheTeamInView )
@@ -375,12 +436,36 @@ TEST_F( CoachInitTest, StillRefusedAtTheLimitItGivesUp )
   EXPECT_EQ( std::vector<std::string>( { strInit } ), server.receiveWaiting( ) );
 }
 
-TEST_F( CoachInitTest, WithoutAnyAnswerItGivesUpAndSendsNothingMore )
+// An init lost on the way: without an answer it goes out again, as the
+// player's does, with one line at the first time; after the last one the
+// coach gives up.
+TEST_F( CoachInitTest, WithoutAnyAnswerItGoesOutAgainAndThenGivesUp )
 {
+  testing::internal::CaptureStderr( );
   EXPECT_FALSE( coachNew->waitForInitReply( 1500 ) );
+  const std::string strErr = testing::internal::GetCapturedStderr( );
   EXPECT_TRUE( coachNew->isUnanswered( ) );
-  EXPECT_EQ( 1, coachNew->getInitsSent( ) );
-  EXPECT_TRUE( server.receiveWaiting( ).empty( ) );
+  EXPECT_EQ( 1 + InitResend::MAX_RESENDS, coachNew->getInitsSent( ) );
+  EXPECT_EQ( std::vector<std::string>( InitResend::MAX_RESENDS, strInit ),
+             server.receiveWaiting( ) );
+  EXPECT_EQ( "(BasicCoach::waitForInitReply) no reply to the init; it goes out "
+             "again every 1000 ms, at most 5 times\n",
+             strErr );
+}
+
+TEST_F( CoachInitTest, AnInitLostOnTheWayIsAnsweredWhenItGoesOutAgain )
+{
+  std::thread server_side( [this] {
+    // the first init was lost; the second is answered
+    if( server.receive( ) == strInit )
+      feedNew( "(init l ok)" );
+  } );
+  testing::internal::CaptureStderr( );
+  EXPECT_TRUE( coachNew->waitForInitReply( 1500 ) );
+  testing::internal::GetCapturedStderr( );
+  server_side.join( );
+  EXPECT_FALSE( coachNew->isUnanswered( ) );
+  EXPECT_EQ( 2, coachNew->getInitsSent( ) );
 }
 
 TEST_F( CoachInitTest, TheTrainersAnswerWithoutASideEndsTheWait )

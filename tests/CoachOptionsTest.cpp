@@ -4,6 +4,7 @@
 #include "CoachOptions.h"
 
 #include "Logger.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +67,7 @@ TEST( CoachOptions, NoArgumentsGiveTheDefaults )
   EXPECT_EQ( 6002, run.opt.iPort );
   EXPECT_DOUBLE_EQ( 9.3, run.opt.dVersion );
   EXPECT_EQ( 0, run.opt.iMode );
-  EXPECT_STREQ( "formations.conf", run.opt.strFormations );
+  EXPECT_STREQ( "coach-formations.conf", run.opt.strFormations );
   EXPECT_FALSE( run.opt.bInfo );
 }
 
@@ -110,6 +111,24 @@ TEST( CoachOptions, HelpAndMissingArguments )
   // the help has a line per option but v
   const OptionsRun help = readOptions( { "-help" } );
   EXPECT_EQ( 12, std::count( help.out.begin( ), help.out.end( ), '\n' ) );
+}
+
+// The help names the type of each value and the default the coach starts
+// with where it has one.
+TEST( CoachOptions, HelpShowsTheTypesAndTheDefaults )
+{
+  const std::string strHelp = readOptions( { "-help" } ).out;
+  const char *const lines[] = {
+    " f(ormations) file     - file with formation info (default "
+    "coach-formations.conf)\n",
+    " h(ost) hostname       - host to connect with (default localhost)\n",
+    " i(nfo) 0/1            - print variables used to start (default 0)\n",
+    " m(ode) int            - which mode to start up with (default 0)\n",
+    " p(ort) int            - port number to connect with (default 6002)\n",
+    " t(eamname) name       - name of your team (default Zorel_Marvesk)\n",
+  };
+  for( const char *strLine : lines )
+    EXPECT_NE( std::string::npos, strHelp.find( strLine ) ) << strHelp;
 }
 
 TEST( CoachOptions, UnknownOptionsAndNonOptionsAreSkipped )
@@ -169,4 +188,24 @@ TEST( CoachProgram, ExitStatusOfHelpAndUsageErrors )
   EXPECT_NE( 0, exitStatus( "-h" ) );
   EXPECT_NE( 0, exitStatus( "-t A -p" ) );
   EXPECT_NE( 0, exitStatus( "-t " + std::string( 80, 'n' ) + " -p 1" ) );
+}
+
+// Without -formations the coach reads its own file from the working folder,
+// as the build folder holds it beside the players' file: its start-up
+// says nothing about formations, even when it then fails for another reason
+// (here a host that does not exist).
+TEST( CoachProgram, WithoutTheFormationsOptionItReadsItsOwnFile )
+{
+  const TempDir dir( "kvo-coach-formations" );
+  for( const char *strFile : { "formations.conf", "coach-formations.conf" } )
+    dir.write( strFile, readFile( std::string( KVO_SOURCE_DIR ) + "/" + strFile ) );
+  const std::string strCommand = "cd '" + dir.path( ) + "' && '" +
+                                 KVO_BINARY_DIR + "/coach' -h nohost.invalid "
+                                 "-p 6002 >out 2>err";
+  const int iStatus = std::system( strCommand.c_str( ) );
+  EXPECT_TRUE( WIFEXITED( iStatus ) && WEXITSTATUS( iStatus ) != 0 );
+  const std::string strErr = readFile( dir.file( "err" ) );
+  EXPECT_EQ( std::string::npos, strErr.find( "ormations" ) ) << strErr;
+  EXPECT_EQ( std::string::npos, strErr.find( "Could not open" ) ) << strErr;
+  EXPECT_NE( std::string::npos, strErr.find( "nohost.invalid" ) ) << strErr;
 }

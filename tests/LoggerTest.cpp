@@ -495,6 +495,7 @@ TEST_F( LoggerFileTest, FileNameKeepsTeamNumberAndSideApart )
     { "KVO1", 1, SIDE_RIGHT, "logfiles/KVO1-1-r-actions.log" },
     { "KVO2", 1, SIDE_LEFT, "logfiles/KVO2-1-l-actions.log" },
     { "KVO", 0, SIDE_LEFT, "logfiles/KVO-coach-l-actions.log" },
+    { "KVO", 0, SIDE_ILLEGAL, "logfiles/KVO-trainer-actions.log" },
     { "../x", 7, SIDE_LEFT, "logfiles/.._x-7-l-actions.log" },
   };
   for( const LogFileNameCase &c : cases )
@@ -534,8 +535,13 @@ TEST_F( LoggerFileTest, FileIsMadeByItsFirstLine )
   EXPECT_EQ( filesIn( "logfiles" ), std::vector<std::string>( ) );
   EXPECT_EQ( before.str( ), "12.3 back on the first output\n" );
 
+  // asking for the stream makes no file either
   Logger logger( before, 0, 0 );
   EXPECT_TRUE( logger.initLogSystem( &context ) );
+  EXPECT_EQ( &before, &logger.getOutputStream( ) );
+  EXPECT_EQ( filesIn( "logfiles" ), std::vector<std::string>( ) );
+  EXPECT_FALSE( logger.logSignal( ) );
+  EXPECT_EQ( filesIn( "logfiles" ), std::vector<std::string>( ) );
   EXPECT_TRUE( logger.logFromSignal( 0, "held" ) );
   EXPECT_TRUE( logger.logSignal( ) );
   EXPECT_EQ( filesIn( "logfiles" ),

@@ -90,6 +90,19 @@ TEST_F( PlayerCommandLineTest, DefaultsWithoutOptions )
   EXPECT_EQ( "", err.str( ) );
 }
 
+// The help shows the defaults the player starts with, not the values of
+// the options before it.
+TEST_F( PlayerCommandLineTest, HelpAfterOtherOptionsShowsTheDefaults )
+{
+  values.iPort = 6010;   // as the program's settings give it
+  EXPECT_EQ( CL_EXIT_OK, read( { "-t", "Zorel", "-p", "7000", "-n", "5",
+                                 "-help" } ) );
+  const std::string str = out.str( );
+  EXPECT_NE( std::string::npos, str.find( "(default KVO)\n" ) ) << str;
+  EXPECT_NE( std::string::npos, str.find( "(default 6010)\n" ) ) << str;
+  EXPECT_NE( std::string::npos, str.find( "(default 2)\n" ) ) << str;
+}
+
 TEST_F( PlayerCommandLineTest, EveryOptionSetsItsValue )
 {
   EXPECT_EQ( CL_START,
@@ -336,6 +349,35 @@ TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
                               "1 and 6\n" ) );
 }
 
+// A number that is out of range, or no number at all, is named in the
+// refusal as it was given.
+TEST_F( PlayerCommandLineTest, RefusedNumberIsNamedAsGiven )
+{
+  const struct
+  {
+    const char *strValue;
+    const char *strShown;
+  } cases[] = {
+    { "abc", "abc" },
+    { "0", "0" },
+    { "12", "12" },
+    { "-3", "-3" },
+    { "99999999999", "99999999999" },
+    { "x123456789012345678901234567890123456789012345",
+      "x123456789012345678901234567890123456789..." },
+  };
+  for( const auto &c : cases )
+  {
+    values = PlayerStartValues( 6000 );
+    EXPECT_EQ( CL_START, read( { "-n", c.strValue } ) ) << c.strValue;
+    std::ostringstream errCheck;
+    EXPECT_FALSE( checkStartValues( values, ps, errCheck ) ) << c.strValue;
+    EXPECT_EQ( std::string( "(main) number in formation " ) + c.strShown +
+                 " is not between 1 and 11\n",
+               errCheck.str( ) );
+  }
+}
+
 TEST( PlayerStartValuesTest, InfoAndHelpTexts )
 {
   PlayerStartValues values( 6000 );
@@ -347,15 +389,26 @@ TEST( PlayerStartValuesTest, InfoAndHelpTexts )
              os.str( ) );
 
   std::ostringstream help;
-  printOptions( help );
+  printOptions( help, values );
   const std::string str = help.str( );
   // every line is a whole sentence
   EXPECT_EQ( 0u, str.find( "Command options:\n a file                - "
                            "write drawing log info to file (screen is "
                            "default)\n" ) );
-  EXPECT_NE( std::string::npos,
-             str.find( " p(ort)                - port number to connect "
-                       "with\n" ) );
+  // with the type of the value and the default where there is one
+  const char *const lines[] = {
+    " f(ormations) file     - file with formation info (default "
+    "formations.conf)\n",
+    " h(ost) hostname       - host to connect with (default localhost)\n",
+    " i(nfo) 0/1            - print variables used to start (default 0)\n",
+    " m(ode) int            - which mode to start up with (default 0)\n",
+    " n(umber) int          - player number in formation (default 2)\n",
+    " p(ort) int            - port number to connect with (default 6000)\n",
+    " r(econnect) int       - reconnect as player nr (default -1: none)\n",
+    " t(eamname) name       - name of your team (default KVO)\n",
+  };
+  for( const char *strLine : lines )
+    EXPECT_NE( std::string::npos, str.find( strLine ) ) << str;
   EXPECT_EQ( str.size( ) - 1, str.rfind( '\n' ) );
   EXPECT_EQ( 16, std::count( str.begin( ), str.end( ), '\n' ) );
 }

@@ -346,9 +346,9 @@ INSTANTIATE_TEST_SUITE_P(
   Programs, ProgramNoServerTest,
   ::testing::Values( NoServerCase{ "player", "formations.conf", true, 6 },
                      NoServerCase{ "player", "formations.conf", false, 6 },
-                     NoServerCase{ "coach", "coach-formations.conf", true, 1 },
+                     NoServerCase{ "coach", "coach-formations.conf", true, 6 },
                      NoServerCase{ "coach", "coach-formations.conf", false,
-                                   1 } ),
+                                   6 } ),
   PrintedCaseName( ) );
 
 // A server that answers every init with an error admits nobody: the
@@ -404,7 +404,7 @@ TEST_P( ProgramRefusedTest, FailsWithOneLineThatTheServerOnlyAnsweredWithErrors 
 INSTANTIATE_TEST_SUITE_P(
   Programs, ProgramRefusedTest,
   ::testing::Values( RefusedCase{ "player", "formations.conf", 6 },
-                     RefusedCase{ "coach", "coach-formations.conf", 1 } ),
+                     RefusedCase{ "coach", "coach-formations.conf", 6 } ),
   PrintedCaseName( ) );
 
 // -------------------------------------------------------------- admission

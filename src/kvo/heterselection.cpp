@@ -190,7 +190,7 @@ double HeteroPlayerSelection::scoreOfType(
   {
     if( iType == 0 )
       return SCORE_SLOW_DEFAULT_TYPE;
-    std::cout << "Type: " << iType << "Limit Speed:" << _absSpeedMax[iType]
+    std::cout << "Type: " << iType << " Limit Speed:" << _absSpeedMax[iType]
               << " < " << m_dSpeedLimit << ", weights = 0.0" << std::endl;
     return SCORE_SLOW_TYPE;
   }
