@@ -195,9 +195,9 @@ void Player::mainLoop( )
   }
   else
   {
-    // Nobody to play with, which the start-up reports, or stopped (by a
-    // signal or the console) before the server answered: either way there
-    // is no game to tell the rules of or to ask the other clients about.
+    // Nobody to play with, which the start-up reports, or stopped by a
+    // signal before the server answered: either way there is no game to
+    // tell the rules of or to ask the other clients about.
     m_bUnanswered = bContLoop;
     bContLoop     = false;
     return;
