@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Parse.h"
+#include "StartUpChecks.h"
 #include "UnknownValues.h"
 
 namespace
@@ -618,6 +619,14 @@ bool Formations::isFormation( int iFormation )
 
 bool Formations::readFormations( const char *strFile )
 {
+  // A device or a FIFO can block the open or the reads, or never end.
+  const char *strWhy = StartUpChecks::whyNotRegularFile( strFile );
+  if( strWhy != nullptr )
+  {
+    std::cerr << "(Formations::readFormations) file '" << strFile << "': "
+              << strWhy << std::endl;
+    return false;
+  }
   std::ifstream in( strFile != nullptr ? strFile : "" );
   if( !in )
   {

@@ -1,5 +1,7 @@
 #include "GenericValues.h"
 
+#include "StartUpChecks.h"
+
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <strings.h>
 
 namespace
@@ -56,6 +59,35 @@ bool nextWord( const std::string &strLine, std::size_t &iPos, std::string &strWo
 }
 
 // A comment or an empty line of a settings file.
+// What reading one line of a settings file gave.
+enum LineReadT
+{
+  LINE_END,       // the end of the file: no line
+  LINE_WHOLE,     // a whole line of at most the bound
+  LINE_TOO_LONG   // the line goes on past the bound; its rest is unread
+};
+
+// Reads the next line, without its end of line, into strLine, but never
+// more than iMax characters of it: a line that never ends (a file of
+// zeros, say) costs no more memory than one that fits.
+LineReadT readBoundedLine( std::istream &in, std::string &strLine,
+                           std::size_t iMax )
+{
+  strLine.clear( );
+  char c = '\0';
+  if( !in.get( c ) )
+    return LINE_END;
+  while( c != '\n' )
+  {
+    if( strLine.size( ) == iMax )
+      return LINE_TOO_LONG;
+    strLine += c;
+    if( !in.get( c ) )
+      break;   // the last line of the file has no end of line
+  }
+  return LINE_WHOLE;
+}
+
 bool isSkippedLine( const std::string &strLine )
 {
   return strLine.empty( ) || strLine[0] == '#' ||
@@ -253,6 +285,14 @@ bool GenericValues::setValue( const char *strName, const char *strValue )
 bool GenericValues::readValues( const char *strFile, const char *strSeparator )
 {
   const std::string strFileName = ( strFile != nullptr ) ? strFile : "";
+  // A device or a FIFO can block the open or the reads, or never end.
+  const char *strWhy = StartUpChecks::whyNotRegularFile( strFileName.c_str( ) );
+  if( strWhy != nullptr )
+  {
+    std::cerr << "(GenericValues::readValues) Could not open file '"
+              << strFileName << "': " << strWhy << std::endl;
+    return false;
+  }
   std::ifstream in( strFileName );
   if( !in )
   {
@@ -264,22 +304,25 @@ bool GenericValues::readValues( const char *strFile, const char *strSeparator )
   bool        bReturn = true;
   int         iLineNr = 0;
   std::string strLine;
-  while( std::getline( in, strLine ) )
+  for( LineReadT read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE );
+       read != LINE_END;
+       read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE ) )
   {
     ++iLineNr;
-    if( strLine.size( ) > GENERIC_VALUES_MAX_LINE )
+    if( read == LINE_TOO_LONG )
     {
       std::cerr << "(GenericValues::readValues) '" << strFileName << "' linenr "
                 << iLineNr << ",  line longer than " << GENERIC_VALUES_MAX_LINE
                 << " characters" << std::endl;
       bReturn = false;
+      in.ignore( std::numeric_limits<std::streamsize>::max( ), '\n' );
       continue;
     }
     if( !isSkippedLine( strLine ) &&
         !readLine( strFileName, iLineNr, strLine, strSeparator ) )
       bReturn = false;
   }
-  if( in.bad( ) )  // e.g. a directory: opened, but nothing can be read
+  if( in.bad( ) )
   {
     std::cerr << "(GenericValues::readValues) Could not read file '"
               << strFileName << "'" << std::endl;

@@ -193,11 +193,12 @@ void Player::mainLoop( )
               << std::endl;
     takePlaceOfOwnNumber( );
   }
-  else if( bContLoop )
+  else
   {
-    // Nobody to play with; the start-up says so. A stop before the reply
-    // ends the run as a server's silence does.
-    m_bUnanswered = true;
+    // Nobody to play with, which the start-up reports, or stopped by a
+    // signal before the server answered: either way there is no game to
+    // tell the rules of or to ask the other clients about.
+    m_bUnanswered = bContLoop;
     bContLoop     = false;
     return;
   }

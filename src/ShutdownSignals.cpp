@@ -3,6 +3,8 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <system_error>
@@ -22,7 +24,8 @@ namespace
   }
 }
 
-ShutdownSignals::ShutdownSignals( ) : m_bStop( false ), m_iSignal( 0 )
+ShutdownSignals::ShutdownSignals( )
+  : m_bStop( false ), m_iSignal( 0 ), m_bHold( false ), m_bHeld( false )
 {
 }
 
@@ -48,7 +51,36 @@ bool ShutdownSignals::start( std::function<void( )> onSignal )
 {
   if( m_thread.joinable( ) )
     return false;
+  setStopAction( std::move( onSignal ) );
+  return start( );
+}
+
+void ShutdownSignals::holdSignal( )
+{
+  const std::lock_guard<std::mutex> lock( m_mutex );
+  m_bHold = true;
+}
+
+void ShutdownSignals::setStopAction( std::function<void( )> onSignal )
+{
+  const std::lock_guard<std::mutex> lock( m_mutex );
   m_onSignal = std::move( onSignal );
+  if( m_bHeld && m_onSignal )
+  {
+    m_bHeld = false;
+    m_onSignal( );
+  }
+}
+
+int ShutdownSignals::exitStatusFor( int iSignal )
+{
+  return 128 + iSignal;
+}
+
+bool ShutdownSignals::start( )
+{
+  if( m_thread.joinable( ) )
+    return false;
   m_bStop.store( false );
   try
   {
@@ -84,9 +116,7 @@ void ShutdownSignals::watch( )
     const int iSignal = sigtimedwait( &set, nullptr, &interval );
     if( iSignal == SIGINT || iSignal == SIGTERM )
     {
-      m_iSignal.store( iSignal );
-      if( m_onSignal )
-        m_onSignal( );
+      takeSignal( iSignal );
       return;
     }
     if( iSignal < 0 && errno != EAGAIN && errno != EINTR )
@@ -96,4 +126,25 @@ void ShutdownSignals::watch( )
       return;
     }
   }
+}
+
+void ShutdownSignals::takeSignal( int iSignal )
+{
+  m_iSignal.store( iSignal );
+  const std::lock_guard<std::mutex> lock( m_mutex );
+  if( m_onSignal )
+  {
+    m_onSignal( );
+    return;
+  }
+  if( m_bHold )
+  {
+    m_bHeld = true;
+    return;
+  }
+  // Still starting up: nothing to finish or to tell a server. The stdio
+  // buffers (the C++ streams write through them) are flushed under their
+  // own locks.
+  std::fflush( nullptr );
+  std::_Exit( exitStatusFor( iSignal ) );
 }

@@ -61,6 +61,18 @@ bool isConsoleMode( int iMode )
   return iMode >= MIN_CONSOLE_MODE && iMode <= MAX_MODE;
 }
 
+const char *whyNotRegularFile( const char *strFile )
+{
+  struct stat st;
+  if( strFile == nullptr || strFile[0] == '\0' || stat( strFile, &st ) != 0 )
+    return nullptr;
+  if( S_ISDIR( st.st_mode ) )
+    return "is a directory";
+  if( !S_ISREG( st.st_mode ) )
+    return "is not a regular file";
+  return nullptr;
+}
+
 bool checkReadableFile( const char *strFile, const char *strWhat,
                         std::ostream &err )
 {
@@ -71,16 +83,60 @@ bool checkReadableFile( const char *strFile, const char *strWhat,
     strWhy = "no file name";
   else if( stat( strName, &st ) != 0 )
     strWhy = std::strerror( errno );
-  else if( S_ISDIR( st.st_mode ) )
-    strWhy = "is a directory";
-  else if( !S_ISREG( st.st_mode ) )
-    strWhy = "is not a regular file";
-  else if( access( strName, R_OK ) != 0 )
+  else
+    strWhy = whyNotRegularFile( strName );
+  if( strWhy == nullptr && strName[0] != '\0' && access( strName, R_OK ) != 0 )
     strWhy = std::strerror( errno );
   if( strWhy == nullptr )
     return true;
   err << "(main) " << strWhat << " '" << strName << "': " << strWhy
       << std::endl;
+  return false;
+}
+
+namespace
+{
+// Writes a text given from outside so that it stays on one line: a
+// character outside the printable ASCII range as \xNN.
+void writePrintable( const char *str, std::ostream &err )
+{
+  const char *const HEX = "0123456789abcdef";
+  for( const char *p = str; *p != '\0'; ++p )
+  {
+    const unsigned char c = static_cast<unsigned char>( *p );
+    if( c >= 0x20 && c < 0x7f )
+      err << *p;
+    else
+      err << "\\x" << HEX[c >> 4] << HEX[c & 0xf];
+  }
+}
+}  // namespace
+
+bool isServerTeamName( const char *strName )
+{
+  if( strName == nullptr )
+    return false;
+  const std::size_t iLength = strnlen( strName, MAX_TEAM_NAME + 1 );
+  if( iLength == 0 || iLength > static_cast<std::size_t>( MAX_TEAM_NAME ) )
+    return false;
+  for( std::size_t i = 0; i < iLength; i++ )
+  {
+    const char c = strName[i];
+    if( !( c >= 'a' && c <= 'z' ) && !( c >= '+' && c <= '_' ) )
+      return false;
+  }
+  return true;
+}
+
+bool checkTeamName( const char *strName, std::ostream &err )
+{
+  if( isServerTeamName( strName ) )
+    return true;
+  err << "(main) team name '";
+  writePrintable( strName != nullptr ? strName : "", err );
+  err << "' cannot be sent: the server reads 1 to " << MAX_TEAM_NAME
+      << " characters, each a lower-case letter or a sign from + to _ "
+      << "(digits, upper-case letters, - . _ among them)" << std::endl;
   return false;
 }
 

@@ -27,10 +27,28 @@ namespace StartUpChecks
   // (standard input) instead of running its control loop.
   bool isConsoleMode( int iMode );
 
+  // Why strFile, which exists, cannot be read as a file of lines: "is a
+  // directory" or "is not a regular file" (a device, a FIFO, a socket,
+  // which can block the reader or never end); none (a null pointer) for a
+  // regular file and for a name that names nothing, which the caller's
+  // open reports.
+  const char *whyNotRegularFile( const char *strFile );
+
   // True when strFile names a regular file that can be read; else false
   // with one line on err that names strWhat, the file and the reason.
   bool checkReadableFile( const char *strFile, const char *strWhat,
                           std::ostream &err );
+
+  // The longest team name the server reads.
+  const int MAX_TEAM_NAME = 15;
+
+  // Whether the server reads strName as a team name: 1 to MAX_TEAM_NAME
+  // characters, each a lower-case letter or an ASCII sign from '+' to '_'
+  // (digits, upper-case letters, '-', '.' and '_' among them; no blank,
+  // parenthesis or quote, which would change the init it is sent in).
+  bool isServerTeamName( const char *strName );
+  // The same; false with one line on err that names the value given.
+  bool checkTeamName( const char *strName, std::ostream &err );
 
   // The one line of a run that was not admitted: where it looked, after
   // how many admission messages (strWhat: "init" or "reconnect") it gave

@@ -30,6 +30,10 @@ const int MAX_MESSAGE_SIZE = 4096;
 int main( int argc, char *argv[] )
 {
   ShutdownSignals::block( );   // before any thread starts
+  // Until the player introduces itself, a signal ends the start-up at
+  // once, whatever it is busy with.
+  ShutdownSignals   signals;
+  signals.start( );
   ServerSettings    ss;
   PlayerSettings    ps;
   std::ofstream     osAction;
@@ -49,6 +53,7 @@ int main( int argc, char *argv[] )
   // A formations file given on the command line has to be read; without
   // the option the start-up goes on with what the default file gives.
   if( !checkStartValues( values, ps, std::cerr ) ||
+      !StartUpChecks::checkTeamName( values.strTeamName, std::cerr ) ||
       ( values.bFormationsFile &&
         !StartUpChecks::checkReadableFile( values.strFormations,
                                            "formations file", std::cerr ) ) )
@@ -92,14 +97,17 @@ int main( int argc, char *argv[] )
   SenseHandler sense( &connection, &wm, &ss, &ps );
   if( values.iReconnect != -1 )
     sense.setReconnectNumber( values.iReconnect );
+  // The init goes out now: a signal from here on is kept until the stop
+  // action below, which ends the run as the server can be told.
+  signals.holdSignal( );
   Player       player( &act, &wm, &ss, &ps, &fs, values.strTeamName,
                        values.dVersion, values.iReconnect );
 
-  // Declared after everything they use, so that they are stopped first.
+  // Declared after everything they use, so that they are stopped first;
+  // the signal watcher is stopped by hand below, before the player goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  ShutdownSignals signals;
-  signals.start( [&player, &wm] { player.stopLoop( ); wm.interruptWait( ); } );
+  signals.setStopAction( [&player, &wm] { player.stopLoop( ); wm.interruptWait( ); } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.
@@ -123,7 +131,12 @@ int main( int argc, char *argv[] )
   }
   signals.stop( );
   if( signals.getSignal( ) != 0 )
+  {
     act.sendMessageDirect( "(bye)" );   // the server may free the place
+    // a run stopped before its admission has not played
+    if( !wm.isInitAnswered( ) )
+      iStatus = ShutdownSignals::exitStatusFor( signals.getSignal( ) );
+  }
 
   const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
   SenseHandler::cancelTimeSignal( );

@@ -35,6 +35,10 @@ namespace
 int main( int argc, char *argv[] )
 {
   ShutdownSignals::block( );   // before any thread starts
+  // Until the coach introduces itself, a signal ends the start-up at
+  // once, whatever it is busy with.
+  ShutdownSignals signals;
+  signals.start( );
   ServerSettings ss;
   PlayerSettings ps;
   CoachOptions   opt;
@@ -52,9 +56,10 @@ int main( int argc, char *argv[] )
   }
   // A formations file given on the command line has to be read; without
   // the option the coach goes on with what the default file gives.
-  if( opt.bFormationsFile &&
-      !StartUpChecks::checkReadableFile( opt.strFormations, "formations file",
-                                         std::cerr ) )
+  if( !StartUpChecks::checkTeamName( opt.strTeamName, std::cerr ) ||
+      ( opt.bFormationsFile &&
+        !StartUpChecks::checkReadableFile( opt.strFormations,
+                                           "formations file", std::cerr ) ) )
     return EXIT_FAILURE;
   if( opt.bInfo )
     printCoachInfo( opt, std::cout );
@@ -83,14 +88,17 @@ int main( int argc, char *argv[] )
   }
   ActHandler   act( &connection, &wm, &ss );
   SenseHandler sense( &connection, &wm, &ss, &ps );
+  // The init goes out now: a signal from here on is kept until the stop
+  // action below, which ends the run as the server can be told.
+  signals.holdSignal( );
   BasicCoach   coach( &act, &wm, &ss, opt.strTeamName, opt.dVersion,
                       opt.iPort == ss.getCoachPort( ) );
 
-  // Declared after everything they use, so that they are stopped first.
+  // Declared after everything they use, so that they are stopped first;
+  // the signal watcher is stopped by hand below, before the coach goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  ShutdownSignals signals;
-  signals.start( [&coach, &wm] { coach.stopLoop( ); wm.interruptWait( ); } );
+  signals.setStopAction( [&coach, &wm] { coach.stopLoop( ); wm.interruptWait( ); } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.

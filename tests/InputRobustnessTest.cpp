@@ -23,14 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -41,6 +45,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -466,6 +471,45 @@ TEST( InputRobustnessTest, FormationsFileSpecialCases )
   const Formations fsNull( nullptr, static_cast<FormationT>( INT_MAX ), INT_MIN );
   EXPECT_NE( "", testing::internal::GetCapturedStderr( ) );
   EXPECT_FALSE( fsNull.isValid( ) );
+}
+
+// A device or a FIFO without a writer as the formations file (the default
+// file is read without the start-up's check) is refused before a read that
+// could block or never end. Each read runs in a child process, which is
+// killed when it does not end within a generous bound.
+TEST( InputRobustnessTest, FormationsFileThatIsNoRegularFileIsRefused )
+{
+  TempDir dir( "kvo-robust" );
+  ASSERT_FALSE( dir.path( ).empty( ) );
+  const std::string strFifo = dir.file( "fifo" );
+  ASSERT_EQ( 0, mkfifo( strFifo.c_str( ), 0600 ) );
+  for( const std::string &strFile : { strFifo, std::string( "/dev/zero" ) } )
+  {
+    const pid_t pid = fork( );
+    ASSERT_NE( -1, pid );
+    if( pid == 0 )
+    {
+      const int fdNull = open( "/dev/null", O_WRONLY );
+      if( fdNull >= 0 )
+        dup2( fdNull, STDERR_FILENO );
+      Formations fs( nullptr, FT_INITIAL, 0 );
+      _exit( fs.readFormations( strFile.c_str( ) ) ? 0 : 1 );
+    }
+    int        iStatus  = -1;
+    const auto deadline = std::chrono::steady_clock::now( ) + std::chrono::seconds( 30 );
+    while( waitpid( pid, &iStatus, WNOHANG ) != pid )
+    {
+      if( std::chrono::steady_clock::now( ) > deadline )
+      {
+        kill( pid, SIGKILL );
+        waitpid( pid, &iStatus, 0 );
+        break;
+      }
+      std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+    }
+    EXPECT_TRUE( WIFEXITED( iStatus ) ) << strFile << ": the read did not end";
+    EXPECT_EQ( 1, WIFEXITED( iStatus ) ? WEXITSTATUS( iStatus ) : -1 ) << strFile;
+  }
 }
 
 // ============================================================ command line

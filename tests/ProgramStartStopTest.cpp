@@ -16,9 +16,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -90,6 +92,27 @@ namespace
           std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
       }
       return m_iStatus != -1;
+    }
+    // Waits at most MAX_RUN for strWhat on the error stream (or standard
+    // output) of a program that is still running; true when it came.
+    bool waitForErr( const std::string &strWhat ) const
+    {
+      return waitFor( "err", strWhat );
+    }
+    bool waitForOut( const std::string &strWhat ) const
+    {
+      return waitFor( "out", strWhat );
+    }
+    bool waitFor( const char *strStream, const std::string &strWhat ) const
+    {
+      const auto deadline = std::chrono::steady_clock::now( ) + MAX_RUN;
+      while( read( m_dir.file( strStream ) ).find( strWhat ) == std::string::npos )
+      {
+        if( std::chrono::steady_clock::now( ) > deadline )
+          return false;
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+      }
+      return true;
     }
     // The exit status, or -1 when the program did not exit normally.
     int exitStatus( ) const
@@ -219,6 +242,7 @@ namespace
     const char *strFormations;
     const char *strInitHead;   // what the program introduces itself with
     const char *strReply;      // the server's answer
+    const char *strAdmitted;   // on standard output once admitted, if any
     const char *strLastLine;   // on standard output at the end
     int         iSignal;
   };
@@ -256,6 +280,10 @@ TEST_P( ProgramSignalTest, EndsAsAtTheEndOfAGame )
                     "-o", "action.log" } );
   ASSERT_NE( "", receiveStartingWith( server, c.strInitHead ) ) << run.err( );
   server.send( c.strReply );
+  if( *c.strAdmitted != '\0' )
+  {
+    ASSERT_TRUE( run.waitForOut( c.strAdmitted ) ) << run.out( );
+  }
 
   run.signal( c.iSignal );
   EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
@@ -275,12 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
   Programs, ProgramSignalTest,
   ::testing::Values(
     SignalCase{ "player", "formations.conf", "(init kvo", "(init l 3 before_kick_off)",
-                "Shutting down player 3", SIGTERM },
+                "Admitted as player 3", "Shutting down player 3", SIGTERM },
     SignalCase{ "player", "formations.conf", "(init kvo", "(init r 5 before_kick_off)",
-                "Shutting down player 5", SIGINT },
-    SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init l ok)",
+                "Admitted as player 5", "Shutting down player 5", SIGINT },
+    SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init l ok)", "",
                 "Shutting down coach", SIGTERM },
-    SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init r ok)",
+    SignalCase{ "coach", "coach-formations.conf", "(init kvo", "(init r ok)", "",
                 "Shutting down coach", SIGINT } ),
   PrintedCaseName( ) );
 
@@ -414,9 +442,6 @@ namespace
 const char *const RULES_ANSWERED =
   "Server rules: classic (a backward dash goes out as (dash -POWER)), "
   "as the server's player parameters show";
-const char *const RULES_UNANSWERED =
-  "Server rules: classic (a backward dash goes out as (dash -POWER)), "
-  "taken because no server answered";
 
 struct AdmissionCase
 {
@@ -426,6 +451,11 @@ struct AdmissionCase
   const char              *strReply;      // empty: stopped before a reply
   std::vector<std::string> lines;         // on standard output, in order
 };
+
+// A run stopped before its admission has not played: it ends with the
+// status a shell gives for the signal, without the rules line and without
+// asking the server for the other clients' languages.
+const int STATUS_STOPPED = 128 + SIGTERM;
 
 void PrintTo( const AdmissionCase &c, std::ostream *os )
 {
@@ -439,11 +469,11 @@ class PlayerAdmissionTest : public ::testing::TestWithParam<AdmissionCase>
 
 // What the player prints from its admission to its end: the number and side
 // the server gave it, the place it plays when that number is not the one it
-// was started for, and the rules line, which says that they follow the
-// server's parameters only when the server answered. Answered, the player
-// waits one second (the client conf's server_time_out) for the server's
-// first sense and ends as after a server's silence; unanswered, it is
-// stopped with SIGTERM once its init has come.
+// was started for, and the rules line, which follows the server's
+// parameters, and the clang request. Answered, the player waits one second
+// (the client conf's server_time_out) for the server's first sense and ends
+// as after a server's silence; unanswered, it is stopped with SIGTERM once
+// its init has come, and prints neither.
 TEST_P( PlayerAdmissionTest, PrintsTheAdmissionThePlaceAndTheRules )
 {
   const AdmissionCase     &c = GetParam( );
@@ -470,7 +500,13 @@ TEST_P( PlayerAdmissionTest, PrintsTheAdmissionThePlaceAndTheRules )
   else
     run.signal( SIGTERM );
   ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
-  EXPECT_EQ( 0, run.exitStatus( ) ) << run.err( );
+  const bool bAnswered = *c.strReply != '\0';
+  EXPECT_EQ( bAnswered ? 0 : STATUS_STOPPED, run.exitStatus( ) ) << run.err( );
+  const std::vector<std::string> sent = server.drain( );
+  EXPECT_EQ( bAnswered ? 1 : 0,
+             std::count_if( sent.begin( ), sent.end( ),
+                            []( const std::string &str )
+                            { return str.rfind( "(clang (ver 8 8))", 0 ) == 0; } ) );
 
   // the expected lines in their order, other lines between them allowed
   const std::string strOut = run.out( );
@@ -482,7 +518,8 @@ TEST_P( PlayerAdmissionTest, PrintsTheAdmissionThePlaceAndTheRules )
     EXPECT_TRUE( i == 0 || strOut[i - 1] == '\n' ) << strLine;
     iFrom = i + strLine.size( );
   }
-  EXPECT_EQ( 1, countLinesWith( strOut, "Server rules: " ) ) << strOut;
+  EXPECT_EQ( bAnswered ? 1 : 0, countLinesWith( strOut, "Server rules: " ) )
+    << strOut;
   EXPECT_EQ( std::string::npos, run.err( ).find( "no server answered" ) )
     << run.err( );
 }
@@ -513,5 +550,155 @@ INSTANTIATE_TEST_SUITE_P(
                    { "-n", "3" },
                    "(init kvo (version 9.300000))",
                    "",
-                   { RULES_UNANSWERED, "Shutting down player 0" } } ),
+                   { } } ),
   PrintedCaseName( ) );
+
+// ------------------------------------------------- start-up input files
+
+namespace
+{
+struct StartUpFileCase
+{
+  const char *strBinary;
+  const char *strFormations;
+  const char *strOption;   // the settings file option
+  int         iSignal;     // the signal the start-up is stopped with
+};
+
+void PrintTo( const StartUpFileCase &c, std::ostream *os )
+{
+  *os << c.strBinary << " " << c.strOption
+      << ( c.iSignal == SIGTERM ? " SIGTERM" : " SIGINT" );
+}
+
+class ProgramStartUpFileTest : public ::testing::TestWithParam<StartUpFileCase>
+{
+};
+
+std::vector<std::string> startUpArgs( const StartUpFileCase &c, int iPort,
+                                      const std::string &strFile )
+{
+  return { binary( c.strBinary ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+           std::to_string( iPort ), "-f", sourceFile( c.strFormations ),
+           c.strOption, strFile };
+}
+}
+
+// A device or a FIFO without a writer given as a settings file neither
+// blocks the start-up nor fills the memory: it is refused with its line,
+// and the program goes on with its defaults to introduce itself.
+TEST_P( ProgramStartUpFileTest, SettingsFileThatIsNoRegularFileIsRefused )
+{
+  const StartUpFileCase &c = GetParam( );
+  TempDir                dir( "kvo-settings" );
+  const std::string      strFifo = dir.file( "fifo" );
+  ASSERT_EQ( 0, mkfifo( strFifo.c_str( ), 0600 ) );
+  for( const std::string &strFile : { std::string( "/dev/zero" ), strFifo } )
+  {
+    LoopbackServer server;
+    ProgramRun     run( startUpArgs( c, server.port( ), strFile ) );
+    ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) )
+      << strFile << ": " << run.err( );
+    EXPECT_EQ( 1, countLinesWith( run.err( ),
+                                  "(GenericValues::readValues) Could not open "
+                                  "file '" + strFile +
+                                    "': is not a regular file" ) )
+      << run.err( );
+  }
+}
+
+// A settings file with a line that never ends (a sparse file of a
+// terabyte, zeros only) is read with a bounded line: the too long line is
+// told at once, and while the start-up still works through the rest of it,
+// SIGINT or SIGTERM ends the program with the status a shell gives for the
+// signal, before it has sent anything.
+TEST_P( ProgramStartUpFileTest, SignalEndsAStartUpThatReadsAnEndlessLine )
+{
+  const StartUpFileCase &c = GetParam( );
+  TempDir                dir( "kvo-settings" );
+  const std::string      strEndless = dir.write( "endless.conf", "" );
+  ASSERT_EQ( 0, truncate( strEndless.c_str( ), 1LL << 40 ) );
+  LoopbackServer server;
+  ProgramRun     run( startUpArgs( c, server.port( ), strEndless ) );
+  ASSERT_TRUE( run.waitForErr( "linenr 1,  line longer than 255 characters" ) )
+    << run.err( );
+
+  run.signal( c.iSignal );
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 128 + c.iSignal, run.exitStatus( ) ) << run.err( );
+  EXPECT_EQ( 1, countLinesWith( run.err( ), "line longer than" ) ) << run.err( );
+  EXPECT_TRUE( server.drain( ).empty( ) );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramStartUpFileTest,
+  ::testing::Values(
+    StartUpFileCase{ "player", "formations.conf", "-c", SIGINT },
+    StartUpFileCase{ "player", "formations.conf", "-s", SIGTERM },
+    StartUpFileCase{ "coach", "coach-formations.conf", "-s", SIGINT },
+    StartUpFileCase{ "coach", "coach-formations.conf", "-c", SIGTERM } ),
+  PrintedCaseName( ) );
+
+// ------------------------------------------------------------- team name
+
+namespace
+{
+struct TeamNameCase
+{
+  const char *strName;
+  std::string strTeam;
+  bool        bSent;   // the server reads it: the init goes out with it
+};
+
+const TeamNameCase TEAM_NAMES[] = {
+  { "the team", "KVO", true },
+  { "its second side", "KVO2", true },
+  { "lower case", "kvo", true },
+  { "every sign from + to /", "+,-./", true },
+  { "the signs from : to @", ":;<=>?@", true },
+  { "the signs from [ to _", "[\\]^_", true },
+  { "fifteen characters", "abcdefghijklmno", true },
+  { "an init rewritten", "x) (goalie", false },
+  { "a blank", "a b", false },
+  { "an opening parenthesis", "a(", false },
+  { "quotes", "\"kvo\"", false },
+  { "a new line", "kvo\n(bye)", false },
+  { "a tab", "a\tb", false },
+  { "sixteen characters", "abcdefghijklmnop", false },
+  { "empty", "", false },
+  { "the sign below +", "a*", false },
+  { "the sign above _", "a`", false },
+  { "a sign above z", "a{", false },
+  { "a byte beyond ASCII", "\xc3\xa9", false },
+};
+}
+
+// The player and the coach send a team name only when the server reads it
+// as one; any other is refused with one line and status 1 before anything
+// goes out, so that no option can write its own text into the init.
+TEST( ProgramStartStopTest, TeamNameTheServerWouldNotReadIsRefusedBeforeTheInit )
+{
+  for( const Program &prog : PROGRAMS )
+    for( const TeamNameCase &c : TEAM_NAMES )
+    {
+      LoopbackServer server;
+      ProgramRun     run( { binary( prog.strBinary ), "-t", c.strTeam, "-h",
+                            "127.0.0.1", "-p", std::to_string( server.port( ) ),
+                            "-f", sourceFile( prog.strFormations ) } );
+      const std::string strWhere = std::string( prog.strBinary ) + ": " + c.strName;
+      if( c.bSent )
+      {
+        EXPECT_EQ( "(init " + c.strTeam + " (version 9.300000))",
+                   server.receive( ) )
+          << strWhere << ": " << run.err( );
+        continue;
+      }
+      ASSERT_TRUE( run.waitForEnd( ) ) << strWhere;
+      EXPECT_EQ( 1, run.exitStatus( ) ) << strWhere;
+      const std::string strErr = run.err( );
+      EXPECT_EQ( 0u, strErr.rfind( "(main) team name '", 0 ) ) << strWhere << ": " << strErr;
+      EXPECT_EQ( 1, std::count( strErr.begin( ), strErr.end( ), '\n' ) )
+        << strWhere << ": " << strErr;
+      EXPECT_TRUE( server.drain( ).empty( ) ) << strWhere;
+    }
+}

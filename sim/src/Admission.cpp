@@ -56,12 +56,20 @@ bool readInitCommand(const UdpSocket& port, const Address& from, const std::stri
   return true;
 }
 
+// Whether an init names a team that the server does not read as one (a
+// quoted text, or an atom with a sign outside the team names' set); an init
+// without a team name is left to the form check.
+bool namesIllegalTeam(const SNode& cmd) {
+  return cmd.size() >= 2 && !cmd.items[1].isList() &&
+         (cmd.items[1].isText() || !Admission::validTeamName(cmd.word(1)));
+}
+
 }  // namespace
 
 bool Admission::validTeamName(const std::string& name) {
   if (name.empty() || name.size() > 15) return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    if (!(c >= 'a' && c <= 'z') && !(c >= '+' && c <= '_')) return false;
   return true;
 }
 
@@ -152,6 +160,10 @@ void Admission::player(const UdpSocket& port, const Address& from, const std::st
   if (cmd.head() == "init") {
     bool goalie = false;
     double version = 0;
+    if (namesIllegalTeam(cmd)) {
+      reply(port, from, "(error illegal_teamname)");
+      return;
+    }
     if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) ||
         !readVersion(cmd, 2, version, goalie)) {
       reply(port, from, "(error illegal_command_form)");
@@ -178,6 +190,10 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
   const SNode& cmd = cmds.front();
   bool goalie = false;
   double version = 0;
+  if (namesIllegalTeam(cmd)) {
+    reply(port, from, "(error illegal_teamname)");
+    return;
+  }
   if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, version, goalie) ||
       goalie) {
     reply(port, from, "(error illegal_command_form)");

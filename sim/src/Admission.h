@@ -23,6 +23,8 @@ class Admission {
   void coach(const UdpSocket& port, const Address& from, const std::string& text);
   void trainer(const UdpSocket& port, const Address& from, const std::string& text);
 
+  // A team name as the current server reads it: 1 to 15 characters, each
+  // a lower-case letter or a sign from '+' to '_'.
   static bool validTeamName(const std::string& name);
 
  private:

@@ -175,6 +175,37 @@ TEST(CurrentServerTest, OnlineCoachNeedsAPlayerOfItsTeam) {
   EXPECT_EQ(h.coach("(init Alpha (version 9.3))").inbox.at(0), "(init l ok)");
 }
 
+// A team name is 1 to 15 characters, each a lower-case letter or a sign
+// from '+' to '_'; the init of a player or a coach with any other name is
+// answered with the server's own error, and the team is not made.
+TEST(CurrentServerTest, AnInitWithATeamNameTheServerDoesNotReadIsRefused) {
+  struct Case {
+    std::string team;
+    bool legal;
+  };
+  const Case cases[] = {
+      {"KVO2", true},          {"a+b,c-d./", true},         {":;<=>?@", true},
+      {"[\\]^_", true},      {"abcdefghijklmno", true},   {"abcdefghijklmnop", false},
+      {"a*b", false},          {"a`b", false},              {"a{b", false},
+      {"a~", false},           {"\xc3\xa9", false},       {"\"kvo\"", false},
+      {"\"a b\"", false},
+  };
+  for (const Case& c : cases) {
+    Harness h(currentServer());
+    ASSERT_TRUE(h.started());
+    const std::string init = "(init " + c.team + " (version 9.3))";
+    const std::string player = h.player(init).inbox.at(0);
+    const std::string coach = h.coach(init).inbox.at(0);
+    if (c.legal) {
+      EXPECT_EQ(player, "(init l 1 before_kick_off)") << c.team;
+      EXPECT_EQ(coach, "(init l ok)") << c.team;
+    } else {
+      EXPECT_EQ(player, "(error illegal_teamname)") << c.team;
+      EXPECT_EQ(coach, "(error illegal_teamname)") << c.team;
+    }
+  }
+}
+
 TEST(CurrentServerTest, CoachChangeIsToldTwiceAndErrorsAreErrors) {
   Harness h(currentServer());
   ASSERT_TRUE(h.started());
