@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "BoundedLine.h"
 #include "Parse.h"
 #include "StartUpChecks.h"
 #include "UnknownValues.h"
@@ -641,12 +642,14 @@ bool Formations::readFormations( const char *strFile )
   int         iBlockFormation = FT_ILLEGAL;
   int         iRoleLines      = 0;
   std::string strLine;
-  while( std::getline( in, strLine ) )
+  for( LineReadT read = readBoundedLine( in, strLine, MAX_FORMATIONS_LINE );
+       read != LINE_END;
+       read = readBoundedLine( in, strLine, MAX_FORMATIONS_LINE ) )
   {
     iLineNr++;
     const std::string strWhere = "file '" + std::string( strFile ) +
                                  "', line " + std::to_string( iLineNr );
-    if( strLine.size( ) > MAX_FORMATIONS_LINE )
+    if( read == LINE_TOO_LONG )
     {
       std::cerr << "(Formations::readFormations) " << strWhere
                 << ": longer than " << MAX_FORMATIONS_LINE

@@ -1,5 +1,7 @@
 #include "GenericValues.h"
 
+#include "BoundedLine.h"
+
 #include "StartUpChecks.h"
 
 #include <cctype>
@@ -59,35 +61,6 @@ bool nextWord( const std::string &strLine, std::size_t &iPos, std::string &strWo
 }
 
 // A comment or an empty line of a settings file.
-// What reading one line of a settings file gave.
-enum LineReadT
-{
-  LINE_END,       // the end of the file: no line
-  LINE_WHOLE,     // a whole line of at most the bound
-  LINE_TOO_LONG   // the line goes on past the bound; its rest is unread
-};
-
-// Reads the next line, without its end of line, into strLine, but never
-// more than iMax characters of it: a line that never ends (a file of
-// zeros, say) costs no more memory than one that fits.
-LineReadT readBoundedLine( std::istream &in, std::string &strLine,
-                           std::size_t iMax )
-{
-  strLine.clear( );
-  char c = '\0';
-  if( !in.get( c ) )
-    return LINE_END;
-  while( c != '\n' )
-  {
-    if( strLine.size( ) == iMax )
-      return LINE_TOO_LONG;
-    strLine += c;
-    if( !in.get( c ) )
-      break;   // the last line of the file has no end of line
-  }
-  return LINE_WHOLE;
-}
-
 bool isSkippedLine( const std::string &strLine )
 {
   return strLine.empty( ) || strLine[0] == '#' ||

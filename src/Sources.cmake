@@ -3,6 +3,7 @@ set(KVO_SHARED_SOURCES
   src/Geometry.cpp
   src/Parse.cpp
   src/SoccerTypes.cpp
+  src/BoundedLine.cpp
   src/GenericValues.cpp
   src/ServerSettings.cpp
   src/ServerRules.cpp

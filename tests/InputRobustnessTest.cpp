@@ -475,7 +475,9 @@ TEST( InputRobustnessTest, FormationsFileSpecialCases )
 
 // A device or a FIFO without a writer as the formations file (the default
 // file is read without the start-up's check) is refused before a read that
-// could block or never end. Each read runs in a child process, which is
+// could block or never end, and a regular file whose first line never ends
+// (a sparse file of zeros) is refused at the line's bound instead of being
+// read into memory whole. Each read runs in a child process, which is
 // killed when it does not end within a generous bound.
 TEST( InputRobustnessTest, FormationsFileThatIsNoRegularFileIsRefused )
 {
@@ -483,7 +485,13 @@ TEST( InputRobustnessTest, FormationsFileThatIsNoRegularFileIsRefused )
   ASSERT_FALSE( dir.path( ).empty( ) );
   const std::string strFifo = dir.file( "fifo" );
   ASSERT_EQ( 0, mkfifo( strFifo.c_str( ), 0600 ) );
-  for( const std::string &strFile : { strFifo, std::string( "/dev/zero" ) } )
+  const std::string strEndless = dir.file( "endless.conf" );
+  {
+    std::ofstream out( strEndless );
+  }
+  ASSERT_EQ( 0, truncate( strEndless.c_str( ), 1LL << 40 ) );
+  for( const std::string &strFile :
+       { strFifo, std::string( "/dev/zero" ), strEndless } )
   {
     const pid_t pid = fork( );
     ASSERT_NE( -1, pid );
