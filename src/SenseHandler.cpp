@@ -667,9 +667,8 @@ void SenseHandler::forgetFarAheadCycles( )
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
 #ifdef KVO_COACH
-  timeval tNow;
-  gettimeofday( &tNow, nullptr );
-  setSeeArriveFraction( tNow );
+  setSeeArriveFraction(
+    arrivalTime( WM->getTimeLastRecvSenseMessage( ).getTime( ) ) );
 #endif
   WM->storeSeeMessage( strMsg );
   Log.logWithTime( 2, " %s", strMsg );
@@ -732,9 +731,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
 
 #ifdef KVO_COACH
   // the coach chooses its view from the arrival of the last see
-  timeval tNow;
-  gettimeofday( &tNow, nullptr );
-  setSenseArrivalTime( tNow );
+  setSenseArrivalTime( arrivalTime( iTime ) );
   setSynChangeViewCommand( );
 #endif
   if( !SS->getSynchMode( ) )

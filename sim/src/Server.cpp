@@ -319,7 +319,7 @@ void Server::enforcePtMax() {
 void Server::sendCycleMessages() {
   World& w = m_match.world;
   sendAnnouncements();  // first, so that the truth log has this step's referee texts
-  m_log.write(w);
+  if (m_logSteps) m_log.write(w);
   const Clock::time_point now = Clock::now();
   for (Client* c : m_clients.playersInFieldOrder()) {
     PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
@@ -378,7 +378,10 @@ void Server::run(const std::atomic<bool>& stop) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
     // A server that does not end by itself goes on sending after the game,
     // at the simulator's pace also in synchronous mode: the clients' game
-    // is over, and those that ended at time over send no "(done)".
+    // is over, and those that ended at time over send no "(done)". The
+    // truth log ends with the game: what comes in these steps reaches them
+    // by the clock, not by the cycle.
+    m_logSteps = false;
     for (int i = 0; i < m_settings.lingerSteps && !stop.load(); ++i) {
       waitForStep(stop);
       step();

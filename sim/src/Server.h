@@ -85,6 +85,7 @@ class Server {
   FirstKickOff m_firstKickOff;
   int m_readySteps = 0;  // for the kick-offs after the first
   bool m_kickedOffOnce = false;
+  bool m_logSteps = true;  // the truth log holds the steps up to time over
 };
 
 }  // namespace standin
