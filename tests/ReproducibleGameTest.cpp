@@ -57,11 +57,14 @@ std::string readFile( const std::string &strFile )
                       std::istreambuf_iterator<char>( ) );
 }
 
-// Plays the seeded game with its logs in strLogs; the runner's status.
+// Plays the seeded game with its logs in strLogs; the runner's status. A
+// client that the stand-in does not hear from for 10 s is taken as gone
+// (a game that goes on without it is warned about, and fails the test).
 int playGame( const std::string &strLogs, bool bCurrentServer )
 {
   const std::string strCommand =
-    "cd '" + strLogs + "' && '" + std::string( KVO_SOURCE_DIR ) +
+    "cd '" + strLogs + "' && KVO_STANDIN_ARGS='--sync-timeout 10000' '" +
+    std::string( KVO_SOURCE_DIR ) +
     "/scripts/run-match' --build '" + std::string( KVO_BINARY_DIR ) +
     "' --sync --seed " + std::to_string( SEED ) + " --half-time " +
     std::to_string( CYCLES ) +

@@ -209,6 +209,13 @@ std::string Server::describe(const Client& c) const {
   return "player " + side + " " + std::to_string(m_match.world.players[static_cast<std::size_t>(c.player)].unum);
 }
 
+// Before the expected clients are there (asynchronous mode: the steps go
+// on at the simulator's pace while they come) the steps are left out of
+// the truth log, which then holds the game and not the wait for it.
+bool Server::joining() const {
+  return m_settings.autoKickOff && !m_kickedOffOnce && m_firstKickOff.awaitingClients(Clock::now());
+}
+
 FirstKickOff::Arrivals Server::arrivals() const {
   FirstKickOff::Arrivals a;
   a.players = m_clients.connectedPlayers();
@@ -319,7 +326,7 @@ void Server::enforcePtMax() {
 void Server::sendCycleMessages() {
   World& w = m_match.world;
   sendAnnouncements();  // first, so that the truth log has this step's referee texts
-  if (m_logSteps) m_log.write(w);
+  if (m_logSteps && !joining()) m_log.write(w);
   const Clock::time_point now = Clock::now();
   for (Client* c : m_clients.playersInFieldOrder()) {
     PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
@@ -367,8 +374,9 @@ void Server::run(const std::atomic<bool>& stop) {
     if (m_settings.sync) {
       waitForClients(stop);
       waitForDone(stop);
-    } else
+    } else {
       waitForStep(stop);
+    }
     if (stop.load()) break;
     step();
     sendCycleMessages();

@@ -67,6 +67,7 @@ class Server {
   void enforcePtMax();
   void sendSee(int playerIndex);
   bool anyoneToWaitFor() const;
+  bool joining() const;
   using Arrivals = FirstKickOff::Arrivals;
   Arrivals arrivals() const;
 
