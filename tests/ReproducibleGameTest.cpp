@@ -64,13 +64,11 @@ int playGame( const std::string &strLogs, bool bCurrentServer )
 {
   const std::string strCommand =
     "cd '" + strLogs + "' && KVO_STANDIN_ARGS='--sync-timeout 10000' '" +
-    std::string( KVO_SOURCE_DIR ) +
-    "/scripts/run-match' --build '" + std::string( KVO_BINARY_DIR ) +
-    "' --sync --seed " + std::to_string( SEED ) + " --half-time " +
-    std::to_string( CYCLES ) +
-    " --halves 1 --step 20 --timeout 250 --grace 60 --logs '" + strLogs +
-    "'" + ( bCurrentServer ? " --current-server" : "" ) +
-    " > run-match.out 2>&1";
+    std::string( KVO_SOURCE_DIR ) + "/scripts/run-match' --build '" +
+    std::string( KVO_BINARY_DIR ) + "' --sync --seed " +
+    std::to_string( SEED ) + " --half-time " + std::to_string( CYCLES ) +
+    " --halves 1 --step 20 --timeout 250 --grace 60 --logs '" + strLogs + "'" +
+    ( bCurrentServer ? " --current-server" : "" ) + " > run-match.out 2>&1";
   return std::system( strCommand.c_str( ) );
 }
 
@@ -106,18 +104,19 @@ TEST_P( ReproducibleGameTest, SameSeedTwiceGivesTheSameTruthLog )
   std::vector<std::string> games[2];
   for( int iGame = 0; iGame < 2; iGame++ )
   {
-    const std::string strLogs = dir.path( ) + "/game-" + std::to_string( iGame + 1 );
+    const std::string strLogs = dir.path( ) + "/game-" +
+                                std::to_string( iGame + 1 );
     ASSERT_EQ( 0, std::system( ( "mkdir -p '" + strLogs + "'" ).c_str( ) ) );
-    const int iStatus = playGame( strLogs, bCurrentServer );
-    const std::string strRun = readFile( strLogs + "/run-match.out" );
+    const int         iStatus = playGame( strLogs, bCurrentServer );
+    const std::string strRun  = readFile( strLogs + "/run-match.out" );
     ASSERT_EQ( 0, iStatus ) << strRun;
     ASSERT_EQ( std::string::npos, strRun.find( "crashed" ) ) << strRun;
-    games[iGame] = readRecords( strLogs + "/truth.log" );
+    games[iGame]              = readRecords( strLogs + "/truth.log" );
     const std::string strLast = "cycle " + std::to_string( CYCLES ) + " ";
-    ASSERT_TRUE( std::any_of( games[iGame].begin( ), games[iGame].end( ),
-                              [&strLast]( const std::string &r ) {
-                                return r.compare( 0, strLast.size( ), strLast ) == 0;
-                              } ) )
+    ASSERT_TRUE(
+      std::any_of( games[iGame].begin( ), games[iGame].end( ),
+                   [&strLast]( const std::string &r )
+                   { return r.compare( 0, strLast.size( ), strLast ) == 0; } ) )
       << "the game did not reach cycle " << CYCLES << ": " << strLogs;
     // Both coaches chose their player types before the kick-off.
     EXPECT_EQ( "", readFile( strLogs + "/standin.err" ) );

@@ -64,10 +64,10 @@ const WaitCase kWaitCases[] = {
      false},
     {"the start time-out comes first: kick-off with a warning", 2, 2, kNever, kNever, kNever, kNever, kNever, 200,
      true},
-    {"the start time-out ends with the clients' arrival: the types are still waited for", 2, 2, 0, 0, 400, 450,
-     kNever, 453, false},
-    {"the clients there before the start time-out: the types time-out, not the start time-out", 2, 2, 100, 100,
-     kNever, kNever, kNever, 603, true},
+    {"the start time-out ends with the clients' arrival: the types are still waited for", 2, 2, 0, 0, 400, 450, kNever,
+     453, false},
+    {"the clients there before the start time-out: the types time-out, not the start time-out", 2, 2, 100, 100, kNever,
+     kNever, kNever, 603, true},
 };
 
 TEST(FirstKickOffTest, ComesOnceThePlayersCoachesAndTheirTypesAreThereOrATimeOutEnds) {
