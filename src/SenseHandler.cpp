@@ -678,9 +678,8 @@ double SenseHandler::viewFrequencyForAlarm( ) const
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
 #ifdef KVO_COACH
-  timeval tNow;
-  gettimeofday( &tNow, nullptr );
-  setSeeArriveFraction( tNow );
+  setSeeArriveFraction(
+    arrivalTime( WM->getTimeLastRecvSenseMessage( ).getTime( ) ) );
 #endif
   WM->storeSeeMessage( strMsg );
   Log.logWithTime( 2, " %s", strMsg );
@@ -742,9 +741,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
 
 #ifdef KVO_COACH
   // the coach chooses its view from the arrival of the last see
-  timeval tNow;
-  gettimeofday( &tNow, nullptr );
-  setSenseArrivalTime( tNow );
+  setSenseArrivalTime( arrivalTime( iTime ) );
   setSynChangeViewCommand( );
 #endif
   if( !SS->getSynchMode( ) )

@@ -42,6 +42,7 @@ struct Client {
   bool eyeOn = false;
   bool earOn = false;
   bool thinkPending = false;  // a "(think)" of this cycle awaits its "(done)"
+  bool leftBehind = false;    // a cycle went on without its "(done)"
   int coachSays = 0;
   int typeCommands = 0;  // change_player_type commands received (online coaches)
   PendingCommands pending;

@@ -1,5 +1,7 @@
 #include "ClientTable.h"
 
+#include <algorithm>
+
 namespace standin {
 
 Client* ClientTable::add(ClientKind kind, const Address& from, std::string& err) {
@@ -66,6 +68,14 @@ int ClientTable::connectedPlayers() const {
   int n = 0;
   for (const auto& c : m_clients) n += (c->connected && c->kind == ClientKind::Player) ? 1 : 0;
   return n;
+}
+
+std::vector<Client*> ClientTable::playersInFieldOrder() const {
+  std::vector<Client*> players;
+  for (const auto& c : m_clients)
+    if (c->connected && c->kind == ClientKind::Player) players.push_back(c.get());
+  std::sort(players.begin(), players.end(), [](const Client* a, const Client* b) { return a->player < b->player; });
+  return players;
 }
 
 }  // namespace standin

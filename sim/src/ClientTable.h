@@ -28,6 +28,11 @@ class ClientTable {
   // Sends a text to every connected client.
   void sendToAll(const std::string& text) const;
   int connectedPlayers() const;
+  // The connected players by their place in the world (side, then shirt
+  // number), not by when they came: what is drawn from the random
+  // generator player by player is then the same whatever the order of
+  // their arrival.
+  std::vector<Client*> playersInFieldOrder() const;
   // Sends what every client's socket holds back (the clients' sockets hold
   // back what they send until then, so that a cycle's messages to one
   // client go out together).

@@ -267,9 +267,7 @@ void PlayerCommands::execute(Client& c) {
 }
 
 void PlayerCommands::executeAll() {
-  std::vector<Client*> order;
-  for (const auto& c : m_clients.all())
-    if (c->connected && c->kind == ClientKind::Player) order.push_back(c.get());
+  std::vector<Client*> order = m_clients.playersInFieldOrder();
   for (std::size_t i = order.size(); i > 1; --i)
     std::swap(order[i - 1], order[static_cast<std::size_t>(m_match.rng.below(i))]);
   for (Client* c : order) execute(*c);

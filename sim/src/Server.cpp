@@ -25,7 +25,7 @@ bool Server::start(std::string& err) {
   m_match.params.set("port", m_playerPort.port());
   m_match.params.set("coach_port", m_trainerPort.port());
   m_match.params.set("olcoach_port", m_olcoachPort.port());
-  if (!m_settings.logFile.empty() && !m_log.open(m_settings.logFile, err)) return false;
+  if (!m_settings.logFile.empty() && !m_log.open(m_settings.logFile, m_settings.sync, err)) return false;
   m_startTime = Clock::now();
   m_firstKickOff.begin(m_startTime);
   m_nextStep = m_startTime + std::chrono::milliseconds(m_settings.stepMs);
@@ -171,6 +171,49 @@ void Server::waitForDone(const std::atomic<bool>& stop) {
     pump(static_cast<int>(std::min<long long>(ms + 1, 50)));
   }
   pump(0);  // take what came with the last (done)
+  if (!stop.load()) noteClientsLeftBehind();
+}
+
+// In synchronous mode no step is taken before the expected players and
+// coaches are all there (or the start time-out ran out): the clients come
+// in real time, and steps taken while they come would make the game depend
+// on how fast they came.
+void Server::waitForClients(const std::atomic<bool>& stop) {
+  if (!m_settings.autoKickOff || m_kickedOffOnce) return;
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    m_firstKickOff.noteArrivals(arrivals(), now);
+    if (stop.load() || !m_firstKickOff.awaitingClients(now)) return;
+    pump(20);
+  }
+}
+
+// A client whose "(done)" did not come within the sync timeout is taken as
+// gone for this cycle; the game goes on without it, so it is not the game
+// that the same seed plays again.
+void Server::noteClientsLeftBehind() {
+  for (const auto& c : m_clients.all()) {
+    if (!c->connected || !c->thinkPending || c->leftBehind) continue;
+    c->leftBehind = true;
+    m_log.noteNotReproducible();
+    m_warnings << "standin: warning: cycle " << m_match.world.time << " (stopped " << m_match.world.stoppedTime
+               << ") went on without the (done) of " << describe(*c) << " after --sync-timeout "
+               << m_settings.syncTimeoutMs << " ms; this game is not reproducible" << std::endl;
+  }
+}
+
+std::string Server::describe(const Client& c) const {
+  if (c.kind == ClientKind::Trainer) return "the trainer";
+  const std::string side(1, sideLetter(c.side));
+  if (c.kind == ClientKind::Coach) return "the online coach " + side;
+  return "player " + side + " " + std::to_string(m_match.world.players[static_cast<std::size_t>(c.player)].unum);
+}
+
+// Before the expected clients are there (asynchronous mode: the steps go
+// on at the simulator's pace while they come) the steps are left out of
+// the truth log, which then holds the game and not the wait for it.
+bool Server::joining() const {
+  return m_settings.autoKickOff && !m_kickedOffOnce && m_firstKickOff.awaitingClients(Clock::now());
 }
 
 FirstKickOff::Arrivals Server::arrivals() const {
@@ -212,7 +255,13 @@ void Server::step() {
   if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
     m_kickedOffOnce = true;
     std::cout << "kick-off at cycle " << w.time << std::endl;
-    const std::string missing = m_firstKickOff.missingTypesWarning(arrivals(), Clock::now());
+    const Arrivals a = arrivals();
+    if (m_settings.autoKickOff) {
+      const std::string absent = m_firstKickOff.missingClientsWarning(a);
+      if (!absent.empty()) m_warnings << absent << std::endl;
+      if (!absent.empty() && m_settings.sync) m_log.noteNotReproducible();
+    }
+    const std::string missing = m_firstKickOff.missingTypesWarning(a, Clock::now());
     if (!missing.empty()) m_warnings << missing << std::endl;
     if (m_settings.currentServer) enforcePtMax();
   }
@@ -277,10 +326,9 @@ void Server::enforcePtMax() {
 void Server::sendCycleMessages() {
   World& w = m_match.world;
   sendAnnouncements();  // first, so that the truth log has this step's referee texts
-  m_log.write(w);
+  if (m_logSteps && !joining()) m_log.write(w);
   const Clock::time_point now = Clock::now();
-  for (const auto& c : m_clients.all()) {
-    if (!c->connected || c->kind != ClientKind::Player) continue;
+  for (Client* c : m_clients.playersInFieldOrder()) {
     PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
     if (!p.active) continue;
     c->send(Reports::senseBody(w, c->player));
@@ -323,10 +371,12 @@ void Server::sendCycleMessages() {
 
 void Server::run(const std::atomic<bool>& stop) {
   while (!stop.load() && !m_match.referee.gameOver()) {
-    if (m_settings.sync)
+    if (m_settings.sync) {
+      waitForClients(stop);
       waitForDone(stop);
-    else
+    } else {
       waitForStep(stop);
+    }
     if (stop.load()) break;
     step();
     sendCycleMessages();
@@ -336,7 +386,10 @@ void Server::run(const std::atomic<bool>& stop) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
     // A server that does not end by itself goes on sending after the game,
     // at the simulator's pace also in synchronous mode: the clients' game
-    // is over, and those that ended at time over send no "(done)".
+    // is over, and those that ended at time over send no "(done)". The
+    // truth log ends with the game: what comes in these steps reaches them
+    // by the clock, not by the cycle.
+    m_logSteps = false;
     for (int i = 0; i < m_settings.lingerSteps && !stop.load(); ++i) {
       waitForStep(stop);
       step();

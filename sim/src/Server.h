@@ -52,6 +52,9 @@ class Server {
 
   void waitForStep(const std::atomic<bool>& stop);
   void waitForDone(const std::atomic<bool>& stop);
+  void waitForClients(const std::atomic<bool>& stop);
+  void noteClientsLeftBehind();
+  std::string describe(const Client& c) const;
   // Receives what arrived, waiting at most `ms` milliseconds.
   void pump(int ms);
   void dispatch(int fd);
@@ -64,7 +67,9 @@ class Server {
   void enforcePtMax();
   void sendSee(int playerIndex);
   bool anyoneToWaitFor() const;
-  FirstKickOff::Arrivals arrivals() const;
+  bool joining() const;
+  using Arrivals = FirstKickOff::Arrivals;
+  Arrivals arrivals() const;
 
   Settings m_settings;
   std::ostream& m_warnings;
@@ -81,6 +86,7 @@ class Server {
   FirstKickOff m_firstKickOff;
   int m_readySteps = 0;  // for the kick-offs after the first
   bool m_kickedOffOnce = false;
+  bool m_logSteps = true;  // the truth log holds the steps up to time over
 };
 
 }  // namespace standin

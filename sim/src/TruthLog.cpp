@@ -25,14 +25,36 @@ void TruthLog::noteReferee(const std::string& text) {
   if (m_out.is_open()) m_refereeTexts.push_back(text);
 }
 
-bool TruthLog::open(const std::string& path, std::string& err) {
+namespace {
+const char kLeftBehindKey[] = "# synchronous game gone on without a client: ";
+}  // namespace
+
+bool TruthLog::open(const std::string& path, bool sync, std::string& err) {
   m_out.open(path, std::ios::out | std::ios::trunc);
   if (!m_out) {
     err = "cannot write the truth log '" + path + "'";
     return false;
   }
   m_out << "# standin truth log 2\n";
+  if (sync) {
+    m_out << kLeftBehindKey;
+    m_leftBehindMark = static_cast<std::streamoff>(m_out.tellp());
+    m_out << "0\n";
+  }
   return true;
+}
+
+// The header's mark is written over where it stands; on a file that cannot
+// seek (a pipe) the warning on the error stream is all there is.
+void TruthLog::noteNotReproducible() {
+  if (!m_out.is_open() || m_notReproducible || m_leftBehindMark < 0) return;
+  m_notReproducible = true;
+  const std::streampos end = m_out.tellp();
+  if (end != std::streampos(-1) && m_out.seekp(m_leftBehindMark)) {
+    m_out << '1';
+    m_out.seekp(end);
+  }
+  m_out.clear();
 }
 
 void TruthLog::write(const World& w) {

@@ -16,13 +16,16 @@ namespace standin {
 // tells how far the game has come.
 class TruthLog {
  public:
-  // Opens the file; false with a reason when it cannot be written.
-  bool open(const std::string& path, std::string& err);
+  // Opens the file; false with a reason when it cannot be written. The
+  // header of a synchronous game says whether it went on without a client.
+  bool open(const std::string& path, bool sync, std::string& err);
   bool isOpen() const { return m_out.is_open(); }
   // A referee text, written with the next step's record.
   void noteReferee(const std::string& text);
   void write(const World& w);
   void flush();
+  // The game went on without a client: the header says so.
+  void noteNotReproducible();
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -30,6 +33,8 @@ class TruthLog {
   std::string m_buffer;
   Clock::time_point m_lastFlush = Clock::now();
   std::vector<std::string> m_refereeTexts;
+  std::streamoff m_leftBehindMark = -1;  // where the header's "0" of "went on without a client" stands
+  bool m_notReproducible = false;
 };
 
 }  // namespace standin

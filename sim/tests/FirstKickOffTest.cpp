@@ -4,8 +4,12 @@
 // lets the kick-off come.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -60,6 +64,10 @@ const WaitCase kWaitCases[] = {
      false},
     {"the start time-out comes first: kick-off with a warning", 2, 2, kNever, kNever, kNever, kNever, kNever, 200,
      true},
+    {"the start time-out ends with the clients' arrival: the types are still waited for", 2, 2, 0, 0, 400, 450, kNever,
+     453, false},
+    {"the clients there before the start time-out: the types time-out, not the start time-out", 2, 2, 100, 100, kNever,
+     kNever, kNever, 603, true},
 };
 
 TEST(FirstKickOffTest, ComesOnceThePlayersCoachesAndTheirTypesAreThereOrATimeOutEnds) {
@@ -108,6 +116,26 @@ TEST(FirstKickOffTest, TheWarningSaysHowManyCoachesChoseAndHowLongTheKickOffWait
             "standin: warning: the first kick-off came with the player types of 1 of the 2 online coaches "
             "expected to choose them (no change_player_type from the others; waited 5.0 s for them, "
             "--types-timeout 5.0)");
+}
+
+TEST(FirstKickOffTest, AKickOffAtTheStartTimeOutTellsTheClientsMissingAndThatNoTypesWereWaitedFor) {
+  standin::Settings s;
+  s.expectPlayers = 2;
+  s.expectCoaches = 2;
+  s.expectTypes = 2;
+  s.typesTimeoutSec = 30;
+  s.startTimeoutSec = 2;
+  FirstKickOff gate(s);
+  const Clock::time_point start = Clock::now();
+  gate.begin(start);
+  const FirstKickOff::Arrivals some{1, 1, 0, 0};
+  ASSERT_FALSE(gate.due(some, start));
+  const Clock::time_point end = start + std::chrono::milliseconds(2000);
+  ASSERT_TRUE(gate.due(some, end));
+  const std::string warning = gate.missingTypesWarning(some, end);
+  EXPECT_NE(warning.find("of the 2 online coaches expected to choose them"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find("waited 0.0 s"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("--start-timeout 2.0"), std::string::npos) << warning;
 }
 
 // A player and the online coach of its team, the coach with its global view
@@ -169,6 +197,43 @@ TEST(FirstKickOffTest, ACoachThatChoosesNoTypesHoldsTheKickOffOnlyUntilTheTimeOu
   EXPECT_EQ(text.rfind("standin: warning: the first kick-off came with the player types of 0 of the 1 ", 0), 0u)
       << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+// In synchronous mode no step is taken before the expected players are
+// there: every record of the truth log has both of them, however long the
+// second one took to come.
+TEST(FirstKickOffTest, ASynchronousGameTakesNoStepBeforeTheExpectedPlayersAreThere) {
+  const std::string log = ::testing::TempDir() + "standin_arrival_" + std::to_string(getpid()) + ".log";
+  standin::Settings s = Harness::defaults();
+  s.logFile = log;
+  s.autoKickOff = true;
+  s.expectPlayers = 2;
+  s.kickOffWaitSteps = 2;
+  s.startTimeoutSec = 600;
+  {
+    Harness h(s);
+    ASSERT_TRUE(h.started());
+    TestClient& first = h.player("(init Alpha (version 9.3))");
+    for (int i = 0; i < 20; ++i) h.pumpAll(5);  // the second player comes later
+    h.player("(init Beta (version 9.3))");
+    ASSERT_TRUE(kickOffHeard(h, first));
+  }
+  std::ifstream in(log);
+  std::string line, record;
+  int records = 0, playersInRecord = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("cycle ", 0) == 0) {
+      if (records > 0) {
+        EXPECT_EQ(playersInRecord, 2) << record;
+      }
+      ++records;
+      record = line;
+      playersInRecord = 0;
+    }
+    playersInRecord += line.rfind("player ", 0) == 0 ? 1 : 0;
+  }
+  std::remove(log.c_str());
+  EXPECT_GT(records, 0);
 }
 
 }  // namespace

@@ -3,8 +3,14 @@
 // must not run on without it, and it must be able to catch up afterwards.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "TestClient.h"
 
@@ -64,6 +70,39 @@ TEST(SyncWaitTest, AClientThatMissedItsDeadlineIsStillWaitedForAndCatchesUp) {
   const int cycleAwake = lastSenseCycle(awake);
   EXPECT_GT(cycleAwake, 0) << "the clock ran";
   EXPECT_LE(std::abs(cycleAwake - lastSenseCycle(stopped)), 1);
+}
+
+// A cycle that goes on without a client's "(done)" is told once on the
+// error stream and in the truth log's header: that game is not the one the
+// same seed plays again.
+TEST(SyncWaitTest, ACycleThatWentOnWithoutAClientIsToldInTheWarningsAndTheTruthLogHeader) {
+  const std::string log = ::testing::TempDir() + "standin_left_behind_" + std::to_string(getpid()) + ".log";
+  auto settings = Harness::defaults();
+  settings.syncTimeoutMs = kSyncTimeoutMs;
+  settings.logFile = log;
+  std::ostringstream warnings;
+  {
+    Harness h(settings, warnings);
+    ASSERT_TRUE(h.started());
+    TestClient& awake = h.player("(init Alpha (version 9.3))");
+    TestClient& silent = h.player("(init Beta (version 9.3))");
+    silent.autoDone = false;
+    ASSERT_TRUE(thinksOf(awake, 5)) << "the game did not go on without the silent client";
+  }
+  std::ifstream in(log);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  in.close();
+  std::remove(log.c_str());
+  EXPECT_EQ(second, "# synchronous game gone on without a client: 1");
+  const std::string text = warnings.str();
+  EXPECT_NE(text.find("went on without the (done) of player r 1 after --sync-timeout 100 ms; this game is not "
+                      "reproducible"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("player l 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("went on", text.find("went on") + 1), std::string::npos) << "told more than once: " << text;
 }
 
 }  // namespace
