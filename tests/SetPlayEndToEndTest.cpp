@@ -540,13 +540,18 @@ void expectOwnSetPlaysTakenAndReachATeammate( bool bCurrentServer )
   // goalkeeper comes first, so that it has number 1, then the field players
   // together: each plays the place of the number it got. The opponents come
   // once our team is there, so that it has the left side.
+  // In a synchronous game the stand-in takes no step before every expected
+  // client is there, so the first players wait for the server as long as
+  // the others may take to come on a busy machine.
+  const std::string strWaitConf = dir.file( "sync-wait.conf" );
+  std::ofstream( strWaitConf ) << "server_time_out : 120\n";
   const auto startPlayer = [&]( int iNr )
   {
     return children.start( strDir, "player-" + std::to_string( iNr ),
                            { strPlayer, "-teamname", TEAM, "-number",
                              std::to_string( iNr ), "-host", "127.0.0.1",
                              "-port", std::to_string( iPort ), "-formations",
-                             strFormations } );
+                             strFormations, "-clientconf", strWaitConf } );
   };
   ASSERT_TRUE( startPlayer( 1 ) );
   ASSERT_EQ( 1, run.waitForAdmission( dir.file( "player-1.out" ), 60 ) )
