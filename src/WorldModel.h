@@ -1081,17 +1081,18 @@ private:
                                    VecPosition velChange,
                                    VecPosition posBall,
                                    double      dMargin ) const;
-  // The course of the ball seen last with a velocity, over the iCycles
-  // steps since: where it lay at the start of the first steps (the points
-  // where a followed ball may have been touched), where it is after them
-  // and its velocity then, how far it rolled, and what the noise of the
-  // agent's own kick adds to its velocity and its position.
+  // The course of the ball seen last with a velocity at posStart, over
+  // the iCycles steps since: where it lay at the start of the first steps
+  // (the points where a followed ball may have been touched), where it is
+  // after them and its velocity then, how far it rolled, and what the
+  // noise of the agent's own kick adds to its velocity and its position.
   struct BallCourse
   {
     static constexpr int MAX_POINTS = 4;
     VecPosition posPoints[MAX_POINTS];
     int         iPoints  = 0;
     int         iCycles  = 0;
+    VecPosition posStart;
     VecPosition posEnd;
     VecPosition velEnd;
     double      dRolled  = 0.0;

@@ -3103,8 +3103,9 @@ WorldModel::BallCourse WorldModel::predictBallCourse( VecPosition posRef,
                  "a followed course's points and the touch points" );
   const double dDecay = SS->getBallDecay( );
   BallCourse   course;
-  course.iCycles = iCycles;
-  course.posEnd  = posRef;
+  course.iCycles  = iCycles;
+  course.posStart = posRef;
+  course.posEnd   = posRef;
   course.velEnd  = velRef;
   // the model's ball after the agent's own kick: the kick's noise on top
   course.dKickVel = bOwnRef ? TOUCH_OWN_KICK_NOISE : 0.0;
@@ -3151,8 +3152,7 @@ void WorldModel::noteBallCourseNotFollowed( const BallCourse &course,
   if( !isAgentSetPlayKicker( ) && !hasAgentSentSetPlayKick( ) )
     return;
   // the agent knows its own kicks: away from the ball it was another
-  const VecPosition posPath[] = { course.posPoints[0], course.posEnd,
-                                  posBall };
+  const VecPosition posPath[] = { course.posStart, course.posEnd, posBall };
   if( !isAgentNearBallPath( posPath, 3 ) )
     noteOtherTouchOfSetPlayBall( timeRef );
 }
