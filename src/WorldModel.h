@@ -1061,12 +1061,14 @@ private:
   bool        isTeammateNearBall( const VecPosition posBall[],
                                   int iPoints ) const;
   // A teammate other than the agent that may have changed the ball's
-  // velocity by velChange with a tackle at one of the iPoints points
-  // posBall since the see of timeRef. Our players tackle forwards, along
-  // the body, so the ball lay in front of the tackler (within the tackle's
-  // reach along the change, its width across it, plus the margin for how
-  // exactly the tackler is seen) and went away from it.
-  bool        mayTeammateHaveTackled( const VecPosition posBall[],
+  // velocity by velChange at one of the iPoints points posBall since the
+  // see of timeRef, each within the margin for how exactly both it and
+  // the ball are seen: with a kick within its kicking distance, in any
+  // direction, or with a tackle. Our players tackle forwards, along the
+  // body, so for a tackle the ball lay in front of the tackler (within the
+  // tackle's reach along the change, its width across it) and went away
+  // from it.
+  bool        mayTeammateHaveTouched( const VecPosition posBall[],
                                       int iPoints, VecPosition velChange,
                                       Time timeRef ) const;
   // What the see just processed tells of player o's tackle since the see

@@ -3180,11 +3180,9 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
     setBallToucher( obj, timeSee - 1 );
   // Unless a teammate was taken for it, a teammate that may have made the
   // change in the same step as the opponent taken for it, or unseen, may
-  // have touched it last: one within kicking distance of where the course
-  // changed, or one that may have tackled it there.
+  // have touched it last.
   if( !SoccerTypes::isTeammate( obj ) &&
-      ( isTeammateNearBall( posKick, iPoints ) ||
-        mayTeammateHaveTackled( posKick, iPoints, velChange, timeRef ) ) )
+      mayTeammateHaveTouched( posKick, iPoints, velChange, timeRef ) )
   {
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
@@ -3259,7 +3257,7 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
   return bNear;
 }
 
-bool WorldModel::mayTeammateHaveTackled( const VecPosition posBall[],
+bool WorldModel::mayTeammateHaveTouched( const VecPosition posBall[],
                                          int iPoints, VecPosition velChange,
                                          Time timeRef ) const
 {
@@ -3272,13 +3270,21 @@ bool WorldModel::mayTeammateHaveTackled( const VecPosition posBall[],
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    if( o == objAgent || !isKnownFinitePosition( pos ) ||
-        !mayHaveTackledSince( o, timeRef, velChange ) )
+    if( o == objAgent || !isKnownFinitePosition( pos ) )
       continue;
-    const double dMargin = TOUCH_REACH_MARGIN +
-                           TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
+    const bool bTackle = mayHaveTackledSince( o, timeRef, velChange );
     for( int i = 0; i < iPoints && !bMay; i++ )
-      bMay = isInTackleAreaAlong( pos, velChange, posBall[i], dMargin );
+    {
+      // both the teammate and the ball are seen only so exactly
+      const double dMargin =
+        TOUCH_REACH_MARGIN +
+        TOUCH_REACH_PER_M * ( posAgent.getDistanceTo( pos ) +
+                              posAgent.getDistanceTo( posBall[i] ) );
+      bMay = pos.getDistanceTo( posBall[i] ) <=
+               getMaximalKickDist( o ) + dMargin ||
+             ( bTackle &&
+               isInTackleAreaAlong( pos, velChange, posBall[i], dMargin ) );
+    }
   }
   iterateObjectDone( iIndex );
   return bMay;

@@ -301,14 +301,16 @@ protected:
 
 // The goalkeeper sees the ball at rest beside an opponent, and two steps
 // later rolling off with a velocity that no player explains but the
-// opponent's kick. Our players tackle forwards along the body, so a
-// teammate within a tackle's reach may have made the change only when the
-// ball lay in front of it and went away from it: the goalkeeper then does
-// not catch that ball (the referee would call a back pass). A teammate
-// beside the kick or ahead of the ball, one that the see shows without the
-// tackle mark or facing another way, leaves the ball the opponent's. The
-// margin for how exactly the teammate is seen grows with its distance.
-TEST_P( CatchGuardTest, ATeammateMayHaveTackledOnlyWhatWentAwayFromIt )
+// opponent's kick. A teammate may have made the change in the same step
+// when it stood within kicking distance of the ball, or within a tackle's
+// reach in front of it: our players tackle forwards along the body, so a
+// tackled ball went away from the tackler. The goalkeeper then does not
+// catch that ball (the referee would call a back pass). The margin for how
+// exactly the teammate and the ball are seen grows with their distances;
+// within a tackle's reach but beyond a kick's, a teammate beside the
+// change, one that the see shows without the tackle mark or facing another
+// way leaves the ball the opponent's.
+TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
 {
   const CatchGuardCase &c = GetParam( );
   setCurrentTime( 100 );
@@ -349,7 +351,15 @@ const VecPosition VEL_SHOT      = DIR_SHOT * 2.5 * 0.94;
 // a teammate tackled towards its own goal from 1.5 m behind it: from that
 // far the goalkeeper sees the teammate 3.5 m behind the ball.
 const VecPosition POS_FAR_BALL( -15, 0 );
+const VecPosition POS_FAR_OPPONENT( -14.6, -0.2 );
+const VecPosition POS_FAR_TEAMMATE( -11.5, 0.1 );
 const VecPosition VEL_TACKLED( -2.6, 0.1 );
+// A ball 6 m from the goalkeeper sent towards the goal; a teammate 2.5 m
+// behind it is beyond a kick's reach but within a tackle's.
+const VecPosition POS_NEAR_BALL( -44, 0 );
+const VecPosition POS_NEAR_OPPONENT( -43.6, -0.2 );
+const VecPosition POS_NEAR_BEHIND( -41.5, 0.1 );
+const VecPosition VEL_NEAR( -1.5, 0.05 );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -362,48 +372,36 @@ INSTANTIATE_TEST_SUITE_P(
                     POS_SHOT_BALL, POS_SHOOTER,
                     POS_SHOOTER - DIR_ACROSS * 3.0, VEL_SHOT,
                     TackleSeen::NotSeen, 0, false },
-    CatchGuardCase{ "shot, defender 1.5 m ahead of the ball and 2.3 m aside",
-                    POS_SHOT_BALL, POS_SHOOTER,
-                    POS_SHOT_BALL + DIR_SHOT * 1.5 + DIR_ACROSS * 2.3,
-                    VEL_SHOT, TackleSeen::NotSeen, 0, false },
-    CatchGuardCase{ "shot, defender 2.5 m behind the shooter, unseen since",
-                    POS_SHOT_BALL, POS_SHOOTER, POS_SHOOTER - DIR_SHOT * 2.5,
-                    VEL_SHOT, TackleSeen::NotSeen, 0, true },
-    CatchGuardCase{ "shot, defender 2.5 m behind the shooter, not tackling",
-                    POS_SHOT_BALL, POS_SHOOTER, POS_SHOOTER - DIR_SHOT * 2.5,
-                    VEL_SHOT, TackleSeen::NotTackling, 0, false },
     CatchGuardCase{ "far tackle towards the own goal, teammate unseen since",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -11.5, 0.1 ), VEL_TACKLED,
-                    TackleSeen::NotSeen, 0, true },
-    CatchGuardCase{ "far tackle towards the own goal, seen tackling",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -11.5, 0.1 ), VEL_TACKLED,
+                    POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
+                    VEL_TACKLED, TackleSeen::NotSeen, 0, true },
+    CatchGuardCase{ "far: seen without the tackle mark, it may have kicked",
+                    POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
+                    VEL_TACKLED, TackleSeen::NotTackling, 0, true },
+    CatchGuardCase{ "near: teammate 2.5 m behind the ball, unseen since",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::NotSeen, 0, true },
+    CatchGuardCase{ "near: behind it, seen tackling", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
                     TackleSeen::Tackling, 0, true },
-    CatchGuardCase{ "far tackle, seen tackling and facing the own goal",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -11.5, 0.1 ), VEL_TACKLED,
-                    TackleSeen::TacklingFacing, 175, true },
-    CatchGuardCase{ "far tackle, seen tackling but facing the other way",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -11.5, 0.1 ), VEL_TACKLED,
-                    TackleSeen::TacklingFacing, 10, false },
-    CatchGuardCase{ "far kick, teammate seen there without the tackle mark",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -11.5, 0.1 ), VEL_TACKLED,
-                    TackleSeen::NotTackling, 0, false },
-    CatchGuardCase{ "far kick, teammate 4 m beside its course",
-                    POS_FAR_BALL, VecPosition( -14.6, -0.2 ),
-                    VecPosition( -14, 4 ), VEL_TACKLED, TackleSeen::NotSeen,
-                    0, false },
-    CatchGuardCase{ "near kick, teammate 3.5 m behind the ball seen from 13 m",
-                    VecPosition( -40, 0 ), VecPosition( -39.6, -0.2 ),
-                    VecPosition( -36.5, 0.1 ), VEL_TACKLED,
+    CatchGuardCase{ "near: behind it, seen tackling and facing its course",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::TacklingFacing, 175, true },
+    CatchGuardCase{ "near: behind it, seen tackling but facing the other way",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::TacklingFacing, 10, false },
+    CatchGuardCase{ "near: behind it, seen without the tackle mark",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::NotTackling, 0, false },
+    CatchGuardCase{ "near: teammate 2.5 m beside the ball", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, VecPosition( -44, 2.5 ), VEL_NEAR,
                     TackleSeen::NotSeen, 0, false },
-    CatchGuardCase{ "near kick, teammate 2 m behind the ball seen from 12 m",
-                    VecPosition( -40, 0 ), VecPosition( -39.6, -0.2 ),
-                    VecPosition( -38, 0.1 ), VEL_TACKLED,
-                    TackleSeen::NotSeen, 0, true } ),
+    CatchGuardCase{ "near: teammate 3.5 m behind the ball", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, VecPosition( -40.5, 0.1 ), VEL_NEAR,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "near: teammate 2 m behind the ball, within a kick's reach",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, VecPosition( -42, 0.1 ),
+                    VEL_NEAR, TackleSeen::NotTackling, 0, true } ),
   PrintedCaseName( ) );
 
 // Right after its own kick the agent does not look at the ball's course:
