@@ -1056,10 +1056,75 @@ private:
                                   int iPoints ) const;
   bool        isAgentNearBallPath( const VecPosition posKick[],
                                    int iPoints ) const;
-  // A teammate other than the agent within reach of one of the iPoints
-  // points posBall: its kicking distance, or with bTackle also a tackle's.
-  bool        isTeammateNearBall( const VecPosition posBall[], int iPoints,
-                                  bool bTackle ) const;
+  // A teammate other than the agent within its kicking distance of one of
+  // the iPoints points posBall (plus the margin for how exactly it is seen).
+  bool        isTeammateNearBall( const VecPosition posBall[],
+                                  int iPoints ) const;
+  // A teammate other than the agent that may have changed the ball's
+  // velocity by velChange at one of the iPoints points posBall since the
+  // see of timeRef, each within the margin for how exactly both it and
+  // the ball are seen: with a kick within its kicking distance, in any
+  // direction, or with a tackle. Our players tackle forwards, along the
+  // body, so for a tackle the ball lay in front of the tackler (within the
+  // tackle's reach along the change, its width across it) and went away
+  // from it.
+  bool        mayTeammateHaveTouched( const VecPosition posBall[],
+                                      int iPoints, VecPosition velChange,
+                                      Time timeRef ) const;
+  // What the see just processed tells of player o's tackle since the see
+  // of timeRef: seen without the tackle mark it did not tackle; seen
+  // tackling with its body, it faced the way the ball's velocity changed.
+  // True where the see does not tell.
+  bool        mayHaveTackledSince( ObjectT o, Time timeRef,
+                                   VecPosition velChange ) const;
+  // Whether posBall lies in the tackle area of a player at posPlayer that
+  // faces along velChange, widened by dMargin on every side.
+  bool        isInTackleAreaAlong( VecPosition posPlayer,
+                                   VecPosition velChange,
+                                   VecPosition posBall,
+                                   double      dMargin ) const;
+  // The course of the ball seen last with a velocity at posStart, over
+  // the iCycles steps since: where it lay at the start of the first steps
+  // (the points where a followed ball may have been touched), where it is
+  // after them and its velocity then, how far it rolled, and what the
+  // noise of the agent's own kick adds to its velocity and its position.
+  struct BallCourse
+  {
+    static constexpr int MAX_POINTS = 4;
+    VecPosition posPoints[MAX_POINTS];
+    int         iPoints  = 0;
+    int         iCycles  = 0;
+    VecPosition posStart;
+    VecPosition posEnd;
+    VecPosition velEnd;
+    double      dRolled  = 0.0;
+    double      dKickVel = 0.0;
+    double      dKickPos = 0.0;
+  };
+  BallCourse  predictBallCourse( VecPosition posRef, VecPosition velRef,
+                                 bool bOwnRef, int iCycles ) const;
+  // How far the seen velocity of the ball at posBall may be off the
+  // course's without a touch.
+  double      getBallCourseVelNoise( const BallCourse &course,
+                                     VecPosition posBall ) const;
+  // The steps of updateBallTouchAfterSee: a teammate within kicking
+  // distance of where the rolling ball passed since the see of timeRef
+  // (the ball then at posRef) may have touched it.
+  void        updateTeammateNearRollingBall( VecPosition posBall,
+                                             VecPosition velSeen,
+                                             VecPosition posRef,
+                                             Time        timeRef );
+  // A ball not followed that is off its course was touched by somebody
+  // unknown.
+  void        noteBallCourseNotFollowed( const BallCourse &course,
+                                         VecPosition posBall,
+                                         VecPosition velSeen, Time timeRef );
+  // A followed ball whose velocity is off its course was touched by the
+  // player near where it changed, or by one unseen; the marks of the
+  // agent's set-play kick end with another player's touch.
+  void        noteBallCourseChanged( const BallCourse &course,
+                                     VecPosition posBall,
+                                     VecPosition velSeen, Time timeRef );
   // After the agent's own touch the next see compares the ball with the
   // model's ball after it; a touch the model does not follow (a tackle)
   // leaves nothing to compare with.

@@ -2837,6 +2837,9 @@ namespace
   // The course is followed over at most this many cycles of a ball not
   // seen; it has come to rest long before.
   const int    TOUCH_MAX_COURSE      = 100;
+  // A teammate seen tackling faces the way it sent the ball: the change of
+  // the ball's velocity points this much off its body at most.
+  const double TOUCH_TACKLE_ANGLE    = 45.0;
   // Where a followed ball may have been touched: the start of each step
   // and the seen ball taken back one step.
   const int    MAX_TOUCH_POINTS      = TOUCH_FOLLOW_CYCLES + 1;
@@ -3062,89 +3065,129 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
   // touch explains is not looked at.
   const bool bRolling =
     playMode == PM_PLAY_ON || isGoalKickUs( ) || isGoalKickThem( );
-  if( bRolling && SS->getBallDecay( ) > 0.0 )
-  {
-    // where the ball lay in the steps since the last see: the ball seen
-    // now, taken back one step, and the ball seen last when that is recent
-    const bool  bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
-    const VecPosition posPassed[] = {
-      posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
-    if( isTeammateNearBall( posPassed, bRecent ? 3 : 2, false ) )
-      m_timeTeammateNearBall = timeSee - 1;
-  }
-  if( !bRolling || timeRef.getTime( ) < 0 || timeSee <= timeRef ||
+  if( !bRolling )
+    return;
+  if( SS->getBallDecay( ) > 0.0 )
+    updateTeammateNearRollingBall( posBall, velSeen, posRef, timeRef );
+  if( timeRef.getTime( ) < 0 || timeSee <= timeRef ||
       m_timeAgentBallTouch >= timeRef )
     return;
 
-  const int    iCycles = std::min( timeSee - timeRef, TOUCH_MAX_COURSE );
-  const double dDecay  = SS->getBallDecay( );
-  VecPosition  posKick[MAX_TOUCH_POINTS];
-  int          iPoints  = 0;
-  VecPosition  posCourse = posRef;
-  VecPosition  velCourse = velRef;
-  double       dRolled   = 0.0;
+  const BallCourse course =
+    predictBallCourse( posRef, velRef, bOwnRef,
+                       std::min( timeSee - timeRef, TOUCH_MAX_COURSE ) );
+  if( course.iCycles > TOUCH_FOLLOW_CYCLES )
+    noteBallCourseNotFollowed( course, posBall, velSeen, timeRef );
+  else
+    noteBallCourseChanged( course, posBall, velSeen, timeRef );
+}
+
+void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
+                                                VecPosition velSeen,
+                                                VecPosition posRef,
+                                                Time        timeRef )
+{
+  // where the ball lay in the steps since the last see: the ball seen now,
+  // taken back one step, and the ball seen last when that is recent
+  const Time        timeSee = timeLastSeeMessage;
+  const bool        bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
+  const VecPosition posPassed[] = {
+    posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
+  if( isTeammateNearBall( posPassed, bRecent ? 3 : 2 ) )
+    m_timeTeammateNearBall = timeSee - 1;
+}
+
+WorldModel::BallCourse WorldModel::predictBallCourse( VecPosition posRef,
+                                                      VecPosition velRef,
+                                                      bool        bOwnRef,
+                                                      int iCycles ) const
+{
+  static_assert( BallCourse::MAX_POINTS == MAX_TOUCH_POINTS,
+                 "a followed course's points and the touch points" );
+  const double dDecay = SS->getBallDecay( );
+  BallCourse   course;
+  course.iCycles  = iCycles;
+  course.posStart = posRef;
+  course.posEnd   = posRef;
+  course.velEnd  = velRef;
   // the model's ball after the agent's own kick: the kick's noise on top
-  double       dKickVel  = bOwnRef ? TOUCH_OWN_KICK_NOISE : 0.0;
-  double       dKickPos  = 0.0;
+  course.dKickVel = bOwnRef ? TOUCH_OWN_KICK_NOISE : 0.0;
   for( int i = 0; i < iCycles; i++ )
   {
-    if( iPoints < MAX_TOUCH_POINTS - 1 )
-      posKick[iPoints++] = posCourse;
-    posCourse += velCourse;
-    dRolled   += velCourse.getMagnitude( );
-    velCourse *= dDecay;
-    dKickPos  += dKickVel;
-    dKickVel  *= dDecay;
+    if( course.iPoints < MAX_TOUCH_POINTS - 1 )
+      course.posPoints[course.iPoints++] = course.posEnd;
+    course.posEnd   += course.velEnd;
+    course.dRolled  += course.velEnd.getMagnitude( );
+    course.velEnd   *= dDecay;
+    course.dKickPos += course.dKickVel;
+    course.dKickVel *= dDecay;
   }
+  return course;
+}
 
+double WorldModel::getBallCourseVelNoise( const BallCourse &course,
+                                          VecPosition posBall ) const
+{
   const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
-  const double dNoise    = 2.0 * SS->getBallRand( ) * dRolled;
-  const double dVelOff   = ( velSeen - velCourse ).getMagnitude( );
-  const bool   bVelOff   = dVelOff > TOUCH_VEL_NOISE +
-                                       TOUCH_VEL_NOISE_PER_M * dBallDist +
-                                       dNoise + dKickVel;
+  return TOUCH_VEL_NOISE + TOUCH_VEL_NOISE_PER_M * dBallDist +
+         2.0 * SS->getBallRand( ) * course.dRolled + course.dKickVel;
+}
 
-  if( iCycles > TOUCH_FOLLOW_CYCLES )
-  {
-    const double dPosOff = posBall.getDistanceTo( posCourse );
-    if( !bVelOff && dPosOff <= TOUCH_POS_NOISE +
-                                 TOUCH_POS_NOISE_PER_M * dBallDist + dNoise +
-                                 dKickPos )
-      return;
-    Log.log( LOG_BALL_TOUCH,
-             "ball course changed while not followed for %d cycles: "
-             "velocity off by %.2f, position by %.2f", iCycles, dVelOff,
-             dPosOff );
-    setBallToucher( OBJECT_ILLEGAL, timeSee - 1 );
-    // only the agent's own set-play kick asks who touched it then
-    if( !isAgentSetPlayKicker( ) && !hasAgentSentSetPlayKick( ) )
-      return;
-    // the agent knows its own kicks: away from the ball it was another
-    const VecPosition posPath[] = { posRef, posCourse, posBall };
-    if( !isAgentNearBallPath( posPath, 3 ) )
-      noteOtherTouchOfSetPlayBall( timeRef );
+void WorldModel::noteBallCourseNotFollowed( const BallCourse &course,
+                                            VecPosition posBall,
+                                            VecPosition velSeen,
+                                            Time        timeRef )
+{
+  const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
+  const double dVelOff   = ( velSeen - course.velEnd ).getMagnitude( );
+  const double dPosOff   = posBall.getDistanceTo( course.posEnd );
+  if( dVelOff <= getBallCourseVelNoise( course, posBall ) &&
+      dPosOff <= TOUCH_POS_NOISE + TOUCH_POS_NOISE_PER_M * dBallDist +
+                   2.0 * SS->getBallRand( ) * course.dRolled +
+                   course.dKickPos )
     return;
-  }
+  Log.log( LOG_BALL_TOUCH,
+           "ball course changed while not followed for %d cycles: "
+           "velocity off by %.2f, position by %.2f", course.iCycles, dVelOff,
+           dPosOff );
+  setBallToucher( OBJECT_ILLEGAL, timeLastSeeMessage - 1 );
+  // only the agent's own set-play kick asks who touched it then
+  if( !isAgentSetPlayKicker( ) && !hasAgentSentSetPlayKick( ) )
+    return;
+  // the agent knows its own kicks: away from the ball it was another
+  const VecPosition posPath[] = { course.posStart, course.posEnd, posBall };
+  if( !isAgentNearBallPath( posPath, 3 ) )
+    noteOtherTouchOfSetPlayBall( timeRef );
+}
 
-  if( !bVelOff )
+void WorldModel::noteBallCourseChanged( const BallCourse &course,
+                                        VecPosition posBall,
+                                        VecPosition velSeen, Time timeRef )
+{
+  const Time        timeSee   = timeLastSeeMessage;
+  const VecPosition velChange = velSeen - course.velEnd;
+  if( velChange.getMagnitude( ) <= getBallCourseVelNoise( course, posBall ) )
     return;
-  if( dDecay > 0.0 )
-    posKick[iPoints++] = posBall - velSeen / dDecay;
+  VecPosition posKick[MAX_TOUCH_POINTS];
+  int         iPoints = course.iPoints;
+  std::copy( course.posPoints, course.posPoints + iPoints, posKick );
+  if( SS->getBallDecay( ) > 0.0 )
+    posKick[iPoints++] = posBall - velSeen / SS->getBallDecay( );
   const ObjectT obj = getBallToucherNear( posKick, iPoints );
   Log.log( LOG_BALL_TOUCH,
            "ball course changed: velocity off by %.2f after %d cycles at "
-           "%.1f m, player near: %d", dVelOff, iCycles, dBallDist, obj );
+           "%.1f m, player near: %d", velChange.getMagnitude( ),
+           course.iCycles, getAgentGlobalPosition( ).getDistanceTo( posBall ),
+           obj );
   if( obj != OBJECT_ILLEGAL )
     setBallToucher( obj, timeSee - 1 );
-  // Unless a teammate was taken for it, a teammate within a tackle's reach
-  // of where the course changed may have made the change, in the same step
-  // as the opponent taken for it or unseen: a tackle reaches the ball from
-  // farther than a kick, also when no see of the goalkeeper's showed the
-  // ball next to that teammate.
+  // Unless a teammate was taken for it, a teammate that may have made the
+  // change in the same step as the opponent taken for it, or unseen, may
+  // have touched it last.
   if( !SoccerTypes::isTeammate( obj ) &&
-      isTeammateNearBall( posKick, iPoints, true ) )
+      mayTeammateHaveTouched( posKick, iPoints, velChange, timeRef ) )
   {
-    Log.log( LOG_BALL_TOUCH, "a teammate within a tackle's reach of it" );
+    Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
   }
   // A change that no known player explains was another player's touch
@@ -3197,11 +3240,10 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
-                                     int iPoints, bool bTackle ) const
+                                     int iPoints ) const
 {
   const ObjectT     objAgent = getAgentObjectType( );
   const VecPosition posAgent = getAgentGlobalPosition( );
-  const double      dTackle  = bTackle ? getMaximalTackleDist( ) : 0.0;
   int               iIndex;
   bool              bNear = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
@@ -3211,12 +3253,81 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
     const VecPosition pos = getGlobalPosition( o );
     bNear = o != objAgent && isKnownFinitePosition( pos ) &&
             getDistanceToPoints( pos, posBall, iPoints ) <=
-              std::max( getMaximalKickDist( o ), dTackle ) +
-                TOUCH_REACH_MARGIN +
+              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
                 TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
   }
   iterateObjectDone( iIndex );
   return bNear;
+}
+
+bool WorldModel::mayTeammateHaveTouched( const VecPosition posBall[],
+                                         int iPoints, VecPosition velChange,
+                                         Time timeRef ) const
+{
+  const ObjectT     objAgent = getAgentObjectType( );
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  int               iIndex;
+  bool              bMay = false;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL && !bMay;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    if( o == objAgent || !isKnownFinitePosition( pos ) )
+      continue;
+    const bool bTackle = mayHaveTackledSince( o, timeRef, velChange );
+    for( int i = 0; i < iPoints && !bMay; i++ )
+    {
+      // both the teammate and the ball are seen only so exactly
+      const double dMargin =
+        TOUCH_REACH_MARGIN +
+        TOUCH_REACH_PER_M * ( posAgent.getDistanceTo( pos ) +
+                              posAgent.getDistanceTo( posBall[i] ) );
+      bMay = pos.getDistanceTo( posBall[i] ) <=
+               getMaximalKickDist( o ) + dMargin ||
+             ( bTackle &&
+               isInTackleAreaAlong( pos, velChange, posBall[i], dMargin ) );
+    }
+  }
+  iterateObjectDone( iIndex );
+  return bMay;
+}
+
+bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
+                                      VecPosition velChange ) const
+{
+  // A see shows a player that tackled within tackle_cycles with the tackle
+  // mark, and the player cannot turn until that time is over.
+  const Time timeSee = timeLastSeeMessage;
+  if( getTimeLastSeen( o ) != timeSee ||
+      timeSee - timeRef > SS->getTackleCycles( ) )
+    return true;
+  if( getTackleExpires( o ) == 0 )
+    return false;
+  if( getTimeGlobalAngles( o ) != timeSee )
+    return true;
+  const AngDeg angOff = VecPosition::normalizeAngle(
+    velChange.getDirection( ) - getGlobalBodyAngle( o ) );
+  return std::fabs( angOff ) <= TOUCH_TACKLE_ANGLE;
+}
+
+bool WorldModel::isInTackleAreaAlong( VecPosition posPlayer,
+                                      VecPosition velChange,
+                                      VecPosition posBall,
+                                      double      dMargin ) const
+{
+  const double dChange = velChange.getMagnitude( );
+  if( !( dChange > 0.0 ) )
+    return false;
+  const VecPosition posRel  = posBall - posPlayer;
+  const VecPosition dirKick = velChange / dChange;
+  const double dAlong  = posRel.getX( ) * dirKick.getX( ) +
+                         posRel.getY( ) * dirKick.getY( );
+  const double dAcross = std::fabs( posRel.getX( ) * dirKick.getY( ) -
+                                    posRel.getY( ) * dirKick.getX( ) );
+  return dAlong >= -SS->getTackleBackDist( ) - dMargin &&
+         dAlong <= SS->getTackleDist( ) + dMargin &&
+         dAcross <= SS->getTackleWidth( ) + dMargin;
 }
 
 bool WorldModel::isTeammateNearBallSinceLastTouch( ) const

@@ -249,6 +249,161 @@ TEST_F( BallTouchTest, ATeammateWithinReachOfAnOpponentsKickMayHaveTouchedIt )
   }
 }
 
+// --------------------------------- the goalkeeper's view of a teammate
+
+// What the goalkeeper (the agent, at (-50, 0)) knows of a teammate near an
+// opponent's kick, in the see after the change of course.
+enum class TackleSeen
+{
+  NotSeen,        // the teammate is not in that see
+  NotTackling,    // seen without the tackle mark
+  Tackling,       // seen with the tackle mark, its body not shown
+  TacklingFacing  // seen with the tackle mark and its body direction
+};
+
+struct CatchGuardCase
+{
+  const char *strName;
+  VecPosition posBall;      // at rest when the goalkeeper saw it first
+  VecPosition posOpponent;  // the opponent at the ball
+  VecPosition posTeammate;  // as the goalkeeper sees it
+  VecPosition velSeen;      // the ball's velocity at the next see
+  TackleSeen  seen;
+  AngDeg      angBody;      // with TacklingFacing
+  bool        bNear;        // the teammate may have touched it
+};
+
+void PrintTo( const CatchGuardCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class CatchGuardTest : public WorldModelFixture,
+                       public ::testing::WithParamInterface<CatchGuardCase>
+{
+protected:
+  const VecPosition posGoalie = VecPosition( -50, 0 );
+
+  void cycle( int iCycle )
+  {
+    setCurrentTime( iCycle );
+    setSeeAtCurrentTime( );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posGoalie );
+  }
+
+  void seeBall( VecPosition pos, VecPosition vel )
+  {
+    placeBall( pos, 0, vel );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+  }
+};
+
+// The goalkeeper sees the ball at rest beside an opponent, and two steps
+// later rolling off with a velocity that no player explains but the
+// opponent's kick. A teammate may have made the change in the same step
+// when it stood within kicking distance of the ball, or within a tackle's
+// reach in front of it: our players tackle forwards along the body, so a
+// tackled ball went away from the tackler. The goalkeeper then does not
+// catch that ball (the referee would call a back pass). The margin for how
+// exactly the teammate and the ball are seen grows with their distances;
+// within a tackle's reach but beyond a kick's, a teammate beside the
+// change, one that the see shows without the tackle mark or facing another
+// way leaves the ball the opponent's.
+TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
+{
+  const CatchGuardCase &c = GetParam( );
+  setCurrentTime( 100 );
+  wm( ).setPlayMode( PM_PLAY_ON );
+  wm( ).updateBallTouchForPlayMode( );
+  cycle( 100 );
+  placePlayer( OBJECT_OPPONENT_9, c.posOpponent );
+  placePlayer( OBJECT_TEAMMATE_4, c.posTeammate );
+  seeBall( c.posBall, VecPosition( 0, 0 ) );
+
+  cycle( 102 );
+  if( c.seen != TackleSeen::NotSeen )
+  {
+    placePlayer( OBJECT_OPPONENT_9, c.posOpponent );
+    PlayerObject &teammate = placePlayer( OBJECT_TEAMMATE_4, c.posTeammate );
+    if( c.seen != TackleSeen::NotTackling )
+      teammate.setTimeTackle( Time( 101, 0 ) );
+    if( c.seen == TackleSeen::TacklingFacing )
+      teammate.setGlobalBodyAngle( c.angBody, Time( 102, 0 ) );
+  }
+  seeBall( c.posBall + c.velSeen / ss.getBallDecay( ), c.velSeen );
+
+  EXPECT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+  EXPECT_EQ( c.bNear, wm( ).isTeammateNearBallSinceLastTouch( ) );
+}
+
+namespace
+{
+// A shot from beside (-36, 6) at the goal: the opponent 0.4 m behind the
+// ball, the ball sent at 2.5 m a step towards (-50, 0).
+const VecPosition POS_SHOOTER( -36, 6 );
+const VecPosition DIR_SHOT = ( VecPosition( -50, 0 ) - POS_SHOOTER ) /
+                             ( VecPosition( -50, 0 ) - POS_SHOOTER ).getMagnitude( );
+const VecPosition DIR_ACROSS( DIR_SHOT.getY( ), -DIR_SHOT.getX( ) );
+const VecPosition POS_SHOT_BALL = POS_SHOOTER + DIR_SHOT * 0.4;
+const VecPosition VEL_SHOT      = DIR_SHOT * 2.5 * 0.94;
+// A ball 35 m from the goalkeeper that an opponent 0.4 m from it kicked and
+// a teammate tackled towards its own goal from 1.5 m behind it: from that
+// far the goalkeeper sees the teammate 3.5 m behind the ball.
+const VecPosition POS_FAR_BALL( -15, 0 );
+const VecPosition POS_FAR_OPPONENT( -14.6, -0.2 );
+const VecPosition POS_FAR_TEAMMATE( -11.5, 0.1 );
+const VecPosition VEL_TACKLED( -2.6, 0.1 );
+// A ball 6 m from the goalkeeper sent towards the goal; a teammate 2.5 m
+// behind it is beyond a kick's reach but within a tackle's.
+const VecPosition POS_NEAR_BALL( -44, 0 );
+const VecPosition POS_NEAR_OPPONENT( -43.6, -0.2 );
+const VecPosition POS_NEAR_BEHIND( -41.5, 0.1 );
+const VecPosition VEL_NEAR( -1.5, 0.05 );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Cases, CatchGuardTest,
+  ::testing::Values(
+    CatchGuardCase{ "shot, defender 3 m beside the shooter", POS_SHOT_BALL,
+                    POS_SHOOTER, POS_SHOOTER + DIR_ACROSS * 3.0, VEL_SHOT,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "shot, defender 3 m beside the shooter on its other side",
+                    POS_SHOT_BALL, POS_SHOOTER,
+                    POS_SHOOTER - DIR_ACROSS * 3.0, VEL_SHOT,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "far tackle towards the own goal, teammate unseen since",
+                    POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
+                    VEL_TACKLED, TackleSeen::NotSeen, 0, true },
+    CatchGuardCase{ "far: seen without the tackle mark, it may have kicked",
+                    POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
+                    VEL_TACKLED, TackleSeen::NotTackling, 0, true },
+    CatchGuardCase{ "near: teammate 2.5 m behind the ball, unseen since",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::NotSeen, 0, true },
+    CatchGuardCase{ "near: behind it, seen tackling", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::Tackling, 0, true },
+    CatchGuardCase{ "near: behind it, seen tackling and facing its course",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::TacklingFacing, 175, true },
+    CatchGuardCase{ "near: behind it, seen tackling but facing the other way",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::TacklingFacing, 10, false },
+    CatchGuardCase{ "near: behind it, seen without the tackle mark",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::NotTackling, 0, false },
+    CatchGuardCase{ "near: teammate 2.5 m beside the ball", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, VecPosition( -44, 2.5 ), VEL_NEAR,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "near: teammate 3.5 m behind the ball", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, VecPosition( -40.5, 0.1 ), VEL_NEAR,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "near: teammate 2 m behind the ball, within a kick's reach",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, VecPosition( -42, 0.1 ),
+                    VEL_NEAR, TackleSeen::NotTackling, 0, true } ),
+  PrintedCaseName( ) );
+
 // Right after its own kick the agent does not look at the ball's course:
 // the kick explains the change, even with a teammate closer to the ball.
 TEST_F( BallTouchTest, TheAgentsOwnKickExplainsTheChange )

@@ -402,6 +402,73 @@ TEST_F( GoalieTest, DoesNotCatchItsOwnBallAfterATeammateStoodAtIt )
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
 }
 
+// An opponent's kick that the goalkeeper at (-50, 0) sees from its goal:
+// the ball at rest at posKick in one see and rolling at velSeen two steps
+// later, a teammate where the goalkeeper sees it then; the ball is then
+// within catch reach. A defender beside the shooter cannot have sent the
+// ball along the shot, so the shot is caught; a teammate behind a ball
+// that went towards its own goal may have tackled it there, and that ball
+// is not caught (the referee would call a back pass).
+struct ShotCase
+{
+  const char *strName;
+  VecPosition posKick;
+  VecPosition posOpponent;
+  VecPosition posTeammate;
+  VecPosition velSeen;
+  bool        bCatch;
+};
+
+void PrintTo( const ShotCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieShotTest : public GoalieTest,
+                       public ::testing::WithParamInterface<ShotCase>
+{
+};
+
+TEST_P( GoalieShotTest, CatchesAnOpponentsShotButNotATeammatesTackle )
+{
+  const ShotCase   &c = GetParam( );
+  const VecPosition posGoalie( -50, 0 );
+  newCycle( PM_PLAY_ON, posGoalie );
+  placePlayer( OBJECT_OPPONENT_9, c.posOpponent );
+  placePlayer( OBJECT_TEAMMATE_4, c.posTeammate );
+  const Time now = wm( ).getCurrentTime( );
+  wm( ).setProcessedSeeTime( now - 12 );
+  wm( ).updateBallTouchAfterSee( c.posKick, VecPosition( 0, 0 ) );
+  wm( ).setProcessedSeeTime( now - 10 );
+  wm( ).updateBallTouchAfterSee( c.posKick + c.velSeen / ss.getBallDecay( ),
+                                 c.velSeen );
+  wm( ).setProcessedSeeTime( now );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch,
+             player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Shots, GoalieShotTest,
+  ::testing::Values(
+    // from (-36, 6) at the goal, the opponent 0.4 m behind the ball and
+    // the defender 3 m beside it, across the shot
+    ShotCase{ "opponent's shot, defender 3 m beside the shooter",
+              VecPosition( -36.37, 5.84 ), VecPosition( -36, 6 ),
+              VecPosition( -34.82, 3.24 ), VecPosition( -2.16, -0.93 ),
+              true },
+    // 35 m out: the opponent 0.4 m from the ball kicked it, the teammate
+    // 1.5 m behind it tackled it towards the goal a step later; from the
+    // goal it is seen 3.5 m behind the ball
+    ShotCase{ "teammate's tackle towards its own goal after an opponent's "
+              "kick", VecPosition( -15, 0 ), VecPosition( -14.6, -0.2 ),
+              VecPosition( -11.5, 0.1 ), VecPosition( -2.6, 0.1 ), false } ),
+  PrintedCaseName( ) );
+
 // ------------------------------------ its own set play: no second touch
 
 // After the kick of its own free kick the goalkeeper kicks the ball again

@@ -1,5 +1,7 @@
 #include "MatchStats.h"
 
+#include "CatchChances.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -383,6 +385,7 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   countSetPlays(log, touches, g);
   countFaults(log, g);
   countMovement(log, g);
+  CatchChances::count(log, g);
   for (const Frame& f : log.frames)
     for (int s = 0; s < 2; ++s) g.side[s].clampedDashes += f.clampedDashes[s];
   return g;

@@ -31,6 +31,7 @@ struct SideFigures {
   std::map<std::string, SetPlayFigures> setPlays;  // by kind: "kick_in", ...
   int offsides = 0, kickIns = 0, corners = 0, goalKicks = 0, dropBalls = 0;
   int freeKickFaults = 0, backPasses = 0, catchFaults = 0;  // the referee's calls against the side
+  int catches = 0, catchesRefused = 0;  // the goalkeeper's (CatchChances)
 
   double totalDistance() const;
 };

@@ -98,6 +98,8 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("free-kick faults", g, &SideFigures::freeKickFaults),
       intRow("back passes", g, &SideFigures::backPasses),
       intRow("catch faults", g, &SideFigures::catchFaults),
+      intRow("goalkeeper's catches", g, &SideFigures::catches),
+      intRow("catches refused after an opponent's touch", g, &SideFigures::catchesRefused),
   };
   for (const std::string& kind : setPlayKinds())
     out.push_back(row("set plays " + kind + " (mean steps)", setPlayCell(l, kind), setPlayCell(r, kind)));
@@ -247,6 +249,8 @@ std::string StatsReport::sideJson(int side) const {
   field("free_kick_faults", whole(s.freeKickFaults));
   field("back_passes", whole(s.backPasses));
   field("catch_faults", whole(s.catchFaults));
+  field("catches", whole(s.catches));
+  field("catches_refused", whole(s.catchesRefused));
   return out + "}";
 }
 
