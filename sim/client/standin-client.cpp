@@ -8,7 +8,9 @@
 // "(think)" is answered with "(done)". With --passive it only takes its
 // kick-off place and stands there (number 10 still plays its side's
 // kick-offs). It ends on the referee's time_over or
-// when the server has been silent for a few seconds; with --leave-at it
+// when the server has been silent for a few seconds (before its first step,
+// which a synchronous server holds until every expected client is there,
+// for up to two minutes); with --leave-at it
 // leaves in the middle of the game, as a crashed client would. As a coach
 // with --types-after it gives players 2 to 11 of its team type 1, that long
 // after its admission, as the team's coach chooses player types before the
@@ -197,6 +199,18 @@ void kickOffPlace(int num, bool goalie, int& x, int& y) {
   y = places[i][1];
 }
 
+// How long an admitted client waits for the server's first step: a
+// synchronous server takes none before every expected client is there.
+constexpr int kJoinQuietSeconds = 120;
+
+// A message that a step of the server sends (the parameters and the init
+// reply come at the admission).
+bool isStepMessage(const std::string& msg) {
+  for (const char* prefix : {"(sense_body", "(see", "(think", "(hear"})
+    if (msg.compare(0, std::strlen(prefix), prefix) == 0) return true;
+  return false;
+}
+
 class Client {
  public:
   explicit Client(const Options& o) : opt_(o) {}
@@ -210,9 +224,11 @@ class Client {
 
     char buf[8192];
     bool admitted = false;
+    bool stepped = false;  // a step's message came: the game's clock runs
     for (;;) {
       pollfd p{fd_, POLLIN, 0};
-      int r = ::poll(&p, 1, opt_.quietSeconds * 1000);
+      const int quietSeconds = admitted && !stepped ? kJoinQuietSeconds : opt_.quietSeconds;
+      int r = ::poll(&p, 1, quietSeconds * 1000);
       if (r < 0) {
         if (errno == EINTR) continue;
         std::perror("standin-client: poll");
@@ -223,7 +239,7 @@ class Client {
           std::fprintf(stderr, "standin-client: no reply from %s port %d\n", opt_.host.c_str(), opt_.port);
           return 1;
         }
-        std::printf("standin-client: server silent for %d s, ending\n", opt_.quietSeconds);
+        std::printf("standin-client: server silent for %d s, ending\n", quietSeconds);
         return 0;
       }
       sockaddr_storage from{};
@@ -246,6 +262,7 @@ class Client {
         serverLen_ = fromLen;
         admitted = true;
       }
+      stepped = stepped || isStepMessage(msg);
       if (!handle(msg)) return 0;
     }
   }
