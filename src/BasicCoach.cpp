@@ -257,7 +257,7 @@ std::string BasicCoach::getCoachName( ) const
   if( side != SIDE_LEFT && side != SIDE_RIGHT )
     return "the trainer";
   return std::string( "the coach of " ) + WM->getTeamName( ) + " on the " +
-         ( side == SIDE_LEFT ? "l" : "r" ) + " side";
+         SoccerTypes::getSideStr( side ) + " side";
 }
 
 // Each ranked type takes the next players of PLAYERS_BY_RANK, as many as

@@ -144,9 +144,7 @@ bool Player::waitForInitReply( )
     if( m_strInit.empty( ) )
       continue;  // a reconnect is not sent again
     if( iResends == 0 )
-      std::cerr << "(Player::waitForInitReply) no reply to the init; it goes "
-                << "out again every " << INIT_RESEND_MS << " ms, at most "
-                << INIT_RESENDS << " times" << std::endl;
+      InitResend::reportResending( "(Player::waitForInitReply)", std::cerr );
     ACT->sendMessageDirect( m_strInit.c_str( ) );
     m_iAdmissionsSent++;
   }

@@ -4,8 +4,8 @@
 // SIGINT and SIGTERM end a program the way the end of a game does: its
 // loop ends, the usual last line is written, the logs are closed and the
 // exit status is 0 (a player that the server had not admitted yet ends
-// with 128 + the signal's number instead: it has not played). No code of the program runs inside a signal handler:
-// block() (called by main before any thread starts, so every thread
+// with 128 + the signal's number instead: it has not played). No code of
+// the program runs inside a signal handler: block() (called by main before any thread starts, so every thread
 // inherits it) keeps the two signals from interrupting any thread, and a
 // watcher thread takes them with sigtimedwait and runs the program's stop
 // action there, where locking and waking other threads is safe.

@@ -78,14 +78,10 @@ bool checkReadableFile( const char *strFile, const char *strWhat,
 {
   const char *strName = strFile != nullptr ? strFile : "";
   const char *strWhy  = nullptr;
-  struct stat st;
   if( strName[0] == '\0' )
     strWhy = "no file name";
-  else if( stat( strName, &st ) != 0 )
-    strWhy = std::strerror( errno );
-  else
-    strWhy = whyNotRegularFile( strName );
-  if( strWhy == nullptr && strName[0] != '\0' && access( strName, R_OK ) != 0 )
+  else if( ( strWhy = whyNotRegularFile( strName ) ) == nullptr &&
+           access( strName, R_OK ) != 0 )
     strWhy = std::strerror( errno );
   if( strWhy == nullptr )
     return true;

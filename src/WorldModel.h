@@ -1042,6 +1042,10 @@ private:
   // send path, possibly inside the send alarm: assignments only.
   void        noteSentCommandsForSetPlay( const SoccerCommand commands[],
                                           int                 iCommands );
+  // Whether pm, a play mode the listener heard (PM_ILLEGAL before any), is
+  // an own dead ball; unlike isDeadBallUs, PM_ILLEGAL never stands for the
+  // current play mode here.
+  bool        isOwnDeadBallHeard( PlayModeT pm ) const;
   // Another player touched the ball in the course seen since the see of
   // timeRef: a set-play kick sent before that see is answered.
   void        noteOtherTouchSinceSentKick( Time timeRef );

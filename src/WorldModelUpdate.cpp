@@ -2902,10 +2902,15 @@ void WorldModel::noteSentCommandsForSetPlay( const SoccerCommand commands[],
         commands[i].commandType == CMD_TACKLE )
     {
       m_setPlayKickSent.mark( getCurrentTime( ), [this]( PlayModeT pm ) {
-        return pm != PM_ILLEGAL && isDeadBallUs( pm );
+        return isOwnDeadBallHeard( pm );
       } );
       return;
     }
+}
+
+bool WorldModel::isOwnDeadBallHeard( PlayModeT pm ) const
+{
+  return pm != PM_ILLEGAL && isDeadBallUs( pm );
 }
 
 // A see of the kick's cycle still shows the ball before the kick, so only
@@ -3032,7 +3037,7 @@ void WorldModel::updateBallTouchForPlayMode( )
   }
   m_pmBallTouch        = pm;
   m_iBallTouchDecisions = iDecisions;
-  const bool bOwnDeadBall = pm != PM_ILLEGAL && isDeadBallUs( pm );
+  const bool bOwnDeadBall = isOwnDeadBallHeard( pm );
   if( bOwnDeadBall )
     m_timeDeadBallUs = getCurrentTime( );
   m_setPlayKickSent.noteUpdate( iDecisions, bOwnDeadBall );

@@ -164,8 +164,7 @@ void Admission::player(const UdpSocket& port, const Address& from, const std::st
       reply(port, from, "(error illegal_teamname)");
       return;
     }
-    if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) ||
-        !readVersion(cmd, 2, version, goalie)) {
+    if (cmd.size() < 3 || cmd.items[1].isList() || !readVersion(cmd, 2, version, goalie)) {
       reply(port, from, "(error illegal_command_form)");
       return;
     }
@@ -194,8 +193,7 @@ void Admission::coach(const UdpSocket& port, const Address& from, const std::str
     reply(port, from, "(error illegal_teamname)");
     return;
   }
-  if (cmd.size() < 3 || cmd.items[1].isList() || !validTeamName(cmd.word(1)) || !readVersion(cmd, 2, version, goalie) ||
-      goalie) {
+  if (cmd.size() < 3 || cmd.items[1].isList() || !readVersion(cmd, 2, version, goalie) || goalie) {
     reply(port, from, "(error illegal_command_form)");
     return;
   }

@@ -99,11 +99,18 @@ TEST(FirstKickOffTest, ComesOnceThePlayersCoachesAndTheirTypesAreThereOrATimeOut
 // change_player_type commands between them.
 FirstKickOff::Arrivals allThere(int chose, int commands) { return {2, 2, chose, commands}; }
 
-TEST(FirstKickOffTest, TheWarningSaysHowManyCoachesChoseAndHowLongTheKickOffWaited) {
+// Two players and two online coaches expected, both coaches to choose
+// player types.
+standin::Settings twoPlayersAndTwoChoosingCoaches() {
   standin::Settings s;
   s.expectPlayers = 2;
   s.expectCoaches = 2;
   s.expectTypes = 2;
+  return s;
+}
+
+TEST(FirstKickOffTest, TheWarningSaysHowManyCoachesChoseAndHowLongTheKickOffWaited) {
+  standin::Settings s = twoPlayersAndTwoChoosingCoaches();
   s.typesTimeoutSec = 5;
   s.kickOffWaitSteps = 0;
   FirstKickOff gate(s);
@@ -119,10 +126,7 @@ TEST(FirstKickOffTest, TheWarningSaysHowManyCoachesChoseAndHowLongTheKickOffWait
 }
 
 TEST(FirstKickOffTest, AKickOffAtTheStartTimeOutTellsTheClientsMissingAndThatNoTypesWereWaitedFor) {
-  standin::Settings s;
-  s.expectPlayers = 2;
-  s.expectCoaches = 2;
-  s.expectTypes = 2;
+  standin::Settings s = twoPlayersAndTwoChoosingCoaches();
   s.typesTimeoutSec = 30;
   s.startTimeoutSec = 2;
   FirstKickOff gate(s);

@@ -64,15 +64,15 @@ double seenPlaceError( const WorldModel &wm, double dQuantizeStep,
 // How much nearer the ball than the agent a field player at posOther must
 // be, as the agent sees both, before the agent leaves its set play to it:
 // the most by which the agent's estimate of the difference may be wrong.
-// The ball's seen place moves both distances, opposite ways at worst; the
-// other's seen place moves its own.
+// The ball's seen place moves both distances, opposite ways at worst
+// (dBallMargin, twice the ball's error); the other's seen place moves its
+// own.
 double nearerMargin( const WorldModel &wm, double dQuantizeStep,
-                     VecPosition posOther )
+                     double dBallMargin, VecPosition posOther )
 {
-  const VecPosition posAgent = wm.getAgentGlobalPosition( );
-  return 2.0 * seenPlaceError( wm, dQuantizeStep,
-                               posAgent.getDistanceTo( wm.getBallPos( ) ) ) +
-         seenPlaceError( wm, dQuantizeStep, posAgent.getDistanceTo( posOther ) );
+  return dBallMargin +
+         seenPlaceError( wm, dQuantizeStep,
+                         wm.getAgentGlobalPosition( ).getDistanceTo( posOther ) );
 }
 
 // Distances of the positioning during the opponents' set plays.
@@ -499,10 +499,13 @@ ObjectT Player::getSetPlayTakerFor( ObjectT objKicker ) const
   double        dTaker   = WM->getAgentGlobalPosition( ).getDistanceTo(
     WM->getBallPos( ) );
   const double  dAgent   = dTaker;
+  const double  dQuantizeStep = SS->getQuantizeStep( );
+  const double  dBallMargin   =
+    2.0 * seenPlaceError( *WM, dQuantizeStep, dAgent );
   const auto consider = [&]( ObjectT obj, VecPosition pos ) {
     const double d = pos.getDistanceTo( WM->getBallPos( ) );
     if( obj != objAgent && d < dTaker &&
-        dAgent - d > nearerMargin( *WM, SS->getQuantizeStep( ), pos ) )
+        dAgent - d > nearerMargin( *WM, dQuantizeStep, dBallMargin, pos ) )
     {
       objTaker = obj;
       dTaker   = d;

@@ -14,7 +14,10 @@ namespace matchstats {
 class CatchChances {
  public:
   static constexpr int kGoalieUnum = 1;
-  static constexpr double kCatchReach = 1.2;  // catchable_area_l: caught from every side
+  // The current server's catchable_area_l (the stand-in's own default is
+  // 2): a chance is counted only where that server's goalkeeper would
+  // catch, on both profiles, so the figures of the two compare.
+  static constexpr double kCatchReach = 1.2;
   static constexpr double kPenaltyAreaLength = 16.5;
   static constexpr double kPenaltyAreaHalfWidth = 20.16;
 
