@@ -150,6 +150,23 @@ TEST( PlayerEndToEndTest, ShortSynchronousGameWithBothTeams )
 
 namespace
 {
+  // The runner's name ("player-l3") of the player of a side that the
+  // server admitted as number iNr: on a busy machine two field players may
+  // swap numbers, and the one started for number 3 plays number 4.
+  std::string playerAdmittedAs( const std::string &strLogs, char cSide,
+                                const std::string &strSide, int iNr )
+  {
+    for( int iStarted = 1; iStarted <= 11; iStarted++ )
+    {
+      const std::string strBase =
+        "player-" + std::string( 1, cSide ) + std::to_string( iStarted );
+      if( kvo_e2e::admittedNumber( readFile( strLogs + "/" + strBase + ".out" ),
+                                   strSide ) == iNr )
+        return strBase;
+    }
+    return "player-" + std::string( 1, cSide ) + std::to_string( iNr );
+  }
+
   // The last type of each player of a side in the truth log.
   std::map<int, int> lastTypes( const std::string &strTruth, char cSide )
   {
@@ -242,14 +259,13 @@ TEST( PlayerEndToEndTest, CurrentServerGameWithTypesFromBothCoaches )
       // standard output: a change can come that early)
       const std::string strTaken = "-> " + std::to_string( change.second ) +
                                    "\n";
-      const std::string strOut = readFile(
-        strLogs + "/player-" + std::string( 1, cSide ) +
-        std::to_string( change.first ) + ".out" );
+      const std::string strBase = playerAdmittedAs(
+        strLogs, cSide, cSide == 'l' ? "left" : "right", change.first );
+      const std::string strOut = readFile( strLogs + "/" + strBase + ".out" );
       EXPECT_TRUE( strLog.find( strTaken ) != std::string::npos ||
                    strOut.find( strTaken ) != std::string::npos );
       EXPECT_EQ( std::string::npos,
-                 readFile( strLogs + "/player-" + std::string( 1, cSide ) +
-                           std::to_string( change.first ) + ".err" )
+                 readFile( strLogs + "/" + strBase + ".err" )
                    .find( "out of range" ) );
     }
   }
