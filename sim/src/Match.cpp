@@ -34,7 +34,7 @@ Match::Match(const Settings& s, const Params& p)
       params(p),
       model(Model::from(params, s.currentServer)),
       rng(s.seed),
-      types(params, s.playerTypes, rng),
+      types(params, s.playerTypes, rng, s.currentServer ? TypeRules::CurrentServer : TypeRules::Classic),
       field(model.goalWidth),
       physics(model, types, rng),
       referee(model, physics, s.halfTimeCycles, s.halves),

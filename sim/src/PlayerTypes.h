@@ -23,15 +23,33 @@ struct HeteroType {
   double extraStamina = 0;
   double effortMax = 1;
   double effortMin = 0.6;
+  double kickPowerRate = 0.027;
+  double foulDetectProbability = 0.5;
+  // How far the goalkeeper's catchable area reaches beyond catchable_area_l,
+  // as a factor of it (1 on the classic profile).
+  double catchAreaLStretch = 1;
 
   double kickableDistance(double ballSize) const { return playerSize + kickableMargin + ballSize; }
 };
+
+// The speed a player of type t reaches with dashes of power maxPower at
+// his best effort.
+double realTopSpeed(const HeteroType& t, double maxPower);
+
+// How the types are drawn: the classic way, or the current server's
+// (its trade-offs, the catch-area stretch and the speed window).
+enum class TypeRules { Classic, CurrentServer };
 
 // The table of player types: type 0 holds the default values, the others
 // are drawn within the ranges of the player parameters.
 class PlayerTypeTable {
  public:
-  PlayerTypeTable(const Params& params, int count, Rng& rng);
+  // The current server's stretch range, which it does not announce.
+  static constexpr double kCatchAreaLStretchMin = 1.0, kCatchAreaLStretchMax = 1.3;
+  // Trials of one type before it falls back to the default values.
+  static constexpr int kMaxTrials = 1000;
+
+  PlayerTypeTable(const Params& params, int count, Rng& rng, TypeRules rules = TypeRules::Classic);
 
   int size() const { return static_cast<int>(m_types.size()); }
   const HeteroType& get(int id) const;

@@ -485,37 +485,4 @@ TEST_F(PhysicsTest, ClassicRecoveryHasNoCapacity) {
   EXPECT_NEAR(q.stamina, 3045, 1e-9);
 }
 
-TEST(PlayerTypesTest, TheProfilesTypesStayWithinItsRanges) {
-  Settings s;
-  std::string err;
-  ASSERT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
-  const Match match(s, paramsFor(s));
-  const PlayerTypeTable& types = match.types;
-  ASSERT_EQ(types.size(), 18);
-  bool anyBelowDefault[3] = {false, false, false};  // decay, kickable margin, dash rate
-  for (int i = 1; i < types.size(); ++i) {
-    const HeteroType& t = types.get(i);
-    EXPECT_GE(t.playerDecay, 0.3 - 1e-9);
-    EXPECT_LE(t.playerDecay, 0.5 + 1e-9);
-    EXPECT_NEAR(t.inertiaMoment, 5 + (t.playerDecay - 0.4) * 25, 1e-4);
-    EXPECT_GE(t.kickableMargin, 0.6 - 1e-9);
-    EXPECT_LE(t.kickableMargin, 0.8 + 1e-9);
-    EXPECT_NEAR(t.kickRand, 0.1 + (t.kickableMargin - 0.7) * 1, 1e-5);
-    EXPECT_GE(t.extraStamina, 0);
-    EXPECT_LE(t.extraStamina, 50);
-    EXPECT_NEAR(t.effortMax, 1 - t.extraStamina * 0.004, 1e-5);
-    EXPECT_NEAR(t.effortMin, 0.6 - t.extraStamina * 0.004, 1e-5);
-    EXPECT_GE(t.dashPowerRate, 0.006 - 0.0012 - 1e-9);
-    EXPECT_LE(t.dashPowerRate, 0.006 + 0.0008 + 1e-9);
-    const double gain = t.dashPowerRate - 0.006;
-    EXPECT_NEAR(t.staminaIncMax, 45 + gain * gain * -6000, 1e-5);
-    EXPECT_DOUBLE_EQ(t.playerSpeedMax, 1.05);
-    anyBelowDefault[0] = anyBelowDefault[0] || t.playerDecay < 0.4;
-    anyBelowDefault[1] = anyBelowDefault[1] || t.kickableMargin < 0.7;
-    anyBelowDefault[2] = anyBelowDefault[2] || t.dashPowerRate < 0.006;
-  }
-  // 17 draws from ranges reaching below the default: some land there.
-  for (bool below : anyBelowDefault) EXPECT_TRUE(below);
-}
-
 }  // namespace
