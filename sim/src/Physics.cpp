@@ -119,10 +119,47 @@ bool Physics::tackle(PlayerState& p, Ball& b, double power) const {
   return true;
 }
 
+double Physics::catchDirection(double dir) const {
+  return m_model.currentServer ? clampTo(dir, -Model::kCatchDirLimit, Model::kCatchDirLimit) : dir;
+}
+
+Vec2 Physics::inCatchFrame(const PlayerState& p, const Ball& b, double dir) const {
+  return (b.pos - p.pos).rotated(-(p.body + catchDirection(dir)));
+}
+
+double Physics::catchReach(const PlayerState& p) const {
+  return m_model.currentServer ? m_model.catchAreaL * typeOf(p).catchAreaLStretch : m_model.catchAreaL;
+}
+
 bool Physics::inCatchArea(const PlayerState& p, const Ball& b, double dir) const {
-  if (m_model.currentServer) dir = clampTo(dir, -Model::kCatchDirLimit, Model::kCatchDirLimit);
-  const Vec2 r = (b.pos - p.pos).rotated(-(p.body + dir));
-  return r.x >= 0 && r.x <= m_model.catchAreaL && std::fabs(r.y) <= m_model.catchAreaW / 2.0;
+  const Vec2 r = inCatchFrame(p, b, dir);
+  return r.x >= 0 && r.x <= catchReach(p) && std::fabs(r.y) <= m_model.catchAreaW / 2.0;
+}
+
+double Physics::catchChance(const PlayerState& p, const Ball& b, double dir) const {
+  if (!inCatchArea(p, b, dir)) return 0.0;
+  const double reach = catchReach(p);
+  const double certain = m_model.currentServer ? m_model.catchAreaL * (2.0 - typeOf(p).catchAreaLStretch) : reach;
+  const double x = inCatchFrame(p, b, dir).x;
+  if (x <= certain || !(reach > certain)) return m_model.catchProbability;
+  return clampTo(m_model.catchProbability * (1.0 - (x - certain) / (reach - certain)), 0.0, 1.0);
+}
+
+void Physics::punchBall(const PlayerState& keeper, Ball& b, double dir) const {
+  const double frame = keeper.body + catchDirection(dir);
+  Vec2 v = b.vel.rotated(-frame);
+  v.x = -v.x;
+  b.accel += v.rotated(frame) - b.vel;
+}
+
+void Physics::moveToCaughtBall(PlayerState& keeper, const Ball& b) const {
+  const Vec2 rel = b.pos - keeper.pos;
+  const double dist = typeOf(keeper).playerSize + m_model.ballSize;
+  if (rel.length() > 0) {
+    keeper.body = rel.dirDeg();
+    keeper.pos = b.pos - rel.withLength(dist);
+  }
+  keeper.vel = Vec2();
 }
 
 void Physics::movePlayer(PlayerState& p) const {

@@ -40,9 +40,23 @@ class Physics {
   // true when it won the ball.
   bool tackle(PlayerState& p, Ball& b, double power) const;
   // The ball lies within the catchable area in direction `dir` of the body
-  // (the current server limits the direction to +-Model::kCatchDirLimit).
+  // (the current server limits the direction to +-Model::kCatchDirLimit):
+  // catchable_area_w wide, reaching catchable_area_l ahead, on the current
+  // server's profile times the goalkeeper's type's stretch.
   bool inCatchArea(const PlayerState& p, const Ball& b, double dir) const;
-  bool catchSucceeds() const { return m_rng.chance(m_model.catchProbability); }
+  // The chance that a catch in direction `dir` holds the ball: 0 outside the
+  // area, catch_probability up to catchable_area_l * (2 - stretch) ahead,
+  // and from there falling linearly to 0 at the area's far end.
+  double catchChance(const PlayerState& p, const Ball& b, double dir) const;
+  bool catchSucceeds(const PlayerState& p, const Ball& b, double dir) const {
+    return m_rng.chance(catchChance(p, b, dir));
+  }
+  // The current server's failed catch: the ball's velocity along the catch
+  // direction is reversed, across it kept.
+  void punchBall(const PlayerState& keeper, Ball& b, double dir) const;
+  // The current server's successful catch: the goalkeeper steps along the
+  // line to the ball until it touches his body, faces it and stands still.
+  void moveToCaughtBall(PlayerState& keeper, const Ball& b) const;
 
   // One cycle of movement: accelerations applied, noise, decay,
   // collisions, stamina. `holder` is the index of a goalkeeper holding the
@@ -58,6 +72,11 @@ class Physics {
 
  private:
   void dashForwardOrBack(PlayerState& p, double power) const;
+  double catchDirection(double dir) const;
+  // The ball in the frame of a catch in direction `dir`: x ahead, y across.
+  Vec2 inCatchFrame(const PlayerState& p, const Ball& b, double dir) const;
+  // How far the catchable area reaches ahead.
+  double catchReach(const PlayerState& p) const;
   void dashInDirection(PlayerState& p, double power, double dir) const;
   // The stamina recovered this cycle from stamina `s`, before the maximum.
   double recovered(PlayerState& p, double s) const;

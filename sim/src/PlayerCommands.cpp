@@ -180,6 +180,46 @@ void PlayerCommands::executeMove(int index, double x, double y) {
   if (keeperWithBall) ref.onKeeperMove(w, index);
 }
 
+void PlayerCommands::executeCatch(int index, double dir) {
+  if (m_match.model.currentServer) {
+    executeCurrentServerCatch(index, dir);
+    return;
+  }
+  World& w = m_match.world;
+  const Physics& ph = m_match.physics;
+  Referee& ref = m_match.referee;
+  PlayerState& p = w.players[static_cast<std::size_t>(index)];
+  ++p.counters.catchBall;
+  // A back pass or a catch fault is called instead of the catch.
+  if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, dir) && ph.catchSucceeds(p, w.ball, dir) &&
+      ref.onCatch(w, index))
+    w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
+}
+
+// The current server's catch: a command of a player who is no goalkeeper,
+// during his catch ban or out of play on does nothing; every other starts
+// the ban, whether the ball lies in the area or not. A catch that fails
+// sends the ball back; one that holds it brings the goalkeeper to the ball,
+// and the referee then judges it (a back pass or a catch fault is called
+// instead). Only the catches tried at a ball in the area are counted.
+void PlayerCommands::executeCurrentServerCatch(int index, double dir) {
+  World& w = m_match.world;
+  const Physics& ph = m_match.physics;
+  Referee& ref = m_match.referee;
+  PlayerState& p = w.players[static_cast<std::size_t>(index)];
+  if (!p.goalie || p.catchBan > 0 || w.mode != PlayMode::PlayOn) return;
+  p.catchBan = m_match.model.catchBanCycle;
+  if (!ph.inCatchArea(p, w.ball, dir)) return;
+  ++p.counters.catchBall;
+  if (!ph.catchSucceeds(p, w.ball, dir)) {
+    ph.punchBall(p, w.ball, dir);
+    ref.onBallPunched(w, index);
+    return;
+  }
+  ph.moveToCaughtBall(p, w.ball);
+  if (ref.onCatch(w, index)) w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
+}
+
 void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
   World& w = m_match.world;
   Physics& ph = m_match.physics;
@@ -219,12 +259,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
         if (won) ref.onTouch(w, index);
       }
       break;
-    case Primary::Catch:
-      ++p.counters.catchBall;
-      // A back pass or a catch fault is called instead of the catch.
-      if (ref.mayCatch(w, index) && ph.inCatchArea(p, w.ball, pc.a) && ph.catchSucceeds() && ref.onCatch(w, index))
-        w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
-      break;
+    case Primary::Catch: executeCatch(index, pc.a); break;
     case Primary::Move:
       executeMove(index, pc.a, pc.b);
       break;

@@ -30,6 +30,8 @@ class PlayerCommands {
   void execute(Client& c);
   void executePrimary(int index, const PendingCommands& p);
   void executeMove(int index, double x, double y);
+  void executeCatch(int index, double dir);
+  void executeCurrentServerCatch(int index, double dir);
 
   Match& m_match;
   ClientTable& m_clients;

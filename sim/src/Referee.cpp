@@ -275,6 +275,10 @@ bool Referee::onCatch(World& w, int playerIndex) {
   return true;
 }
 
+void Referee::onBallPunched(World& w, int keeperIndex) {
+  m_lastTouchSide = w.players[static_cast<std::size_t>(keeperIndex)].side;
+}
+
 void Referee::onKeeperMove(World& w, int playerIndex) {
   if (playerIndex != m_holder) return;
   PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];

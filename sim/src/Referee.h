@@ -51,6 +51,9 @@ class Referee {
   // A goalkeeper's catch that succeeds; true when it takes effect, false
   // when it is called a back pass or a catch fault.
   bool onCatch(World& w, int playerIndex);
+  // The current server's goalkeeper's catch that failed and sent the ball
+  // back: his touch of the ball.
+  void onBallPunched(World& w, int keeperIndex);
   // A goalkeeper holding the ball moved.
   void onKeeperMove(World& w, int playerIndex);
   void kickOff(World& w, int side);

@@ -370,6 +370,9 @@ struct CatchCase {
   // where it is on the classic profile, when that differs (a back pass: the
   // corner of the penalty area on the ball's half)
   std::optional<Vec2> classicSpot = std::nullopt;
+  // what the current server's profile announces when that differs: its
+  // catch needs no goalkeeper inside the penalty area, and then holds the ball
+  const char* currentCatchText = nullptr;
 };
 
 // clang-format off
@@ -379,7 +382,8 @@ const CatchCase kCatchCases[] = {
     {"outside the penalty area", {-31, 3}, 0, {-30, 3}, false, "catch_fault_l", false, {-30, 3}},
     {"the ball just outside, the goalkeeper inside", {-36.6, 0}, 0, {-35.7, 0}, false, "catch_fault_l", false,
      {-35.7, 0}},
-    {"the goalkeeper outside, the ball inside", {-35.5, 0}, 180, {-36.4, 0}, false, "", false, {-36.4, 0}},
+    {"the goalkeeper outside, the ball inside", {-35.5, 0}, 180, {-36.4, 0}, false, "", false, {-36.4, 0},
+     std::nullopt, "goalie_catch_ball_l"},
     // the roll moves the ball 0.2589: kick_power_rate 0.027 x 10 x (1 - 0.25 x 0.115 / 0.7)
     {"a teammate's roll into the goal area", {-48.2, 0}, 0, {-46.9, 0}, true, "back_pass_l", false, {-47, 0},
      Vec2(-36, 20.16)},
@@ -403,14 +407,16 @@ TEST(RefereeCallsTest, TheGoalkeepersCatchIsACatchAFaultOrABackPass) {
       }
       s.step({{keeper, "(catch 0)"}});
       const std::vector<std::string> texts = s.announced();
-      const std::string text = c.text;
+      const bool currentCatch = current && c.currentCatchText != nullptr;
+      const std::string text = currentCatch ? c.currentCatchText : c.text;
+      const bool caught = c.caught || currentCatch;
       if (text.empty())
         EXPECT_EQ(texts, std::vector<std::string>());
       else
         EXPECT_TRUE(contains(texts, text)) << joined(texts);
-      EXPECT_EQ(s.events(PlayerEvent::Kind::Catch), c.caught ? 1 : 0);
-      EXPECT_EQ(s.ref().holder(), c.caught ? keeper : -1);
-      if (!c.caught) {
+      EXPECT_EQ(s.events(PlayerEvent::Kind::Catch), caught ? 1 : 0);
+      EXPECT_EQ(s.ref().holder(), caught ? keeper : -1);
+      if (!caught) {
         const Vec2 spot = current ? c.spot : c.classicSpot.value_or(c.spot);
         EXPECT_NEAR(s.w().ball.pos.x, spot.x, 1e-3);
         EXPECT_NEAR(s.w().ball.pos.y, spot.y, 1e-6);
@@ -436,6 +442,9 @@ struct FollowCase {
   // where it is on the classic profile, when that differs (a back pass: the
   // corner of the penalty area on the ball's half)
   std::optional<Vec2> classicSpot = std::nullopt;
+  // what the current server's profile announces when that differs: its
+  // catch needs no goalkeeper inside the penalty area, and then holds the ball
+  const char* currentCatchText = nullptr;
 };
 
 // clang-format off
