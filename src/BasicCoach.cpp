@@ -242,7 +242,7 @@ void BasicCoach::chooseTypes( )
 
   int iSent = 0;
   for( const std::pair<int, int> &change :
-       getTypeAssignment( sel._weights, SS->getPtMax( ) ) )
+       getTypeAssignment( sel.getAssignmentOrder( ), SS->getPtMax( ) ) )
     if( substitutePlayer( change.first, change.second ) )
       iSent++;
   bSubstituted = true;

@@ -18,13 +18,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BasicCoach.h"
+#include "ServerLikePlayerTypes.h"
 #include "ServerSettings.h"
 #include "heterselection.h"
+
+// The coach's one selection, which the coach program defines and
+// BasicCoach uses (the type assignment below links BasicCoach).
+HeteroPlayerSelection sel;
 
 namespace
 {
@@ -429,4 +437,167 @@ TEST(HeteroSelectionSpeed, EighteenTypesAreRankedWhenAnnounced)
   EXPECT_FALSE(sel.setNrTypes(7));  // types already added
   EXPECT_FALSE(HeteroPlayerSelection().setNrTypes(101));
   testing::internal::GetCapturedStderr();
+}
+
+// ---------------------------------------------------------------------------
+// Types as the current server draws them: player_speed_max 1.05, 18 types,
+// every top speed within (0.75, 1.05), so that none reaches the target
+// speed and the start cycles are the penalty 10 + 20 (1.05 - the speed
+// after five full dashes).
+// ---------------------------------------------------------------------------
+
+namespace
+{
+
+const unsigned NR_SEEDS = 200;
+
+double speedAfterFiveDashes(const HeteroPlayerSettings &pt)
+{
+  return server_like_types::topSpeed(pt) * (1 - std::pow(pt.dPlayerDecay, 5));
+}
+
+// The types of one seed, ranked as the coach ranks them on that server.
+void rankServerLike(const std::vector<HeteroPlayerSettings> &types,
+                    HeteroPlayerSelection &sel)
+{
+  ASSERT_TRUE(sel.setNrTypes(static_cast<int>(types.size())));
+  ASSERT_TRUE(sel.setServerSpeedMax(server_like_types::SPEED_MAX));
+  addTypes(sel, types);
+  testing::internal::CaptureStdout();
+  const bool bRanked = sel.doSelection();
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(bRanked);
+}
+
+} // namespace
+
+TEST(HeteroSelectionServerLikeTypes, TheFastTypesRankFirstByTheirAcceleration)
+{
+  unsigned iSeedsWithFastTypes = 0;
+  for (unsigned iSeed = 1; iSeed <= NR_SEEDS; iSeed++)
+  {
+    SCOPED_TRACE("seed " + std::to_string(iSeed));
+    const std::vector<HeteroPlayerSettings> types =
+      server_like_types::draw(iSeed);
+    HeteroPlayerSelection sel;
+    rankServerLike(types, sel);
+    ASSERT_EQ(sel._weights.size(), types.size());
+
+    double dFewestFast = 1e9, dMost = -1e9, dFewest = 1e9;
+    bool   bAnyFast    = false;
+    for (std::size_t i = 0; i < types.size(); i++)
+    {
+      const double dStart = sel._playerStartCyc[i];
+      EXPECT_NEAR(dStart, 10 + 20 * (1.05 - speedAfterFiveDashes(types[i])),
+                  1e-9);
+      dMost   = std::max(dMost, dStart);
+      dFewest = std::min(dFewest, dStart);
+      if (sel._absSpeedMax[i] > sel.getSpeedLimit())
+      {
+        bAnyFast    = true;
+        dFewestFast = std::min(dFewestFast, dStart);
+      }
+    }
+    iSeedsWithFastTypes += bAnyFast ? 1 : 0;
+
+    // type 0 comes first exactly when no type is fast; the types before it
+    // are fast, the first of them within the other statistics' weights
+    // (0.038 of the start cycles' range) of the fewest start cycles
+    std::size_t iTypeZeroAt = 0;
+    while (sel._weights[iTypeZeroAt].first != 0)
+    {
+      const int iType = sel._weights[iTypeZeroAt].first;
+      EXPECT_GT(sel._absSpeedMax[iType], sel.getSpeedLimit()) << iType;
+      iTypeZeroAt++;
+    }
+    EXPECT_EQ(iTypeZeroAt == 0, !bAnyFast);
+    if (bAnyFast && iTypeZeroAt > 0)
+    {
+      EXPECT_LE(sel._playerStartCyc[sel._weights[0].first],
+                dFewestFast + 0.038 * (dMost - dFewest) + 1e-9);
+    }
+    for (std::size_t i = 1; i < sel._weights.size(); i++)
+      EXPECT_GE(sel._weights[i - 1].second, sel._weights[i].second);
+  }
+  // most seeds offer a type to choose
+  EXPECT_GT(iSeedsWithFastTypes, NR_SEEDS / 2);
+}
+
+// With pt_max 1 (the current server's) type 0 has no room beside the
+// goalkeeper: every field player gets a type of its own, the fast ones by
+// their ranking, then the quickest of the rest.
+TEST(HeteroSelectionServerLikeTypes,
+     PlayersWhoCannotKeepTypeZeroGetTheQuickestOfTheRest)
+{
+  for (unsigned iSeed = 1; iSeed <= NR_SEEDS; iSeed++)
+  {
+    SCOPED_TRACE("seed " + std::to_string(iSeed));
+    const std::vector<HeteroPlayerSettings> types =
+      server_like_types::draw(iSeed);
+    HeteroPlayerSelection sel;
+    rankServerLike(types, sel);
+    const std::vector<PlayerTypeWeights> order = sel.getAssignmentOrder();
+
+    // the ranking itself up to type 0, then the same types reordered
+    ASSERT_EQ(order.size(), sel._weights.size());
+    std::size_t iTypeZeroAt = 0;
+    while (sel._weights[iTypeZeroAt].first != 0)
+      iTypeZeroAt++;
+    for (std::size_t i = 0; i <= iTypeZeroAt; i++)
+      EXPECT_EQ(order[i].first, sel._weights[i].first);
+    std::multiset<int> ranked, reordered;
+    for (std::size_t i = 0; i < order.size(); i++)
+    {
+      ranked.insert(sel._weights[i].first);
+      reordered.insert(order[i].first);
+    }
+    EXPECT_EQ(ranked, reordered);
+
+    const std::vector<std::pair<int, int>> changes =
+      BasicCoach::getTypeAssignment(order, 1);
+    ASSERT_EQ(changes.size(), 10u);
+    std::set<int> given;
+    for (const std::pair<int, int> &change : changes)
+    {
+      EXPECT_NE(change.second, 0);
+      given.insert(change.second);
+    }
+    EXPECT_EQ(given.size(), 10u);
+    for (std::size_t i = 0; i < iTypeZeroAt && i < 10; i++)
+      EXPECT_EQ(given.count(sel._weights[i].first), 1u)
+        << "fast type " << sel._weights[i].first << " not given";
+
+    // no type left unused is quicker over five dashes than a slow one given
+    double dSlowestGiven = 1e9, dQuickestLeft = -1e9;
+    for (int iType = 1; iType < static_cast<int>(types.size()); iType++)
+    {
+      const double dSpeed = speedAfterFiveDashes(types[iType]);
+      if (given.count(iType) == 0)
+        dQuickestLeft = std::max(dQuickestLeft, dSpeed);
+      else if (!(sel._absSpeedMax[iType] > sel.getSpeedLimit()))
+        dSlowestGiven = std::min(dSlowestGiven, dSpeed);
+    }
+    EXPECT_GE(dSlowestGiven, dQuickestLeft);
+  }
+}
+
+TEST(HeteroSelectionServerLikeTypes, TheHelperDrawsWithinTheServersWindow)
+{
+  for (unsigned iSeed = 1; iSeed <= NR_SEEDS; iSeed++)
+  {
+    const std::vector<HeteroPlayerSettings> types =
+      server_like_types::draw(iSeed);
+    ASSERT_EQ(types.size(), 18u);
+    EXPECT_DOUBLE_EQ(types[0].dExtraStamina, 50);
+    for (std::size_t i = 1; i < types.size(); i++)
+    {
+      const HeteroPlayerSettings &pt = types[i];
+      EXPECT_GT(server_like_types::topSpeed(pt), 0.75);
+      EXPECT_LT(server_like_types::topSpeed(pt), 1.05);
+      EXPECT_NEAR(pt.dStaminaIncMax, 45 - 6000 * (pt.dDashPowerRate - 0.006),
+                  1e-9);
+      EXPECT_NEAR(pt.dEffortMax, 1 - 0.004 * (pt.dExtraStamina - 50), 1e-9);
+      EXPECT_NEAR(pt.dKickRand, 0.1 + (pt.dKickableMargin - 0.7), 1e-9);
+    }
+  }
 }

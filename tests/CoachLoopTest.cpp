@@ -4,8 +4,11 @@
 
 #include "CoachHarness.h"
 #include "InitResend.h"
+#include "ServerLikePlayerTypes.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -335,6 +338,58 @@ TEST_F( CoachLoopTest, EighteenTypesWithPtMaxGiveEveryFieldPlayerItsOwn )
   for( std::size_t i = 0; i < players.size( ); i++ )
     EXPECT_EQ( changeText( players[i], 16 - static_cast<int>( i ) ), sent[i] );
 }
+
+// On the current server (player_speed_max 1.05, 18 types drawn within its
+// speed window, pt_max 1) every field player must take a type other than
+// type 0: the coach hands out the fast types, then the quickest of the
+// slow ones, never a slow type while a quicker one stays unused.
+class CoachServerLikeTypesTest : public CoachLoopTest,
+                                 public testing::WithParamInterface<unsigned>
+{
+};
+
+TEST_P( CoachServerLikeTypesTest, FieldPlayersGetTheQuickestTypes )
+{
+  const auto speedAfterFiveDashes = []( const HeteroPlayerSettings &pt )
+  {
+    return server_like_types::topSpeed( pt ) *
+           ( 1 - std::pow( pt.dPlayerDecay, 5 ) );
+  };
+  const double dLimit = 1.05 * 1.15 / 1.2;  // the ranking's speed limit
+  feed( "(player_param (player_types 18) (pt_max 1) (subs_max 3))" );
+  ss.setPlayerSpeedMax( server_like_types::SPEED_MAX );
+  const std::vector<HeteroPlayerSettings> types = server_like_types::draw(
+    GetParam( ) );
+  for( int i = 0; i < 18; i++ )
+  {
+    const HeteroPlayerSettings &pt = types[i];
+    wm.processNewHeteroPlayer(
+      i, pt.dPlayerSpeedMax, pt.dStaminaIncMax, pt.dPlayerDecay,
+      pt.dInertiaMoment, pt.dDashPowerRate, pt.dPlayerSize, pt.dKickableMargin,
+      pt.dKickRand, pt.dExtraStamina, pt.dEffortMax, pt.dEffortMin );
+  }
+  globalView( 0 );
+  coach->handleNewInformation( );
+  const std::vector<std::string> sent = server.receiveWaiting( );
+  ASSERT_EQ( 10u, sent.size( ) );
+  std::set<int> given;
+  for( const std::string &strText : sent )
+    given.insert( std::stoi( strText.substr( strText.rfind( ' ' ) + 1 ) ) );
+  ASSERT_EQ( 10u, given.size( ) );
+  double dSlowestGiven = 1e9, dQuickestLeft = -1e9;
+  for( int iType = 1; iType < 18; iType++ )
+  {
+    const double dSpeed = speedAfterFiveDashes( types[iType] );
+    if( given.count( iType ) == 0 )
+      dQuickestLeft = std::max( dQuickestLeft, dSpeed );
+    else if( !( server_like_types::topSpeed( types[iType] ) > dLimit ) )
+      dSlowestGiven = std::min( dSlowestGiven, dSpeed );
+  }
+  EXPECT_GE( dSlowestGiven, dQuickestLeft );
+}
+
+INSTANTIATE_TEST_SUITE_P( Seeds, CoachServerLikeTypesTest,
+                          testing::Range( 1u, 11u ) );
 
 TEST_F( CoachLoopTest, ARefusedChangeIsNotSentNorCounted )
 {

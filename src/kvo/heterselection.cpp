@@ -256,3 +256,27 @@ bool HeteroPlayerSelection::doSelection( )
               << " Weight: " << _weights[i].second << std::endl;
   return true;
 }
+
+std::vector<PlayerTypeWeights> HeteroPlayerSelection::getAssignmentOrder( )
+  const
+{
+  std::vector<PlayerTypeWeights> order = _weights;
+  const auto itTypeZero = std::find_if( order.begin( ), order.end( ),
+                                        []( const PlayerTypeWeights &entry )
+                                        { return entry.first == 0; } );
+  if( itTypeZero == order.end( ) )
+    return order;
+  const auto fewerStartCycles =
+    [this]( const PlayerTypeWeights &a, const PlayerTypeWeights &b )
+  {
+    const bool bFiniteA = hasFiniteStatistics( a.first );
+    const bool bFiniteB = hasFiniteStatistics( b.first );
+    if( bFiniteA != bFiniteB )
+      return bFiniteA;
+    if( !bFiniteA )
+      return false;
+    return _playerStartCyc[a.first] < _playerStartCyc[b.first];
+  };
+  std::stable_sort( itTypeZero + 1, order.end( ), fewerStartCycles );
+  return order;
+}

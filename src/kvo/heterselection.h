@@ -76,6 +76,15 @@ public:
   // getNrTypes() types were added.
   bool doSelection( );
 
+  // The ranking in the order the coach hands the types out: _weights, but
+  // with the types ranked after type 0 ordered by their start cycles,
+  // fewest first (those without finite statistics last; equal ones keep
+  // their ranked order). A server that lets no more than pt_max players have one
+  // type, type 0 included, makes the players who cannot keep type 0 take
+  // those types: the slow types all score the same, and their order of
+  // type number would hand out the slowest as readily as the fastest.
+  std::vector<PlayerTypeWeights> getAssignmentOrder( ) const;
+
 private:
   int    m_iNrTypes;
   double m_dSpeedTarget;
