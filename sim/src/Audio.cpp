@@ -12,6 +12,13 @@ void Audio::newCycle(World& w) const {
     for (int& c : p.hearCapacity) c = std::min(m_model.hearMax, c + m_model.hearInc);
 }
 
+long long Audio::speakerDirection(const PlayerState& listener, Vec2 rel) const {
+  // The current server measures it from the listener's body and cuts it
+  // toward zero; the classic one from the neck direction, rounded.
+  if (m_model.currentServer) return static_cast<long long>(std::trunc(normDeg(rel.dirDeg() - listener.body)));
+  return std::lrint(normDeg(rel.dirDeg() - (listener.body + listener.neck)));
+}
+
 void Audio::deliver(World& w, std::vector<Heard>& toPlayers, std::vector<Heard>& toCoaches) {
   std::string head = "(hear ";
   appendInt(head, w.time);
@@ -30,7 +37,7 @@ void Audio::deliver(World& w, std::vector<Heard>& toPlayers, std::vector<Heard>&
       if (capacity < m_model.hearDecay) continue;
       capacity -= m_model.hearDecay;
       std::string text = head;
-      appendInt(text, std::lrint(normDeg(rel.dirDeg() - (l.body + l.neck))));
+      appendInt(text, speakerDirection(l, rel));
       if (l.side == speaker.side) {
         text += " our ";
         appendInt(text, speaker.unum);

@@ -35,6 +35,9 @@ class Audio {
     int who;
     std::string text;
   };
+  // The direction in which a listener hears a speaker at rel from him.
+  long long speakerDirection(const PlayerState& listener, Vec2 rel) const;
+
   const Model& m_model;
   std::vector<Said> m_said;
   std::vector<Said> m_coachSaid;

@@ -138,7 +138,7 @@ void PlayerCommands::queue(Client& c, const SNode& cmd) {
   } else if (head == "attentionto") {
     if (!attentionTo(c, cmd)) c.send("(error illegal_command_form)");
   } else if (head == "sense_body" && cmd.size() == 1) {
-    c.send(Reports::senseBody(w, c.player));
+    c.send(Reports::senseBody(w, c.player, m_match.model.currentServer));
   } else if (head == "score" && cmd.size() == 1) {
     c.send("(score " + std::to_string(w.time) + " " + std::to_string(w.teams[0].score) + " " +
            std::to_string(w.teams[1].score) + ")");

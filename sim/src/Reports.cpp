@@ -54,7 +54,7 @@ void appendXY(std::string& out, Vec2 v) {
 
 }  // namespace
 
-std::string Reports::senseBody(const World& w, int playerIndex) {
+std::string Reports::senseBody(const World& w, int playerIndex, bool currentForms) {
   const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
   std::string out = "(sense_body ";
   out.reserve(400);
@@ -70,9 +70,12 @@ std::string Reports::senseBody(const World& w, int playerIndex) {
   out += ") (speed ";
   appendNumber(out, quantize(p.vel.length(), 0.01), 2);
   out.push_back(' ');
-  appendInt(out, p.vel.length() > 0 ? std::lrint(normDeg(p.vel.dirDeg() - (p.body + p.neck))) : 0);
+  const auto whole = [currentForms](double deg) {
+    return currentForms ? static_cast<long long>(std::trunc(deg)) : std::lrint(deg);
+  };
+  appendInt(out, p.vel.length() > 0 ? whole(normDeg(p.vel.dirDeg() - (p.body + p.neck))) : 0);
   out += ") (head_angle ";
-  appendInt(out, std::lrint(p.neck));
+  appendInt(out, whole(p.neck));
   out.push_back(')');
   const Counters& c = p.counters;
   field(out, "kick", c.kick);

@@ -13,7 +13,9 @@ namespace standin {
 // "(see_global ...)" and the check_ball status.
 class Reports {
  public:
-  static std::string senseBody(const World& w, int playerIndex);
+  // With currentForms the neck angle and the speed's direction are cut
+  // toward zero, as the current server sends them, else rounded.
+  static std::string senseBody(const World& w, int playerIndex, bool currentForms);
   static std::string fullState(const World& w, int playerIndex);
   // The global view; `head` is "see_global" or "ok look".
   static std::string globalView(const World& w, const char* head);

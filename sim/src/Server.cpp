@@ -331,7 +331,7 @@ void Server::sendCycleMessages() {
   for (Client* c : m_clients.playersInFieldOrder()) {
     PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
     if (!p.active) continue;
-    c->send(Reports::senseBody(w, c->player));
+    c->send(Reports::senseBody(w, c->player, m_match.model.currentServer));
     if ((p.side == kLeft && m_settings.fullstateL) || (p.side == kRight && m_settings.fullstateR))
       c->send(Reports::fullState(w, c->player));
     // The see clock counts hundredths of a step (see Vision::interval).

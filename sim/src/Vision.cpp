@@ -1,10 +1,47 @@
 #include "Vision.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TextFormat.h"
 
 namespace standin {
+
+namespace {
+
+// The chance, rising from 0 at `near` to 1 at `far`, that something is left
+// out of the see at the distance d.
+double farChance(double d, double near, double far) { return std::clamp((d - near) / (far - near), 0.0, 1.0); }
+
+// Whether something left out with the chance p is left out; no draw when
+// the answer is certain.
+bool leftOut(Rng& rng, double p) { return p >= 1.0 || (p > 0.0 && rng.chance(p)); }
+
+}  // namespace
+
+bool Vision::changesLeftOut(double dq, Rng& rng) const {
+  return m_currentForms && leftOut(rng, farChance(dq, kUnumFar, kUnumTooFar));
+}
+
+void Vision::farPlayerNames(double d, double dq, Rng& rng, bool& showTeam, bool& showUnum) const {
+  if (m_currentForms) {
+    // The team first, by the reported distance; a player without its team
+    // has no number either.
+    showTeam = !leftOut(rng, farChance(dq, kTeamFar, kTeamTooFar));
+    showUnum = showTeam && !leftOut(rng, farChance(dq, kUnumFar, kUnumTooFar));
+    return;
+  }
+  showUnum = true;
+  showTeam = true;
+  if (d > kUnumTooFar)
+    showUnum = false;
+  else if (d > kUnumFar)
+    showUnum = rng.chance((kUnumTooFar - d) / (kUnumTooFar - kUnumFar));
+  if (d > kTeamTooFar)
+    showTeam = false;
+  else if (d > kTeamFar)
+    showTeam = rng.chance((kTeamTooFar - d) / (kTeamTooFar - kTeamFar));
+}
 
 double Vision::halfViewAngle(ViewWidth width) const {
   const double normal = m_model.visibleAngle / 2.0;
@@ -25,7 +62,7 @@ int Vision::interval(const PlayerState& p) const {
   return units > 0 ? units : 1;
 }
 
-void Vision::appendLandmarks(std::string& out, const Viewer& v) const {
+void Vision::appendLandmarks(std::string& out, const Viewer& v, Rng& rng) const {
   for (const Landmark& l : m_field.landmarks()) {
     const Vec2 rel = l.pos - v.pos;
     const double d = rel.length();
@@ -40,10 +77,11 @@ void Vision::appendLandmarks(std::string& out, const Viewer& v) const {
       }
       appendInt(out, std::lrint(dir));
       if (v.high && m_currentForms) {
-        if (d > 0)
-          appendChange(out, rel, d, quantizeDistance(d, m_model.quantizeStepL), Vec2() - v.vel);
-        else
+        const double dq = quantizeDistance(d, m_model.quantizeStepL);
+        if (d <= 0)
           out += " 0 0";
+        else if (!changesLeftOut(dq, rng))
+          appendChange(out, rel, d, dq, Vec2() - v.vel);
       }
       out.push_back(')');
     } else if (d <= m_model.visibleDistance) {
@@ -57,6 +95,13 @@ void Vision::appendLandmarks(std::string& out, const Viewer& v) const {
 }
 
 void Vision::appendLines(std::string& out, const Viewer& v) const {
+  struct Sighted {
+    const FieldLine* line;
+    double along;  // distance along the line of sight to the line
+    double dir;    // the line's direction as the see tells it
+  };
+  Sighted sighted[4];
+  int count = 0;
   const Vec2 ray = Vec2::polar(1.0, v.neck);
   for (const FieldLine& l : Field::lines()) {
     const double own = l.vertical ? v.pos.x : v.pos.y;
@@ -75,25 +120,42 @@ void Vision::appendLines(std::string& out, const Viewer& v) const {
     else
       footDir = l.value > v.pos.y ? 90.0 : -90.0;
     const double rel = normDeg(footDir - v.neck);
-    const double dir = rel <= 0 ? rel + 90.0 : rel - 90.0;
+    // The current server tells the distance along the line of sight, the
+    // classic one the distance to the line.
+    sighted[count++] = {&l, m_currentForms ? t : std::fabs(l.value - own), rel <= 0 ? rel + 90.0 : rel - 90.0};
+  }
+  // From inside the field the current server tells only the line the sight
+  // meets first (two meet it at a corner).
+  const bool inside = std::fabs(v.pos.x) <= World::kPitchHalfLength && std::fabs(v.pos.y) <= World::kPitchHalfWidth;
+  if (m_currentForms && inside && count > 1) {
+    for (int i = 1; i < count; ++i)
+      if (sighted[i].along < sighted[0].along) sighted[0] = sighted[i];
+    count = 1;
+  }
+  for (int i = 0; i < count; ++i) {
     out += " (";
-    out += l.name;
+    out += sighted[i].line->name;
     out.push_back(' ');
     if (v.high) {
-      appendNumber(out, quantizeDistance(std::fabs(l.value - own), m_model.quantizeStepL), 1);
+      appendNumber(out, quantizeDistance(sighted[i].along, m_model.quantizeStepL), 1);
       out.push_back(' ');
     }
-    appendInt(out, std::lrint(dir));
+    appendInt(out, std::lrint(sighted[i].dir));
     out.push_back(')');
   }
 }
 
-void Vision::appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) {
+void Vision::appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) const {
   const double ex = rel.x / d, ey = rel.y / d;
   const double distChg = rv.x * ex + rv.y * ey;
   const double dirChg = rad2deg((rv.y * ex - rv.x * ey) / d);
   out.push_back(' ');
-  appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
+  // The current server sends the product as it is (a tenth times a
+  // fiftieth: three decimals); the classic one rounds it to a tenth.
+  if (m_currentForms)
+    appendNumber(out, dq * quantize(distChg / d, 0.02), 4);
+  else
+    appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
   out.push_back(' ');
   appendNumber(out, quantize(dirChg, 0.1), 1);
 }
@@ -120,14 +182,7 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
   out += " ((";
   bool showUnum = true, showTeam = true;
   if (player != nullptr) {
-    if (d > kUnumTooFar)
-      showUnum = false;
-    else if (d > kUnumFar)
-      showUnum = rng.chance((kUnumTooFar - d) / (kUnumTooFar - kUnumFar));
-    if (d > kTeamTooFar)
-      showTeam = false;
-    else if (d > kTeamFar)
-      showTeam = rng.chance((kTeamTooFar - d) / (kTeamTooFar - kTeamFar));
+    farPlayerNames(d, dq, rng, showTeam, showUnum);
     out.push_back('p');
     if (showTeam) {
       out += " \"";
@@ -151,8 +206,13 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
   appendNumber(out, dq, 1);
   out.push_back(' ');
   appendInt(out, std::lrint(dir));
-  const bool withChange = player == nullptr || (showTeam && showUnum) ||
-                          (d <= kUnumTooFar && !(m_currentForms && showTeam));
+  bool withChange;
+  if (!m_currentForms)
+    withChange = player == nullptr || (showTeam && showUnum) || d <= kUnumTooFar;
+  else if (player != nullptr)
+    withChange = showTeam && showUnum;
+  else
+    withChange = !changesLeftOut(dq, rng);
   if (withChange && d > 0) {
     appendChange(out, rel, d, dq, vel - v.vel);
   } else if (withChange) {
@@ -184,7 +244,7 @@ std::string Vision::see(const World& w, int observer, Rng& rng) const {
   out.reserve(2048);
   out += "(see ";
   appendInt(out, w.time);
-  appendLandmarks(out, v);
+  appendLandmarks(out, v, rng);
   bool inCone = false;
   appendMoving(out, v, "b", "(B)", w.ball.pos, w.ball.vel, nullptr, std::string(), rng, inCone);
   for (std::size_t i = 0; i < w.players.size(); ++i) {

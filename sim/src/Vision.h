@@ -43,11 +43,18 @@ class Vision {
     double half;  // half view angle
     bool high;
   };
-  void appendLandmarks(std::string& out, const Viewer& v) const;
+  void appendLandmarks(std::string& out, const Viewer& v, Rng& rng) const;
   // " DISTCHG DIRCHG" of an object at rel (distance d, quantised dq) that
   // moves with rv relative to the viewer.
-  static void appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv);
+  void appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) const;
   void appendLines(std::string& out, const Viewer& v) const;
+  // Whether a far object's changes are left out at the reported distance
+  // dq: the current server leaves them out with a chance rising from 0 at
+  // kUnumFar to 1 at kUnumTooFar.
+  bool changesLeftOut(double dq, Rng& rng) const;
+  // Which of a far player's team and number are told, at the true distance
+  // d and the reported distance dq.
+  void farPlayerNames(double d, double dq, Rng& rng, bool& showTeam, bool& showUnum) const;
   void appendMoving(std::string& out, const Viewer& v, const char* name, const char* closeName,
                     Vec2 pos, Vec2 vel, const PlayerState* player, const std::string& team, Rng& rng,
                     bool& inCone) const;

@@ -1,0 +1,228 @@
+// What a player of protocol version 9 sees and hears, and its sense_body,
+// with the current server's profile against the classic one: far objects
+// losing their changes, number and team by the reported distance, distance
+// changes as sent, lines by the distance along the line of sight, the
+// speaker's direction from the listener's body, and the angles of
+// sense_body cut toward zero.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Match.h"
+#include "Params.h"
+#include "Reports.h"
+#include "Settings.h"
+#include "TextFormat.h"
+#include "World.h"
+
+using namespace standin;
+
+namespace {
+
+Settings profile(bool current) {
+  Settings s;
+  if (current) {
+    std::string err;
+    EXPECT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
+  }
+  return s;
+}
+
+// A match with the observer, left 1, at the centre facing along x with its
+// neck straight, and the right team's player 1 placed by the test.
+class SensesTest : public ::testing::TestWithParam<bool> {
+ protected:
+  SensesTest() : settings(profile(GetParam())), match(settings, paramsFor(settings)) {
+    World& w = match.world;
+    w.teams[kLeft].name = "Alpha";
+    w.teams[kRight].name = "Beta";
+    PlayerState& me = observer();
+    me.active = true;
+    me.side = kLeft;
+    me.unum = 1;
+    me.width = ViewWidth::Normal;
+    me.quality = ViewQuality::High;
+    w.ball.pos = Vec2(-40, 30);  // behind the observer, out of sight
+  }
+  bool current() const { return GetParam(); }
+  PlayerState& observer() { return match.world.player(kLeft, 1); }
+  PlayerState& other() {
+    PlayerState& p = match.world.player(kRight, 1);
+    p.active = true;
+    p.side = kRight;
+    p.unum = 1;
+    return p;
+  }
+  std::string see() { return match.vision.see(match.world, World::index(kLeft, 1), match.rng); }
+
+  Settings settings;
+  Match match;
+};
+
+// How many of `n` sees match `pattern`.
+int countMatching(const std::function<std::string()>& see, const std::regex& pattern, int n) {
+  int hits = 0;
+  for (int i = 0; i < n; ++i) hits += std::regex_search(see(), pattern) ? 1 : 0;
+  return hits;
+}
+
+TEST_P(SensesTest, TheBallsChangesAreLeftOutFarAway) {
+  struct Case {
+    double distance;
+    double currentShare;  // of the sees with the ball's changes
+  };
+  // The reported distances: 12.2, 30.0 (29.96) and 44.7 (44.8 true).
+  const Case cases[] = {{12.2, 1.0}, {30.0, 0.5}, {44.8, 0.0}};
+  const std::regex withChanges("\\(\\(b\\) [-0-9.]+ -?\\d+ [-0-9.]+ [-0-9.]+\\)");
+  for (const Case& c : cases) {
+    match.world.ball.pos = Vec2(c.distance, 0);
+    match.world.ball.vel = Vec2(0.3, 0.1);
+    const int n = 2000;
+    const double share = countMatching([this] { return see(); }, withChanges, n) / static_cast<double>(n);
+    EXPECT_NEAR(share, current() ? c.currentShare : 1.0, 0.05) << c.distance;
+  }
+}
+
+TEST_P(SensesTest, FlagsChangesAreLeftOutFarAway) {
+  // Looking along x from the centre: the flags of the right half, from
+  // (f c) at 0 m... (f r 0) at 57.5 m; every flag's share of sees with
+  // its changes is 1 - (d' - 20) / 20, between 0 and 1.
+  const std::regex flag("\\(\\((f [^()]*)\\) ([0-9.]+) -?\\d+( [-0-9.]+ [-0-9.]+)?\\)");
+  const int n = 400;
+  double expected = 0, seen = 0, farWithChanges = 0, nearWithout = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::string s = see();
+    for (std::sregex_iterator it(s.begin(), s.end(), flag), end; it != end; ++it) {
+      const double d = std::stod((*it)[2].str());
+      const bool changes = (*it)[3].matched;
+      expected += std::clamp(1.0 - (d - 20.0) / 20.0, 0.0, 1.0);
+      seen += changes ? 1 : 0;
+      if (d > 40.0 && changes) ++farWithChanges;
+      if (d < 20.0 && !changes) ++nearWithout;
+    }
+  }
+  if (!current()) {
+    EXPECT_EQ(seen, 0) << "the classic forms send no changes of flags";
+    return;
+  }
+  EXPECT_NEAR(seen / expected, 1.0, 0.05);
+  EXPECT_EQ(farWithChanges, 0);
+  EXPECT_EQ(nearWithout, 0);
+}
+
+TEST_P(SensesTest, FarPlayersLoseNumberAndTeamByTheReportedDistance) {
+  struct Case {
+    double distance;  // true
+    const char* form;
+    double currentShare, classicShare;  // of the sees in that form
+  };
+  // 38.5 m is reported as 40.4 m, 59.8 m as 60.3 m: the current server
+  // judges by those and never tells the number, or the team, there.
+  const Case cases[] = {
+      {38.5, "\\(\\(p \"Beta\" 1\\) ", 0.0, 0.075},
+      {59.8, "\\(\\(p \"Beta\"\\) ", 0.0, 0.01},
+      {30.0, "\\(\\(p \"Beta\" 1\\) [-0-9.]+ -?\\d+ [-0-9.]+ [-0-9.]+ -?\\d+ -?\\d+\\)", 0.5, 0.5},
+      // 50 m is reported as 49.4 m: the team is left out 47 % of the time.
+      {50.0, "\\(\\(p \"Beta\"\\) [-0-9.]+ -?\\d+\\)", 0.53, 0.5},
+      {50.0, "\\(\\(p\\) [-0-9.]+ -?\\d+\\)", 0.47, 0.5},
+  };
+  for (const Case& c : cases) {
+    other().pos = Vec2(c.distance, 0);
+    const int n = 4000;
+    const double share = countMatching([this] { return see(); }, std::regex(c.form), n) / static_cast<double>(n);
+    EXPECT_NEAR(share, current() ? c.currentShare : c.classicShare, current() && c.currentShare == 0 ? 0 : 0.04)
+        << c.distance << " " << c.form;
+  }
+}
+
+TEST_P(SensesTest, TheDistanceChangeIsSentAsTheProductOfTheQuantisedValues) {
+  // The ball 12.2 m ahead moving away at 0.244 m per step: 12.2 times
+  // Q(0.02, 0.02), sent as 0.244 by the current server, 0.2 by the classic.
+  match.world.ball.pos = Vec2(12.2, 0);
+  match.world.ball.vel = Vec2(0.244, 0);
+  const std::string s = see();
+  EXPECT_NE(s.find(current() ? "((b) 12.2 0 0.244 0)" : "((b) 12.2 0 0.2 0)"), std::string::npos) << s;
+}
+
+TEST_P(SensesTest, LinesByTheLineOfSight) {
+  struct Case {
+    Vec2 pos;
+    double neck;
+    const char* currentLines;  // a pattern of what the see tells of lines
+    const char* classicLines;
+  };
+  const Case cases[] = {
+      // The bottom side line 34 m away, met 48.08 m along a sight at 45°.
+      {Vec2(0, 0), 45, " \\(\\(l b\\) 47\\.9 -45\\)", " \\(\\(l b\\) 34\\.1 -45\\)"},
+      // A sight through the corner meets two lines 14.14 m away; the
+      // current server tells only one from inside the field.
+      {Vec2(42.5, 24), 45, " \\(\\(l (r\\) 14\\.2 45|b\\) 14\\.2 -45)\\)",
+       " \\(\\(l r\\) 10 45\\) \\(\\(l b\\) 10 -45\\)"},
+  };
+  for (const Case& c : cases) {
+    observer().pos = c.pos;
+    observer().body = c.neck;
+    const std::string s = see();
+    std::string lines;
+    const std::regex line(" \\(\\(l [a-z]\\) [-0-9.]+ -?\\d+\\)");
+    for (std::sregex_iterator it(s.begin(), s.end(), line), end; it != end; ++it) lines += it->str();
+    EXPECT_TRUE(std::regex_match(lines, std::regex(current() ? c.currentLines : c.classicLines))) << s;
+  }
+}
+
+TEST_P(SensesTest, TheSpeakersDirectionFromTheListenersBody) {
+  struct Case {
+    double speakerDir;  // global, from the listener
+    int currentHeard, classicHeard;
+  };
+  // The listener faces 0 with its neck at 30.
+  const Case cases[] = {{40.7, 40, 11}, {-40.7, -40, -71}, {29.6, 29, 0}};
+  for (const Case& c : cases) {
+    PlayerState& listener = observer();
+    listener.neck = 30;
+    PlayerState& speaker = match.world.player(kLeft, 2);
+    speaker.active = true;
+    speaker.side = kLeft;
+    speaker.unum = 2;
+    speaker.pos = Vec2::polar(10.0, c.speakerDir);
+    for (int i = 0; i < 3; ++i) match.audio.newCycle(match.world);  // a full hear capacity
+    match.audio.playerSays(World::index(kLeft, 2), "hello");
+    std::vector<Audio::Heard> players, coaches;
+    match.audio.deliver(match.world, players, coaches);
+    std::string heard;
+    for (const Audio::Heard& h : players)
+      if (h.target == World::index(kLeft, 1)) heard = h.text;
+    const int expected = current() ? c.currentHeard : c.classicHeard;
+    EXPECT_EQ(heard, "(hear 0 " + std::to_string(expected) + " our 2 \"hello\")") << c.speakerDir;
+  }
+}
+
+TEST_P(SensesTest, SenseBodyAnglesAreCutTowardZero) {
+  struct Case {
+    double neck, velDir;
+    const char* currentText;
+    const char* classicText;
+  };
+  const Case cases[] = {
+      {29.6, 40.7, "(speed 0.5 11) (head_angle 29)", "(speed 0.5 11) (head_angle 30)"},
+      {-29.6, -40.7, "(speed 0.5 -11) (head_angle -29)", "(speed 0.5 -11) (head_angle -30)"},
+      {0, 10.7, "(speed 0.5 10) (head_angle 0)", "(speed 0.5 11) (head_angle 0)"},
+  };
+  for (const Case& c : cases) {
+    PlayerState& me = observer();
+    me.neck = c.neck;
+    me.vel = Vec2::polar(0.5, c.velDir);
+    const std::string s = Reports::senseBody(match.world, World::index(kLeft, 1), current());
+    EXPECT_NE(s.find(current() ? c.currentText : c.classicText), std::string::npos) << s;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SensesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Current" : "Classic"; });
+
+}  // namespace
