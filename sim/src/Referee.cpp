@@ -220,11 +220,19 @@ void Referee::onTouch(World& w, int playerIndex) {
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
   for (int idx : playerIndices) {
-    if (m_watch.taker < 0) return;
-    if (idx != m_watch.taker) {
-      m_watch = Watch();
-    } else if (m_watch.dashed) {
-      callFreeKickFault(w, idx);
+    if (m_watch.taker >= 0) {
+      if (idx != m_watch.taker) {
+        m_watch = Watch();
+      } else if (m_watch.dashed) {
+        callFreeKickFault(w, idx);
+        return;
+      }
+    }
+    SetPlayReferee::Restart retake;
+    if (m_setPlays.onBodyTouch(w, idx, retake)) {
+      placeBall(w, retake.ball);
+      setMode(w, retake.mode);
+      clearSetPlayArea(w);
       return;
     }
   }
@@ -285,7 +293,7 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
 void Referee::clearSetPlayArea(World& w) const { m_setPlays.clearSetPlayArea(w, takerSide(w)); }
 
 void Referee::checkBallOut(World& w) {
-  if (m_setPlays.inGoal(w)) {
+  if (m_setPlays.inGoal(w) && m_setPlays.goalCounts()) {
     const int attacker = w.ball.pos.x < 0 ? kRight : kLeft;
     ++w.teams[static_cast<std::size_t>(attacker)].score;
     placeBall(w, Vec2());
@@ -310,6 +318,7 @@ void Referee::dropBall(World& w) {
   m_holder = -1;
   forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
   announce(w, "drop_ball");
+  m_setPlays.placeDropBall(w);
   setMode(w, PlayMode::PlayOn);
 }
 

@@ -24,7 +24,7 @@ class Referee {
   static constexpr int kFaultWaitSteps = 30;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_setPlays(model), m_halfTime(halfTimeCycles), m_halves(halves) {}
+      : m_model(model), m_physics(physics), m_setPlays(model, physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
