@@ -30,8 +30,8 @@ const char* profileName(bool current) { return current ? "current" : "classic"; 
 // One match with players placed by hand, stepped like the server steps it.
 class Scene {
  public:
-  explicit Scene(bool current) : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)),
-                                 m_commands(m_match, m_clients) {}
+  explicit Scene(bool current)
+      : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)), m_commands(m_match, m_clients) {}
 
   World& w() { return m_match.world; }
   const Model& model() const { return m_match.model; }
@@ -124,7 +124,7 @@ struct DropTimeCase {
   bool current;
   PlayMode mode;
   Vec2 ball;
-  int moveAt;    // the step after which the ball is put `moveBy` away, 0 for none
+  int moveAt;  // the step after which the ball is put `moveBy` away, 0 for none
   Vec2 moveBy;
   int dropStep;  // the step in which the ball is dropped, 0 for none within `limit`
   int limit;
@@ -169,8 +169,8 @@ TEST(SetPlayRefereeTest, TheBallIsDroppedWhenASetPlayOrAStuckBallLastsTooLong) {
 struct DropPlaceCase {
   const char* name;
   bool current;
-  Vec2 ball;          // where the free kick of the left side is dropped
-  Vec2 player;        // a left player (the taker's side, not cleared during the free kick)
+  Vec2 ball;    // where the free kick of the left side is dropped
+  Vec2 player;  // a left player (the taker's side, not cleared during the free kick)
   Vec2 wantBall;
   Vec2 wantPlayer;
 };
@@ -257,9 +257,7 @@ TEST(SetPlayRefereeTest, NoGoalIsScoredStraightFromAnIndirectFreeKick) {
     ASSERT_EQ(s.w().mode, PlayMode::PlayOn) << joined(texts);
     const Vec2 b = s.w().ball.pos;
     switch (c.between) {
-      case Between::TakerAgain:
-        texts = s.step({{taker, "(kick 10 0)"}});
-        break;
+      case Between::TakerAgain: texts = s.step({{taker, "(kick 10 0)"}}); break;
       case Between::TeammateKick:
         s.at(mate).pos = b + Vec2(-0.5, 0.7);
         texts = s.step({{mate, "(kick 10 0)"}});
@@ -273,11 +271,8 @@ TEST(SetPlayRefereeTest, NoGoalIsScoredStraightFromAnIndirectFreeKick) {
         s.at(defender).pos = b + Vec2(0.3, 0.7);
         texts = s.step({{defender, "(kick 10 0)"}});
         break;
-      case Between::KeeperInGoal:
-        s.at(keeper).pos = Vec2(53.6, 0);
-        break;
-      default:
-        break;
+      case Between::KeeperInGoal: s.at(keeper).pos = Vec2(53.6, 0); break;
+      default: break;
     }
     ASSERT_EQ(s.w().mode, PlayMode::PlayOn) << joined(texts);
     s.ball({52.5, 0}, {0.9, 0});
@@ -400,10 +395,10 @@ TEST(SetPlayRefereeTest, AnOpponentsTouchHasTheGoalKickTakenAgain) {
 struct LastTouchCase {
   const char* name;
   bool current;
-  int kicker;     // the side that kicks the ball first, -1 for nobody
-  int body;       // the side whose player then runs the ball over the line, -1 for nobody
-  Vec2 ball;      // where the ball lies when his body meets it
-  Vec2 dir;       // the way he runs, towards the line
+  int kicker;  // the side that kicks the ball first, -1 for nobody
+  int body;    // the side whose player then runs the ball over the line, -1 for nobody
+  Vec2 ball;   // where the ball lies when his body meets it
+  Vec2 dir;    // the way he runs, towards the line
   const char* want;
 };
 
