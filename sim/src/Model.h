@@ -20,7 +20,7 @@ struct Model {
   int sayMsgSize, sayCoachMsgSize, hearMax, hearInc, hearDecay;
   int dropBallTime, sendStep, simulatorStep;
   bool useOffside, freeKickFaults, backPasses;
-  double offsideActiveArea, offsideKickMargin;
+  double offsideActiveArea, offsideKickMargin, ballStuckArea;
   double tackleDist, tackleBackDist, tackleWidth, tackleExponent, tacklePowerRate;
   int tackleCycles, subsMax;
   // The current server's models: the dash in any direction, the tackle
@@ -82,6 +82,7 @@ struct Model {
     m.backPasses = p.getBool("back_passes");
     m.offsideActiveArea = p.get("offside_active_area_size");
     m.offsideKickMargin = p.get("offside_kick_margin");
+    m.ballStuckArea = p.get("ball_stuck_area");
     m.tackleDist = p.get("tackle_dist");
     m.tackleBackDist = p.get("tackle_back_dist");
     m.tackleWidth = p.get("tackle_width");

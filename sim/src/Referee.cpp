@@ -76,7 +76,7 @@ bool Referee::mayCatch(const World& w, int playerIndex) const {
 void Referee::setMode(World& w, PlayMode mode) {
   w.mode = mode;
   m_modeCycles = 0;
-  m_setPlayTaken = false;
+  m_setPlays.onModeChange(w);
   m_watch = Watch();
   m_offsideCandidates.clear();
   if (mode != PlayMode::FreeKickL && mode != PlayMode::FreeKickR) m_holder = -1;
@@ -198,12 +198,12 @@ void Referee::onTouch(World& w, int playerIndex) {
     return;
   }
   noteKick(playerIndex);
-  m_lastTouchSide = p.side;
+  m_setPlays.onTouch(w, playerIndex);
   if (playerIndex == m_holder) m_holder = -1;
   if (playerIndex != m_watch.taker) m_watch = Watch();  // another player's touch ends the watch
   const PlayMode before = w.mode;
   if (takerSide(w) == p.side) {
-    m_setPlayTaken = true;
+    m_setPlays.onSetPlayTaken();
     const Watch kept = m_watch;
     if (w.mode != PlayMode::GoalKickL && w.mode != PlayMode::GoalKickR) setMode(w, PlayMode::PlayOn);
     m_watch = kept;
@@ -220,11 +220,19 @@ void Referee::onTouch(World& w, int playerIndex) {
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
   for (int idx : playerIndices) {
-    if (m_watch.taker < 0) return;
-    if (idx != m_watch.taker) {
-      m_watch = Watch();
-    } else if (m_watch.dashed) {
-      callFreeKickFault(w, idx);
+    if (m_watch.taker >= 0) {
+      if (idx != m_watch.taker) {
+        m_watch = Watch();
+      } else if (m_watch.dashed) {
+        callFreeKickFault(w, idx);
+        return;
+      }
+    }
+    SetPlayReferee::Restart retake;
+    if (m_setPlays.onBodyTouch(w, idx, retake)) {
+      placeBall(w, retake.ball);
+      setMode(w, retake.mode);
+      clearSetPlayArea(w);
       return;
     }
   }
@@ -265,7 +273,7 @@ bool Referee::onCatch(World& w, int playerIndex) {
   }
   m_lastKick = {playerIndex, m_steps};
   m_kickBefore = KickRecord();
-  m_lastTouchSide = p.side;
+  m_setPlays.onTouch(w, playerIndex);
   p.catchBan = m_model.catchBanCycle;
   p.goalieMoves = 0;
   announce(w, std::string("goalie_catch_ball_") + sideLetter(p.side));
@@ -286,52 +294,36 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
   m_physics.placeHeldBall(p, w.ball);
 }
 
-void Referee::clearSetPlayArea(World& w) const {
-  const int side = takerSide(w);
-  if (side < 0) return;
-  const double r = m_model.offsideKickMargin;
-  for (PlayerState& p : w.players) {
-    if (!p.active || p.side == side) continue;
-    const Vec2 rel = p.pos - w.ball.pos;
-    if (rel.length() >= r) continue;
-    const double own = p.side == kLeft ? -1.0 : 1.0;
-    const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);
-    p.pos = w.ball.pos + dir * r;
-  }
-}
+void Referee::clearSetPlayArea(World& w) const { m_setPlays.clearSetPlayArea(w, takerSide(w)); }
 
 void Referee::checkBallOut(World& w) {
-  const Vec2 b = w.ball.pos;
-  const double lineX = World::kPitchHalfLength + m_model.ballSize;
-  const double lineY = World::kPitchHalfWidth + m_model.ballSize;
-  if (std::fabs(b.x) > lineX) {
-    const int defender = b.x < 0 ? kLeft : kRight;  // the side whose goal line it is
-    const int attacker = 1 - defender;
-    if (std::fabs(b.y) < m_model.goalWidth / 2.0) {
-      ++w.teams[static_cast<std::size_t>(attacker)].score;
-      placeBall(w, Vec2());
-      setMode(w, attacker == kLeft ? PlayMode::GoalL : PlayMode::GoalR);
-      return;
-    }
-    const double sx = signOf(b.x), sy = signOf(b.y);
-    if (m_lastTouchSide == defender) {
-      const double m = m_model.ckickMargin;
-      placeBall(w, Vec2(sx * (World::kPitchHalfLength - m), sy * (World::kPitchHalfWidth - m)));
-      setMode(w, sideMode(PlayMode::CornerKickL, attacker));
-    } else {
-      placeBall(w, Vec2(sx * (World::kPitchHalfLength - World::kGoalAreaLength), sy * World::kGoalAreaHalfWidth));
-      setMode(w, sideMode(PlayMode::GoalKickL, defender));
-    }
-    clearSetPlayArea(w);
+  if (m_setPlays.inGoal(w) && m_setPlays.goalCounts()) {
+    const int attacker = w.ball.pos.x < 0 ? kRight : kLeft;
+    ++w.teams[static_cast<std::size_t>(attacker)].score;
+    placeBall(w, Vec2());
+    setMode(w, attacker == kLeft ? PlayMode::GoalL : PlayMode::GoalR);
     return;
   }
-  if (std::fabs(b.y) > lineY) {
-    const int taker = m_lastTouchSide == kLeft ? kRight : kLeft;
-    placeBall(w, Vec2(std::max(-World::kPitchHalfLength, std::min(World::kPitchHalfLength, b.x)),
-                      signOf(b.y) * World::kPitchHalfWidth));
-    setMode(w, sideMode(PlayMode::KickInL, taker));
-    clearSetPlayArea(w);
-  }
+  SetPlayReferee::Restart restart;
+  if (!m_setPlays.ballOutRestart(w, restart)) return;
+  placeBall(w, restart.ball);
+  setMode(w, restart.mode);
+  clearSetPlayArea(w);
+}
+
+void Referee::checkGoalKickEnd(World& w) {
+  if (!m_setPlays.goalKickOver(w)) return;
+  const Watch kept = m_watch;  // the goal kick's taker is still followed
+  setMode(w, PlayMode::PlayOn);
+  m_watch = kept;
+}
+
+void Referee::dropBall(World& w) {
+  m_holder = -1;
+  forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
+  announce(w, "drop_ball");
+  m_setPlays.placeDropBall(w);
+  setMode(w, PlayMode::PlayOn);
 }
 
 void Referee::checkOffsideReach(World& w) {
@@ -372,26 +364,17 @@ void Referee::endFaultWait(World& w) {
 void Referee::afterStep(World& w) {
   ++m_modeCycles;
   ++m_steps;
+  m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
   if (w.mode == PlayMode::PlayOn) checkOffsideReach(w);
-  if ((w.mode == PlayMode::GoalKickL || w.mode == PlayMode::GoalKickR) && m_setPlayTaken &&
-      !inPenaltyArea(setSide, w.ball.pos)) {
-    const Watch kept = m_watch;  // the goal kick's taker is still followed
-    setMode(w, PlayMode::PlayOn);
-    m_watch = kept;
-  }
+  checkGoalKickEnd(w);
   if (inFaultWait(w) && m_modeCycles >= kFaultWaitSteps) endFaultWait(w);
-  const bool kickOffMode = w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR;
-  if (takerSide(w) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
-    m_holder = -1;
-    forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
-    announce(w, "drop_ball");
-    setMode(w, PlayMode::PlayOn);
-  } else if (takerSide(w) >= 0 && !m_setPlayTaken) {
-    clearSetPlayArea(w);
-  }
+  if (m_setPlays.dropBallDue(w, takerSide(w)))
+    dropBall(w);
+  else
+    m_setPlays.keepSetPlayClear(w, takerSide(w));
   if ((w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) && m_modeCycles >= kAfterGoalCycles)
     kickOff(w, w.mode == PlayMode::GoalL ? kRight : kLeft);
   checkTime(w);

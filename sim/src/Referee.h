@@ -6,14 +6,15 @@
 
 #include "Model.h"
 #include "Physics.h"
+#include "SetPlayReferee.h"
 #include "World.h"
 
 namespace standin {
 
 // The referee: play modes, goals and the score, balls out of the field,
 // the goalkeeper's catch, offside, free-kick faults, back passes and catch
-// faults, drop balls, half time and the end of the game. Every change is
-// announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
+// faults, half time and the end of the game; the set plays and drop balls
+// are its SetPlayReferee's. Every change is announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
 // server to send to all clients.
 class Referee {
  public:
@@ -23,7 +24,7 @@ class Referee {
   static constexpr int kFaultWaitSteps = 30;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
+      : m_model(model), m_physics(physics), m_setPlays(model, physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -93,6 +94,8 @@ class Referee {
   void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
+  void checkGoalKickEnd(World& w);
+  void dropBall(World& w);
   void checkTime(World& w);
   void checkOffsideReach(World& w);
   void callOffside(World& w, int playerIndex);
@@ -102,15 +105,14 @@ class Referee {
 
   const Model& m_model;
   const Physics& m_physics;
+  SetPlayReferee m_setPlays;
   int m_halfTime;
   int m_halves;
   int m_half = 1;
   bool m_gameOver = false;
-  int m_lastTouchSide = -1;
   int m_holder = -1;
   int m_modeCycles = 0;
   int m_steps = 0;
-  bool m_setPlayTaken = false;
   bool m_halfToStart = false;  // the next kick-off starts a half after a half time
   Watch m_watch;
   KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him

@@ -215,10 +215,10 @@ TEST(RefereeCallsTest, TheGoalKicksTakerIsFollowedOutOfTheAreaUntilTheNextModeCh
   for (const bool current : {false, true}) {
     SCOPED_TRACE(profileName(current));
     Scene s(current);
-    const int taker = s.put(kLeft, 2, Vec2(-36.6, 9.16), 0);
+    const int taker = s.put(kLeft, 2, Vec2(-36.5, 9.16), 0);
     s.mode(PlayMode::GoalKickL);
-    s.ball(Vec2(-36.2, 9.16));
-    s.step({{taker, "(kick 10 0)"}});  // the ball leaves the area
+    s.ball(Vec2(-36.1, 9.16));
+    s.step({{taker, "(kick 10 0)"}});  // the ball leaves the area, by more than its size
     EXPECT_EQ(s.w().mode, PlayMode::PlayOn);
     s.step({{taker, "(dash 10)"}});
     s.step({{taker, "(kick 5 0)"}});
@@ -338,6 +338,7 @@ TEST(RefereeCallsTest, ADropBallForgetsTheKicksBeforeIt) {
     for (int i = 0; i < 8 && s.w().mode != PlayMode::PlayOn; ++i) s.step();
     ASSERT_EQ(s.w().mode, PlayMode::PlayOn);
     ASSERT_TRUE(contains(s.announced(), "drop_ball"));
+    s.ball(Vec2(-45, 0));  // on the current server's profile the drop ball was put out of the area
     EXPECT_TRUE(s.ref().onCatch(s.w(), keeper));
     EXPECT_FALSE(contains(s.announced(), "back_pass_l"));
   }

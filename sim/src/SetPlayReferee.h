@@ -1,0 +1,101 @@
+#ifndef STANDIN_SETPLAYREFEREE_H
+#define STANDIN_SETPLAYREFEREE_H
+
+#include "Model.h"
+#include "Physics.h"
+#include "Vec2.h"
+#include "World.h"
+
+namespace standin {
+
+// The set plays and the drop balls: which set play follows a ball out of
+// the field and who takes it (the side that did not touch the ball last),
+// when a goal kick turns into play on, the set-play timer and the stuck
+// ball that end in a drop ball, the players kept away from a set play's
+// ball, and the indirect free kick, from which no goal is scored until
+// another player has touched the ball. It decides; the Referee carries out
+// the mode changes it asks for.
+//
+// On the current server's profile a body touch (the ball meeting a
+// player's body) is a touch like a kick; a ball staying within
+// ball_stuck_area of a point in play on for drop_ball_time steps is
+// dropped; a dropped ball is put out of the penalty areas and every player
+// is cleared from it; a goal kick keeps the opponents out of the penalty
+// area, lasts until the ball has left it and is taken again after an
+// opponent's touch.
+class SetPlayReferee {
+ public:
+  // A set play the referee is to start: the ball put at `ball`, then `mode`.
+  struct Restart {
+    PlayMode mode = PlayMode::PlayOn;
+    Vec2 ball;
+  };
+
+  SetPlayReferee(const Model& model, const Physics& physics) : m_model(model), m_physics(physics) {}
+
+  // The referee set a new play mode (already in `w.mode`).
+  void onModeChange(const World& w);
+  // One step of the match began its referee checks.
+  void onStep() { ++m_modeSteps; }
+  // A player touched the ball: a kick, a won tackle or a catch.
+  void onTouch(const World& w, int playerIndex);
+  // A player's body met the ball in this step's movement; true, with the
+  // set play to start, when that touch has a goal kick taken again.
+  bool onBodyTouch(const World& w, int playerIndex, Restart& retake);
+  // The side whose set play it is took it with a kick or a tackle.
+  void onSetPlayTaken() { m_taken = true; }
+  bool setPlayTaken() const { return m_taken; }
+  // The side of the player who touched the ball last, -1 for nobody.
+  int lastTouchSide() const { return m_lastTouchSide; }
+  // Whether an indirect free kick still waits for another player's touch.
+  bool indirect() const { return m_indirect; }
+
+  // Whether the ball lies over the goal line between the posts.
+  bool inGoal(const World& w) const;
+  // Whether a ball in the goal is a goal: not straight from an indirect
+  // free kick.
+  bool goalCounts() const { return !m_indirect; }
+  // The set play after a ball over the goal line (a corner kick or a goal
+  // kick) or over a side line (a kick-in); false while the ball is in the
+  // field.
+  bool ballOutRestart(const World& w, Restart& restart) const;
+  // Whether the goal kick that is being taken turns into play on now.
+  bool goalKickOver(const World& w) const;
+  // Whether the ball is to be dropped now: the set play of `takerSide`
+  // (-1 for none) has lasted too long, or the ball is stuck in play on.
+  bool dropBallDue(const World& w, int takerSide);
+  // Puts the ball where it is dropped, and the players away from it.
+  void placeDropBall(World& w) const;
+  // Keeps the players away from a set play of `takerSide`; called every step.
+  void keepSetPlayClear(World& w, int takerSide) const;
+  // Moves the players of the side other than `takerSide` (-1: nobody) out
+  // of the circle of offside_kick_margin around the ball.
+  void clearSetPlayArea(World& w, int takerSide) const;
+
+ private:
+  void noteTouch(const World& w, int playerIndex);
+  bool ballStuck(const World& w);
+  // Moves every player not of `exemptSide` (-1: none) out of the circle
+  // of radius r around the ball.
+  void clearAroundBall(World& w, int exemptSide, double r) const;
+  // Moves the opponents of `side` out of its penalty area, each enlarged
+  // by his size.
+  void keepOutOfPenaltyArea(World& w, int side) const;
+
+  const Model& m_model;
+  const Physics& m_physics;
+  int m_lastTouchSide = -1;
+  int m_modeSteps = 0;  // steps since the mode began
+  bool m_taken = false;
+  // The stuck ball: the point it has stayed near, and for how many steps.
+  Vec2 m_stuckPoint;
+  int m_stuckSteps = 0;
+  // The indirect free kick: on until a player other than its kicker (the
+  // first to touch the ball) touches the ball in play on.
+  bool m_indirect = false;
+  int m_indirectKicker = -1;
+};
+
+}  // namespace standin
+
+#endif
