@@ -48,11 +48,7 @@ std::vector<Referee::Announcement> Referee::takeAnnouncements() {
   return out;
 }
 
-bool Referee::clockRunning(const World& w) const {
-  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !inFaultWait(w);
-}
-
-int Referee::takerSide(const World& w) const { return inFaultWait(w) ? -1 : setPlaySide(w.mode); }
+int Referee::takerSide(const World& w) const { return m_stoppage.stands(w) ? -1 : setPlaySide(w.mode); }
 
 bool Referee::mayKick(const World& w, int side) const {
   if (w.mode == PlayMode::PlayOn) return true;
@@ -78,7 +74,7 @@ void Referee::setMode(World& w, PlayMode mode) {
   m_modeCycles = 0;
   m_setPlayTaken = false;
   m_watch = Watch();
-  m_offsideCandidates.clear();
+  m_offside.clearCandidates();
   if (mode != PlayMode::FreeKickL && mode != PlayMode::FreeKickR) m_holder = -1;
   if (mode == PlayMode::GoalL || mode == PlayMode::GoalR) {
     const int side = mode == PlayMode::GoalL ? kLeft : kRight;
@@ -124,34 +120,9 @@ void Referee::changeMode(World& w, PlayMode mode) {
   setMode(w, mode);
 }
 
-void Referee::recordOffsideCandidates(const World& w, int kickerIndex) {
-  m_offsideCandidates.clear();
-  if (!m_model.useOffside) return;
-  const PlayerState& kicker = w.players[static_cast<std::size_t>(kickerIndex)];
-  const double dir = kicker.side == kLeft ? 1.0 : -1.0;  // attacking direction
-  double last = -1e9, secondLast = -1e9;                 // deepest defenders, in attack frame
-  for (const PlayerState& p : w.players) {
-    if (!p.active || p.side == kicker.side) continue;
-    const double x = p.pos.x * dir;
-    if (x > last) {
-      secondLast = last;
-      last = x;
-    } else if (x > secondLast) {
-      secondLast = x;
-    }
-  }
-  const double line = std::max({0.0, secondLast, w.ball.pos.x * dir});
-  for (std::size_t i = 0; i < w.players.size(); ++i) {
-    const PlayerState& p = w.players[i];
-    if (!p.active || p.side != kicker.side || static_cast<int>(i) == kickerIndex) continue;
-    if (p.pos.x * dir > line) m_offsideCandidates.push_back(static_cast<int>(i));
-  }
-}
-
-void Referee::callOffside(World& w, int playerIndex) {
-  const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
-  placeBall(w, keptInField(p.pos));
-  setMode(w, p.side == kLeft ? PlayMode::OffsideL : PlayMode::OffsideR);
+void Referee::callOffside(World& w, const OffsideReferee::Call& call) {
+  placeBall(w, call.spot);
+  setMode(w, sideMode(PlayMode::OffsideL, call.side));
   clearSetPlayArea(w);
 }
 
@@ -192,9 +163,8 @@ void Referee::onTouch(World& w, int playerIndex) {
     callFreeKickFault(w, playerIndex);
     return;
   }
-  if (w.mode == PlayMode::PlayOn &&
-      std::find(m_offsideCandidates.begin(), m_offsideCandidates.end(), playerIndex) != m_offsideCandidates.end()) {
-    callOffside(w, playerIndex);
+  if (const auto call = m_offside.touchedByCandidate(w, playerIndex)) {
+    callOffside(w, *call);
     return;
   }
   noteKick(playerIndex);
@@ -209,13 +179,7 @@ void Referee::onTouch(World& w, int playerIndex) {
     m_watch = kept;
     if (m_model.freeKickFaults) m_watch.taker = playerIndex;  // the set-play kick
   }
-  const bool noOffsideRestart = before == PlayMode::KickInL || before == PlayMode::KickInR ||
-                                before == PlayMode::CornerKickL || before == PlayMode::CornerKickR ||
-                                before == PlayMode::GoalKickL || before == PlayMode::GoalKickR;
-  if (noOffsideRestart)
-    m_offsideCandidates.clear();
-  else
-    recordOffsideCandidates(w, playerIndex);
+  m_offside.recordCandidates(w, playerIndex, before);
 }
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
@@ -330,16 +294,6 @@ void Referee::checkBallOut(World& w) {
   }
 }
 
-void Referee::checkOffsideReach(World& w) {
-  for (int idx : m_offsideCandidates) {
-    const PlayerState& p = w.players[static_cast<std::size_t>(idx)];
-    if (p.active && m_physics.isKickable(p, w.ball)) {
-      callOffside(w, idx);
-      return;
-    }
-  }
-}
-
 void Referee::checkTime(World& w) {
   if (!clockRunning(w) || w.time < m_halfTime * m_half) return;
   if (m_half < m_halves) {
@@ -354,14 +308,12 @@ void Referee::checkTime(World& w) {
   }
 }
 
-// The end of a fault's dead ball on the current server's profile: the
-// side that made the fault is cleared from the ball, and the other side
-// gets a free kick there, an indirect one after a back pass.
-void Referee::endFaultWait(World& w) {
-  const int side = setPlaySide(w.mode);  // the side that did not make the fault
-  const bool backPass = w.mode == PlayMode::BackPassL || w.mode == PlayMode::BackPassR;
+// The end of a stop on the current server's profile: the side that made
+// the fault is cleared from the ball, and the other side gets the stop's
+// follow-up set play there.
+void Referee::endStop(World& w, PlayMode followUp) {
   placeBall(w, keptInField(w.ball.pos));
-  setMode(w, sideMode(backPass ? PlayMode::IndirectFreeKickL : PlayMode::FreeKickL, side));
+  setMode(w, followUp);
   clearSetPlayArea(w);
 }
 
@@ -371,14 +323,16 @@ void Referee::afterStep(World& w) {
   if (w.mode == PlayMode::TimeOver) return;
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
-  if (w.mode == PlayMode::PlayOn) checkOffsideReach(w);
+  if (w.mode == PlayMode::PlayOn)
+    if (const auto call = m_offside.checkReach(w)) callOffside(w, *call);
   if ((w.mode == PlayMode::GoalKickL || w.mode == PlayMode::GoalKickR) && m_setPlayTaken &&
       !inPenaltyArea(setSide, w.ball.pos)) {
     const Watch kept = m_watch;  // the goal kick's taker is still followed
     setMode(w, PlayMode::PlayOn);
     m_watch = kept;
   }
-  if (inFaultWait(w) && m_modeCycles >= kFaultWaitSteps) endFaultWait(w);
+  const PlayMode followUp = m_stoppage.followUpAfter(w, m_modeCycles);
+  if (followUp != PlayMode::Count) endStop(w, followUp);
   const bool kickOffMode = w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR;
   if (takerSide(w) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
     m_holder = -1;

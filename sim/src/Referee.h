@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "Model.h"
+#include "OffsideReferee.h"
 #include "Physics.h"
+#include "Stoppage.h"
 #include "World.h"
 
 namespace standin {
@@ -14,16 +16,23 @@ namespace standin {
 // the goalkeeper's catch, offside, free-kick faults, back passes and catch
 // faults, drop balls, half time and the end of the game. Every change is
 // announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
-// server to send to all clients.
+// server to send to all clients. The clock and the stops, and offside, are
+// concerns of their own (Stoppage, OffsideReferee); the referee owns them
+// and forwards to them.
 class Referee {
  public:
-  static constexpr int kAfterGoalCycles = 50;
+  static constexpr int kAfterGoalCycles = Stoppage::kAfterGoalSteps;
   // On the current server's profile a fault mode lasts this many steps,
   // with the ball dead and the clock standing, before the free kick.
-  static constexpr int kFaultWaitSteps = 30;
+  static constexpr int kFaultWaitSteps = Stoppage::kFaultWaitSteps;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
+      : m_model(model),
+        m_physics(physics),
+        m_halfTime(halfTimeCycles),
+        m_halves(halves),
+        m_stoppage(model),
+        m_offside(model, physics) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -34,7 +43,7 @@ class Referee {
   bool mayKick(const World& w, int side) const;
   bool mayMove(const World& w, int playerIndex) const;
   bool mayCatch(const World& w, int playerIndex) const;
-  bool clockRunning(const World& w) const;
+  bool clockRunning(const World& w) const { return m_stoppage.clockRunning(w); }
   bool gameOver() const { return m_gameOver; }
   int half() const { return m_half; }
   int holder() const { return m_holder; }
@@ -79,10 +88,9 @@ class Referee {
   // The side whose set play the mode now is, -1 for none: on the current
   // server's profile a fault mode is a dead ball, nobody's set play.
   int takerSide(const World& w) const;
-  bool inFaultWait(const World& w) const { return m_model.currentServer && isFaultMode(w.mode); }
   void callFault(World& w, PlayMode mode, Vec2 spot);
   void callFreeKickFault(World& w, int playerIndex);
-  void endFaultWait(World& w);
+  void endStop(World& w, PlayMode followUp);
   void noteKick(int playerIndex);
   bool isBackPass(const World& w, int keeperIndex) const;
   // Where the free kick after `side`'s back pass is taken, the ball caught at `ball`.
@@ -91,9 +99,7 @@ class Referee {
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
   void checkTime(World& w);
-  void checkOffsideReach(World& w);
-  void callOffside(World& w, int playerIndex);
-  void recordOffsideCandidates(const World& w, int kickerIndex);
+  void callOffside(World& w, const OffsideReferee::Call& call);
   void clearSetPlayArea(World& w) const;
   void placeBall(World& w, Vec2 pos) const;
 
@@ -111,7 +117,8 @@ class Referee {
   bool m_halfToStart = false;  // the next kick-off starts a half after a half time
   Watch m_watch;
   KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him
-  std::vector<int> m_offsideCandidates;
+  Stoppage m_stoppage;
+  OffsideReferee m_offside;
   std::vector<Announcement> m_announcements;
 };
 
