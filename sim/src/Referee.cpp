@@ -123,6 +123,7 @@ void Referee::changeMode(World& w, PlayMode mode) {
 void Referee::callOffside(World& w, const OffsideReferee::Call& call) {
   placeBall(w, call.spot);
   setMode(w, sideMode(PlayMode::OffsideL, call.side));
+  m_offside.called(w, call);
   clearSetPlayArea(w);
 }
 
@@ -163,7 +164,7 @@ void Referee::onTouch(World& w, int playerIndex) {
     callFreeKickFault(w, playerIndex);
     return;
   }
-  if (const auto call = m_offside.touchedByCandidate(w, playerIndex)) {
+  if (const auto call = m_offside.onKick(w, playerIndex)) {
     callOffside(w, *call);
     return;
   }
@@ -182,9 +183,17 @@ void Referee::onTouch(World& w, int playerIndex) {
   m_offside.recordCandidates(w, playerIndex, before);
 }
 
+void Referee::onMissedBall(World& w, int playerIndex) {
+  if (const auto call = m_offside.onMissedBall(w, playerIndex)) callOffside(w, *call);
+}
+
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
   for (int idx : playerIndices) {
-    if (m_watch.taker < 0) return;
+    if (const auto call = m_offside.onContact(w, idx)) {
+      callOffside(w, *call);
+      return;
+    }
+    if (m_watch.taker < 0) continue;
     if (idx != m_watch.taker) {
       m_watch = Watch();
     } else if (m_watch.dashed) {
@@ -308,10 +317,13 @@ void Referee::checkTime(World& w) {
   }
 }
 
-// The end of a stop on the current server's profile: the side that made
-// the fault is cleared from the ball, and the other side gets the stop's
-// follow-up set play there.
+// The end of a stop on the current server's profile: the other side gets
+// the stop's follow-up set play there (the kick-off after a goal).
 void Referee::endStop(World& w, PlayMode followUp) {
+  if (followUp == PlayMode::KickOffL || followUp == PlayMode::KickOffR) {
+    kickOff(w, followUp == PlayMode::KickOffL ? kLeft : kRight);
+    return;
+  }
   placeBall(w, keptInField(w.ball.pos));
   setMode(w, followUp);
   clearSetPlayArea(w);
@@ -321,6 +333,7 @@ void Referee::afterStep(World& w) {
   ++m_modeCycles;
   ++m_steps;
   if (w.mode == PlayMode::TimeOver) return;
+  if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
   if (w.mode == PlayMode::PlayOn)
@@ -331,7 +344,9 @@ void Referee::afterStep(World& w) {
     setMode(w, PlayMode::PlayOn);
     m_watch = kept;
   }
-  const PlayMode followUp = m_stoppage.followUpAfter(w, m_modeCycles);
+  if (m_stoppage.stands(w) && (w.mode == PlayMode::OffsideL || w.mode == PlayMode::OffsideR))
+    m_offside.keepOffendersAway(w);
+  const PlayMode followUp = m_stoppage.step(w, m_modeCycles);
   if (followUp != PlayMode::Count) endStop(w, followUp);
   const bool kickOffMode = w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR;
   if (takerSide(w) >= 0 && !kickOffMode && m_modeCycles > m_model.dropBallTime) {
@@ -342,7 +357,8 @@ void Referee::afterStep(World& w) {
   } else if (takerSide(w) >= 0 && !m_setPlayTaken) {
     clearSetPlayArea(w);
   }
-  if ((w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) && m_modeCycles >= kAfterGoalCycles)
+  if (!m_model.currentServer && (w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) &&
+      m_modeCycles >= kAfterGoalCycles)
     kickOff(w, w.mode == PlayMode::GoalL ? kRight : kLeft);
   checkTime(w);
 }

@@ -31,7 +31,7 @@ class Referee {
         m_physics(physics),
         m_halfTime(halfTimeCycles),
         m_halves(halves),
-        m_stoppage(model),
+        m_stoppage(model, physics),
         m_offside(model, physics) {}
 
   struct Announcement {
@@ -44,6 +44,9 @@ class Referee {
   bool mayMove(const World& w, int playerIndex) const;
   bool mayCatch(const World& w, int playerIndex) const;
   bool clockRunning(const World& w) const { return m_stoppage.clockRunning(w); }
+  // Whether a stop in mode `before` ended in this step: the clock then
+  // moves on by one.
+  bool stopEnded(PlayMode before, const World& w) const { return m_stoppage.stands(before) && w.mode != before; }
   bool gameOver() const { return m_gameOver; }
   int half() const { return m_half; }
   int holder() const { return m_holder; }
@@ -55,6 +58,8 @@ class Referee {
   void onTouch(World& w, int playerIndex);
   // A player's dash was carried out.
   void onDash(int playerIndex);
+  // A kick that did not reach the ball, or a tackle that did not win it.
+  void onMissedBall(World& w, int playerIndex);
   // The players whose bodies met the ball in this step's movement.
   void onBallContacts(World& w, const std::vector<int>& playerIndices);
   // A goalkeeper's catch that succeeds; true when it takes effect, false
