@@ -18,8 +18,8 @@ Vec2 keptInField(Vec2 p) { return keptWithin(p, World::kPitchHalfLength, World::
 
 // A kick-in, a corner kick and a goal kick make no candidates.
 bool noOffsideRestart(PlayMode m) {
-  return m == PlayMode::KickInL || m == PlayMode::KickInR || m == PlayMode::CornerKickL ||
-         m == PlayMode::CornerKickR || m == PlayMode::GoalKickL || m == PlayMode::GoalKickR;
+  return m == PlayMode::KickInL || m == PlayMode::KickInR || m == PlayMode::CornerKickL || m == PlayMode::CornerKickR ||
+         m == PlayMode::GoalKickL || m == PlayMode::GoalKickR;
 }
 
 // The free kick's place for an offside at `spot` on the line: beyond a goal

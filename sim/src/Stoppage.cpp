@@ -71,10 +71,10 @@ void Stoppage::clearFromBall(World& w, int side, Radius radius, bool indirect) c
     bool moved = false;
     for (PlayerState& p : w.players) {
       if (!p.active || p.side != side) continue;
-      const double own = p.side == kLeft ? -1.0 : 1.0;  // sign of x towards the own goal
+      const double own = p.side == kLeft ? -1.0 : 1.0;      // sign of x towards the own goal
       if (indirect && p.pos.x * own >= goalLine) continue;  // on or behind the own goal line
       const double r = radius == Radius::GoalAreaLength ? World::kGoalAreaLength
-                                                         : World::kKickOffClearance + m_physics.typeOf(p).playerSize;
+                                                        : World::kKickOffClearance + m_physics.typeOf(p).playerSize;
       const Vec2 rel = p.pos - ball;
       if (rel.length() >= r) continue;
       const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);

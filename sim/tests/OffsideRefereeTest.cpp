@@ -38,7 +38,7 @@ struct OffsideCase {
   Then then;
   double thenDistance;  // how far from the ball C then stands
   bool called;
-  Vec2 spot;            // where the free kick is then taken
+  Vec2 spot;  // where the free kick is then taken
 };
 
 const Vec2 kNone;
@@ -101,7 +101,8 @@ TEST_P(OffsideRefereeTest, CandidatesCallsAndTheBallsPlace) {
   s.put(kRight, 2, Vec2(c.defenders[1], 15), 180);
   s.mode(c.mode);
   s.ball(c.ball);
-  s.step(body ? std::vector<std::pair<int, std::string>>{} : std::vector<std::pair<int, std::string>>{{k, "(kick 20 0)"}});
+  s.step(body ? std::vector<std::pair<int, std::string>>{}
+              : std::vector<std::pair<int, std::string>>{{k, "(kick 20 0)"}});
   ASSERT_EQ(s.w().mode, PlayMode::PlayOn) << playModeText(s.w().mode);
   s.announced();
   // C comes to the ball, facing it for a kick; his tackle misses a ball

@@ -27,7 +27,9 @@ namespace standin {
 class RefereeScene {
  public:
   explicit RefereeScene(bool current, const std::vector<std::pair<std::string, std::string>>& extra = {})
-      : m_settings(settingsFor(current, extra)), m_match(m_settings, paramsFor(m_settings)), m_commands(m_match, m_clients) {}
+      : m_settings(settingsFor(current, extra)),
+        m_match(m_settings, paramsFor(m_settings)),
+        m_commands(m_match, m_clients) {}
 
   World& w() { return m_match.world; }
   Referee& ref() { return m_match.referee; }

@@ -29,8 +29,8 @@ struct ClockCase {
   const char* name;
   bool current;
   PlayMode stop;
-  int wait;            // steps with the clock standing (current) or running (classic)
-  PlayMode followUp;   // the mode after them
+  int wait;           // steps with the clock standing (current) or running (classic)
+  PlayMode followUp;  // the mode after them
   bool clockStands;
 };
 
@@ -92,9 +92,9 @@ struct ClearCase {
   const char* name;
   PlayMode stop;
   Vec2 ball;
-  int side;        // of the player
-  Vec2 player;     // where he stands when the stop begins
-  int steps;       // steps of the stop before the check
+  int side;     // of the player
+  Vec2 player;  // where he stands when the stop begins
+  int steps;    // steps of the stop before the check
   // where he must then be: at this distance from the ball (plus his size
   // when `plusSize`), or, when `at` is given, at that point
   double distance;
@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, StoppageClearTest, ::testing::ValuesIn(kClearCas
 
 // Each stopped mode has one row: its wait, its follow-up and its clearing.
 TEST(StoppageTest, EveryStopHasOneRowForBothSides) {
-  for (const PlayMode m : {PlayMode::GoalL, PlayMode::OffsideR, PlayMode::BackPassL, PlayMode::FreeKickFaultR,
-                           PlayMode::CatchFaultL}) {
+  for (const PlayMode m :
+       {PlayMode::GoalL, PlayMode::OffsideR, PlayMode::BackPassL, PlayMode::FreeKickFaultR, PlayMode::CatchFaultL}) {
     const Stoppage::Rule* r = Stoppage::ruleFor(m);
     ASSERT_NE(r, nullptr) << playModeText(m);
     EXPECT_EQ(r, Stoppage::ruleFor(sideMode(r->mode, kRight))) << playModeText(m);
