@@ -61,6 +61,12 @@ class OffsideReferee {
   // Each step of the offside's stop (the current server's profile).
   void keepOffendersAway(World& w) const;
   void clearCandidates() { m_candidates.clear(); }
+  // Any change of the mode: no candidates, and no offside's stop until
+  // one is called.
+  void modeChanged() {
+    m_candidates.clear();
+    m_offenderSide = -1;
+  }
 
  private:
   struct Candidate {

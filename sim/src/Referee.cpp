@@ -74,7 +74,7 @@ void Referee::setMode(World& w, PlayMode mode) {
   m_modeCycles = 0;
   m_setPlayTaken = false;
   m_watch = Watch();
-  m_offside.clearCandidates();
+  m_offside.modeChanged();
   if (mode != PlayMode::FreeKickL && mode != PlayMode::FreeKickR) m_holder = -1;
   if (mode == PlayMode::GoalL || mode == PlayMode::GoalR) {
     const int side = mode == PlayMode::GoalL ? kLeft : kRight;
