@@ -51,6 +51,7 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
 
 void Match::advance() {
   referee.onBallContacts(world, physics.step(world, referee.holder()));
+  const PlayMode mode = world.mode;
   if (referee.clockRunning(world)) {
     ++world.time;
     world.stoppedTime = 0;
@@ -65,6 +66,10 @@ void Match::advance() {
     if (p.catchBan > 0) --p.catchBan;
   }
   referee.afterStep(world);
+  if (referee.stopEnded(mode, world)) {  // the step in which a stop ends moves the clock on by one
+    ++world.time;
+    world.stoppedTime = 0;
+  }
 }
 
 int Match::placeNewPlayer(int side, int unum, bool goalie) {

@@ -245,6 +245,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
         w.events.push_back({PlayerEvent::Kind::Kick, p.side, p.unum, false});
         ref.onTouch(w, index);
       }
+      if (!ph.isKickable(p, w.ball)) ref.onMissedBall(w, index);
       break;
     case Primary::Tackle:
       ++p.counters.tackle;
@@ -257,6 +258,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
         const bool won = ph.tackle(p, w.ball, pc.a);
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, won});
         if (won) ref.onTouch(w, index);
+        else ref.onMissedBall(w, index);
       }
       break;
     case Primary::Catch: executeCatch(index, pc.a); break;

@@ -48,11 +48,7 @@ std::vector<Referee::Announcement> Referee::takeAnnouncements() {
   return out;
 }
 
-bool Referee::clockRunning(const World& w) const {
-  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !inFaultWait(w);
-}
-
-int Referee::takerSide(const World& w) const { return inFaultWait(w) ? -1 : setPlaySide(w.mode); }
+int Referee::takerSide(const World& w) const { return m_stoppage.stands(w) ? -1 : setPlaySide(w.mode); }
 
 bool Referee::mayKick(const World& w, int side) const {
   if (w.mode == PlayMode::PlayOn) return true;
@@ -78,7 +74,7 @@ void Referee::setMode(World& w, PlayMode mode) {
   m_modeCycles = 0;
   m_setPlays.onModeChange(w);
   m_watch = Watch();
-  m_offsideCandidates.clear();
+  m_offside.modeChanged();
   if (mode != PlayMode::FreeKickL && mode != PlayMode::FreeKickR) m_holder = -1;
   if (mode == PlayMode::GoalL || mode == PlayMode::GoalR) {
     const int side = mode == PlayMode::GoalL ? kLeft : kRight;
@@ -124,34 +120,10 @@ void Referee::changeMode(World& w, PlayMode mode) {
   setMode(w, mode);
 }
 
-void Referee::recordOffsideCandidates(const World& w, int kickerIndex) {
-  m_offsideCandidates.clear();
-  if (!m_model.useOffside) return;
-  const PlayerState& kicker = w.players[static_cast<std::size_t>(kickerIndex)];
-  const double dir = kicker.side == kLeft ? 1.0 : -1.0;  // attacking direction
-  double last = -1e9, secondLast = -1e9;                 // deepest defenders, in attack frame
-  for (const PlayerState& p : w.players) {
-    if (!p.active || p.side == kicker.side) continue;
-    const double x = p.pos.x * dir;
-    if (x > last) {
-      secondLast = last;
-      last = x;
-    } else if (x > secondLast) {
-      secondLast = x;
-    }
-  }
-  const double line = std::max({0.0, secondLast, w.ball.pos.x * dir});
-  for (std::size_t i = 0; i < w.players.size(); ++i) {
-    const PlayerState& p = w.players[i];
-    if (!p.active || p.side != kicker.side || static_cast<int>(i) == kickerIndex) continue;
-    if (p.pos.x * dir > line) m_offsideCandidates.push_back(static_cast<int>(i));
-  }
-}
-
-void Referee::callOffside(World& w, int playerIndex) {
-  const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
-  placeBall(w, keptInField(p.pos));
-  setMode(w, p.side == kLeft ? PlayMode::OffsideL : PlayMode::OffsideR);
+void Referee::callOffside(World& w, const OffsideReferee::Call& call) {
+  placeBall(w, call.spot);
+  setMode(w, sideMode(PlayMode::OffsideL, call.side));
+  m_offside.called(w, call);
   clearSetPlayArea(w);
 }
 
@@ -192,9 +164,8 @@ void Referee::onTouch(World& w, int playerIndex) {
     callFreeKickFault(w, playerIndex);
     return;
   }
-  if (w.mode == PlayMode::PlayOn &&
-      std::find(m_offsideCandidates.begin(), m_offsideCandidates.end(), playerIndex) != m_offsideCandidates.end()) {
-    callOffside(w, playerIndex);
+  if (const auto call = m_offside.onKick(w, playerIndex)) {
+    callOffside(w, *call);
     return;
   }
   noteKick(playerIndex);
@@ -209,17 +180,19 @@ void Referee::onTouch(World& w, int playerIndex) {
     m_watch = kept;
     if (m_model.freeKickFaults) m_watch.taker = playerIndex;  // the set-play kick
   }
-  const bool noOffsideRestart = before == PlayMode::KickInL || before == PlayMode::KickInR ||
-                                before == PlayMode::CornerKickL || before == PlayMode::CornerKickR ||
-                                before == PlayMode::GoalKickL || before == PlayMode::GoalKickR;
-  if (noOffsideRestart)
-    m_offsideCandidates.clear();
-  else
-    recordOffsideCandidates(w, playerIndex);
+  m_offside.recordCandidates(w, playerIndex, before);
+}
+
+void Referee::onMissedBall(World& w, int playerIndex) {
+  if (const auto call = m_offside.onMissedBall(w, playerIndex)) callOffside(w, *call);
 }
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
   for (int idx : playerIndices) {
+    if (const auto call = m_offside.onContact(w, idx)) {
+      callOffside(w, *call);
+      return;
+    }
     if (m_watch.taker >= 0) {
       if (idx != m_watch.taker) {
         m_watch = Watch();
@@ -283,9 +256,7 @@ bool Referee::onCatch(World& w, int playerIndex) {
   return true;
 }
 
-void Referee::onBallPunched(World& w, int keeperIndex) {
-  m_lastTouchSide = w.players[static_cast<std::size_t>(keeperIndex)].side;
-}
+void Referee::onBallPunched(World& w, int keeperIndex) { m_setPlays.onTouch(w, keeperIndex); }
 
 void Referee::onKeeperMove(World& w, int playerIndex) {
   if (playerIndex != m_holder) return;
@@ -326,16 +297,6 @@ void Referee::dropBall(World& w) {
   setMode(w, PlayMode::PlayOn);
 }
 
-void Referee::checkOffsideReach(World& w) {
-  for (int idx : m_offsideCandidates) {
-    const PlayerState& p = w.players[static_cast<std::size_t>(idx)];
-    if (p.active && m_physics.isKickable(p, w.ball)) {
-      callOffside(w, idx);
-      return;
-    }
-  }
-}
-
 void Referee::checkTime(World& w) {
   if (!clockRunning(w) || w.time < m_halfTime * m_half) return;
   if (m_half < m_halves) {
@@ -350,14 +311,15 @@ void Referee::checkTime(World& w) {
   }
 }
 
-// The end of a fault's dead ball on the current server's profile: the
-// side that made the fault is cleared from the ball, and the other side
-// gets a free kick there, an indirect one after a back pass.
-void Referee::endFaultWait(World& w) {
-  const int side = setPlaySide(w.mode);  // the side that did not make the fault
-  const bool backPass = w.mode == PlayMode::BackPassL || w.mode == PlayMode::BackPassR;
+// The end of a stop on the current server's profile: the other side gets
+// the stop's follow-up set play there (the kick-off after a goal).
+void Referee::endStop(World& w, PlayMode followUp) {
+  if (followUp == PlayMode::KickOffL || followUp == PlayMode::KickOffR) {
+    kickOff(w, followUp == PlayMode::KickOffL ? kLeft : kRight);
+    return;
+  }
   placeBall(w, keptInField(w.ball.pos));
-  setMode(w, sideMode(backPass ? PlayMode::IndirectFreeKickL : PlayMode::FreeKickL, side));
+  setMode(w, followUp);
   clearSetPlayArea(w);
 }
 
@@ -366,16 +328,22 @@ void Referee::afterStep(World& w) {
   ++m_steps;
   m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
+  if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
-  if (w.mode == PlayMode::PlayOn) checkOffsideReach(w);
+  if (w.mode == PlayMode::PlayOn)
+    if (const auto call = m_offside.checkReach(w)) callOffside(w, *call);
   checkGoalKickEnd(w);
-  if (inFaultWait(w) && m_modeCycles >= kFaultWaitSteps) endFaultWait(w);
+  if (m_stoppage.stands(w) && (w.mode == PlayMode::OffsideL || w.mode == PlayMode::OffsideR))
+    m_offside.keepOffendersAway(w);
+  const PlayMode followUp = m_stoppage.step(w, m_modeCycles);
+  if (followUp != PlayMode::Count) endStop(w, followUp);
   if (m_setPlays.dropBallDue(w, takerSide(w)))
     dropBall(w);
   else
     m_setPlays.keepSetPlayClear(w, takerSide(w));
-  if ((w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) && m_modeCycles >= kAfterGoalCycles)
+  if (!m_model.currentServer && (w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) &&
+      m_modeCycles >= kAfterGoalCycles)
     kickOff(w, w.mode == PlayMode::GoalL ? kRight : kLeft);
   checkTime(w);
 }

@@ -5,26 +5,36 @@
 #include <vector>
 
 #include "Model.h"
+#include "OffsideReferee.h"
 #include "Physics.h"
 #include "SetPlayReferee.h"
+#include "Stoppage.h"
 #include "World.h"
 
 namespace standin {
 
 // The referee: play modes, goals and the score, balls out of the field,
 // the goalkeeper's catch, offside, free-kick faults, back passes and catch
-// faults, half time and the end of the game; the set plays and drop balls
-// are its SetPlayReferee's. Every change is announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
-// server to send to all clients.
+// faults, half time and the end of the game. Every change is announced as
+// a referee text (e.g. "kick_in_l", "goal_l_1") for the server to send to
+// all clients. The clock and the stops, offside, and the set plays and drop
+// balls are concerns of their own (Stoppage, OffsideReferee,
+// SetPlayReferee); the referee owns them and forwards to them.
 class Referee {
  public:
-  static constexpr int kAfterGoalCycles = 50;
+  static constexpr int kAfterGoalCycles = Stoppage::kAfterGoalSteps;
   // On the current server's profile a fault mode lasts this many steps,
   // with the ball dead and the clock standing, before the free kick.
-  static constexpr int kFaultWaitSteps = 30;
+  static constexpr int kFaultWaitSteps = Stoppage::kFaultWaitSteps;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_setPlays(model, physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
+      : m_model(model),
+        m_physics(physics),
+        m_setPlays(model, physics),
+        m_halfTime(halfTimeCycles),
+        m_halves(halves),
+        m_stoppage(model, physics),
+        m_offside(model, physics) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -35,7 +45,10 @@ class Referee {
   bool mayKick(const World& w, int side) const;
   bool mayMove(const World& w, int playerIndex) const;
   bool mayCatch(const World& w, int playerIndex) const;
-  bool clockRunning(const World& w) const;
+  bool clockRunning(const World& w) const { return m_stoppage.clockRunning(w); }
+  // Whether a stop in mode `before` ended in this step: the clock then
+  // moves on by one.
+  bool stopEnded(PlayMode before, const World& w) const { return m_stoppage.stands(before) && w.mode != before; }
   bool gameOver() const { return m_gameOver; }
   int half() const { return m_half; }
   int holder() const { return m_holder; }
@@ -47,6 +60,8 @@ class Referee {
   void onTouch(World& w, int playerIndex);
   // A player's dash was carried out.
   void onDash(int playerIndex);
+  // A kick that did not reach the ball, or a tackle that did not win it.
+  void onMissedBall(World& w, int playerIndex);
   // The players whose bodies met the ball in this step's movement.
   void onBallContacts(World& w, const std::vector<int>& playerIndices);
   // A goalkeeper's catch that succeeds; true when it takes effect, false
@@ -83,10 +98,9 @@ class Referee {
   // The side whose set play the mode now is, -1 for none: on the current
   // server's profile a fault mode is a dead ball, nobody's set play.
   int takerSide(const World& w) const;
-  bool inFaultWait(const World& w) const { return m_model.currentServer && isFaultMode(w.mode); }
   void callFault(World& w, PlayMode mode, Vec2 spot);
   void callFreeKickFault(World& w, int playerIndex);
-  void endFaultWait(World& w);
+  void endStop(World& w, PlayMode followUp);
   void noteKick(int playerIndex);
   bool isBackPass(const World& w, int keeperIndex) const;
   // Where the free kick after `side`'s back pass is taken, the ball caught at `ball`.
@@ -97,9 +111,7 @@ class Referee {
   void checkGoalKickEnd(World& w);
   void dropBall(World& w);
   void checkTime(World& w);
-  void checkOffsideReach(World& w);
-  void callOffside(World& w, int playerIndex);
-  void recordOffsideCandidates(const World& w, int kickerIndex);
+  void callOffside(World& w, const OffsideReferee::Call& call);
   void clearSetPlayArea(World& w) const;
   void placeBall(World& w, Vec2 pos) const;
 
@@ -116,7 +128,8 @@ class Referee {
   bool m_halfToStart = false;  // the next kick-off starts a half after a half time
   Watch m_watch;
   KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him
-  std::vector<int> m_offsideCandidates;
+  Stoppage m_stoppage;
+  OffsideReferee m_offside;
   std::vector<Announcement> m_announcements;
 };
 

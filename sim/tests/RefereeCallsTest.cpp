@@ -511,22 +511,23 @@ TEST_P(FaultFollowTest, OnTheCurrentProfileTheBallIsDeadFor30StepsThenTheOtherSi
   commitFault(s, c, keeper, player);
   const int time = s.w().time;
   const std::string faultText = playModeText(c.faultMode);
-  for (int i = 1; i <= Referee::kFaultWaitSteps; ++i) {
+  // the clock stands for the wait and moves on in the step after it, with the free kick
+  const int wait = Referee::kFaultWaitSteps;
+  for (int i = 1; i <= wait + 1; ++i) {
     // nobody may touch the ball: the other side's kick in the dead ball does nothing
     s.step({{other, "(kick 100 0)"}});
     EXPECT_EQ(s.events(PlayerEvent::Kind::Kick), 0) << "step " << i;
-    EXPECT_EQ(s.w().time, time) << "step " << i;
-    EXPECT_EQ(s.w().stoppedTime, i);
-    if (i < Referee::kFaultWaitSteps) {
+    EXPECT_EQ(s.w().time, i <= wait ? time : time + 1) << "step " << i;
+    EXPECT_EQ(s.w().stoppedTime, i <= wait ? i : 0);
+    if (i <= wait) {
       ASSERT_EQ(s.w().mode, c.faultMode) << "step " << i << ": " << playModeText(s.w().mode);
       EXPECT_FALSE(s.ref().mayKick(s.w(), kLeft));
       EXPECT_FALSE(s.ref().mayKick(s.w(), kRight));
     }
     const std::vector<std::string> texts = s.announced();
-    const std::vector<std::string> expected = i == 1 ? std::vector<std::string>{faultText}
-                                              : i == Referee::kFaultWaitSteps
-                                                  ? std::vector<std::string>{playModeText(c.next)}
-                                                  : std::vector<std::string>();
+    const std::vector<std::string> expected = i == 1          ? std::vector<std::string>{faultText}
+                                              : i == wait + 1 ? std::vector<std::string>{playModeText(c.next)}
+                                                              : std::vector<std::string>();
     EXPECT_EQ(texts, expected) << "step " << i;
   }
   EXPECT_EQ(s.w().mode, c.next);
@@ -537,7 +538,7 @@ TEST_P(FaultFollowTest, OnTheCurrentProfileTheBallIsDeadFor30StepsThenTheOtherSi
   EXPECT_NEAR(s.at(other).pos.dist(otherAt), 0.0, 1e-9) << "the free kick's side was moved";
   // then a free kick like any other: the clock runs, and the drop ball comes
   s.step();
-  EXPECT_EQ(s.w().time, time + 1);
+  EXPECT_EQ(s.w().time, time + 2);
   for (int i = 0; i < 10; ++i) s.step();
   EXPECT_EQ(s.announced(), (std::vector<std::string>{"drop_ball", "play_on"}));
 }
@@ -604,7 +605,7 @@ TEST(RefereeCallsTest, ThePlayersAreRecoveredAtTheSecondHalfsKickOffOnly) {
     const auto goal = [&]() {  // a goal of the left side and the kick-off after it
       s.ball(Vec2(53, 0));
       s.step();
-      for (int i = 0; i < Referee::kAfterGoalCycles && s.w().mode != PlayMode::KickOffR; ++i) s.step();
+      for (int i = 0; i <= Referee::kAfterGoalCycles && s.w().mode != PlayMode::KickOffR; ++i) s.step();
       ASSERT_EQ(s.w().mode, PlayMode::KickOffR);
     };
     tire(pa);

@@ -1,0 +1,92 @@
+#include "Stoppage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace standin {
+
+namespace {
+using Radius = Stoppage::Radius;
+using Clearing = Stoppage::Clearing;
+constexpr PlayMode kNone = PlayMode::Count;
+
+// clang-format off
+const Stoppage::Rule kRules[] = {
+    // mode                 wait steps                 follow-up                    radius                   clearing             indirect  in the own penalty area
+    {PlayMode::GoalL,          Stoppage::kAfterGoalSteps, PlayMode::KickOffL,          Radius::KickOffClearance, Clearing::EveryStep, false, kNone, Radius::KickOffClearance},
+    {PlayMode::OffsideL,       Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
+    {PlayMode::BackPassL,      Stoppage::kFaultWaitSteps, PlayMode::IndirectFreeKickL, Radius::GoalAreaLength,   Clearing::LastSteps, true,  kNone, Radius::GoalAreaLength},
+    {PlayMode::FreeKickFaultL, Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
+    {PlayMode::CatchFaultL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
+};
+// clang-format on
+
+// Players are kept within this far outside the field.
+constexpr double kFieldMargin = 5.0;
+// At most this many passes of clearing, each after a player was moved.
+constexpr int kClearPasses = 10;
+
+// The side named in a stopped mode: 0 for its left variant, 1 for its right.
+int namedSide(const Stoppage::Rule& r, PlayMode m) { return m == r.mode ? kLeft : kRight; }
+
+bool inPenaltyArea(int side, Vec2 p) {
+  const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength;
+  const bool inX = side == kLeft ? p.x < -edge : p.x > edge;
+  return inX && std::fabs(p.y) < World::kPenaltyAreaHalfWidth && std::fabs(p.x) <= World::kPitchHalfLength;
+}
+
+Vec2 keptNearField(Vec2 p) {
+  const double hx = World::kPitchHalfLength + kFieldMargin, hy = World::kPitchHalfWidth + kFieldMargin;
+  return Vec2(std::max(-hx, std::min(hx, p.x)), std::max(-hy, std::min(hy, p.y)));
+}
+}  // namespace
+
+const Stoppage::Rule* Stoppage::ruleFor(PlayMode mode) {
+  for (const Rule& r : kRules)
+    if (mode == r.mode || mode == sideMode(r.mode, kRight)) return &r;
+  return nullptr;
+}
+
+bool Stoppage::stands(PlayMode mode) const { return m_model.currentServer && ruleFor(mode) != nullptr; }
+
+bool Stoppage::clockRunning(const World& w) const {
+  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !stands(w);
+}
+
+PlayMode Stoppage::step(World& w, int modeSteps) const {
+  const Rule* r = ruleFor(w.mode);
+  if (r == nullptr || !m_model.currentServer) return kNone;
+  const int named = namedSide(*r, w.mode);
+  const bool inArea = r->followUpInArea != kNone && inPenaltyArea(named, w.ball.pos);
+  const bool due = r->clearing == Clearing::EveryStep || modeSteps > r->waitSteps - kClearSteps;
+  if (due) clearFromBall(w, named, inArea ? r->radiusInArea : r->radius, r->indirect);
+  if (modeSteps <= r->waitSteps) return kNone;
+  return sideMode(inArea ? r->followUpInArea : r->followUp, 1 - named);
+}
+
+void Stoppage::clearFromBall(World& w, int side, Radius radius, bool indirect) const {
+  const Vec2 ball = w.ball.pos;
+  const double goalLine = World::kPitchHalfLength;
+  for (int pass = 0; pass < kClearPasses; ++pass) {
+    bool moved = false;
+    for (PlayerState& p : w.players) {
+      if (!p.active || p.side != side) continue;
+      const double own = p.side == kLeft ? -1.0 : 1.0;      // sign of x towards the own goal
+      if (indirect && p.pos.x * own >= goalLine) continue;  // on or behind the own goal line
+      const double r = radius == Radius::GoalAreaLength ? World::kGoalAreaLength
+                                                        : World::kKickOffClearance + m_physics.typeOf(p).playerSize;
+      const Vec2 rel = p.pos - ball;
+      if (rel.length() >= r) continue;
+      const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);
+      Vec2 to = ball + dir * r;
+      if (indirect && std::fabs(to.x) > goalLine) to.x = to.x < 0 ? -goalLine : goalLine;
+      to = keptNearField(to);
+      if (to.dist(p.pos) < 1e-9) continue;
+      p.pos = to;
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+}  // namespace standin
