@@ -24,6 +24,7 @@ HeteroType defaultType(const Params& p) {
   t.extraStamina = 0;
   t.effortMax = 1;
   t.effortMin = p.get("effort_min");
+  t.foulDetectProbability = p.get("foul_detect_probability");
   return t;
 }
 

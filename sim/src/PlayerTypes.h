@@ -23,6 +23,7 @@ struct HeteroType {
   double extraStamina = 0;
   double effortMax = 1;
   double effortMin = 0.6;
+  double foulDetectProbability = 0.5;  // the chance that the referee sees this player's foul
 
   double kickableDistance(double ballSize) const { return playerSize + kickableMargin + ballSize; }
 };

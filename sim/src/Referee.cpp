@@ -173,6 +173,16 @@ void Referee::noteKick(int playerIndex) {
 
 void Referee::onDash(int playerIndex) {
   if (playerIndex == m_watch.taker) m_watch.dashed = true;
+  m_fouls.onDash(playerIndex, m_steps);
+}
+
+void Referee::onTackle(World& w, int playerIndex, bool foulFlag) {
+  const FoulReferee::Call call = m_fouls.judge(w, playerIndex, foulFlag, m_steps);
+  for (const std::string& card : call.cards) announce(w, card);
+  if (call.foul)
+    callFault(w, call.mode, call.spot);
+  else
+    onTouch(w, playerIndex);
 }
 
 void Referee::callFault(World& w, PlayMode mode, Vec2 spot) {
@@ -356,12 +366,14 @@ void Referee::checkTime(World& w) {
 
 // The end of a fault's dead ball on the current server's profile: the
 // side that made the fault is cleared from the ball, and the other side
-// gets a free kick there, an indirect one after a back pass.
+// gets a free kick there, an indirect one after a back pass or a foul in
+// the offender's penalty area.
 void Referee::endFaultWait(World& w) {
   const int side = setPlaySide(w.mode);  // the side that did not make the fault
-  const bool backPass = w.mode == PlayMode::BackPassL || w.mode == PlayMode::BackPassR;
+  const bool indirect = w.mode == PlayMode::BackPassL || w.mode == PlayMode::BackPassR ||
+                        m_fouls.indirectFreeKickAfter(w);
   placeBall(w, keptInField(w.ball.pos));
-  setMode(w, sideMode(backPass ? PlayMode::IndirectFreeKickL : PlayMode::FreeKickL, side));
+  setMode(w, sideMode(indirect ? PlayMode::IndirectFreeKickL : PlayMode::FreeKickL, side));
   clearSetPlayArea(w);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FoulReferee.h"
 #include "Model.h"
 #include "Physics.h"
 #include "World.h"
@@ -12,9 +13,9 @@ namespace standin {
 
 // The referee: play modes, goals and the score, balls out of the field,
 // the goalkeeper's catch, offside, free-kick faults, back passes and catch
-// faults, drop balls, half time and the end of the game. Every change is
-// announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the
-// server to send to all clients.
+// faults, fouls (FoulReferee), drop balls, half time and the end of the
+// game. Every change is announced as a referee text (e.g. "kick_in_l",
+// "goal_l_1") for the server to send to all clients.
 class Referee {
  public:
   static constexpr int kAfterGoalCycles = 50;
@@ -22,8 +23,12 @@ class Referee {
   // with the ball dead and the clock standing, before the free kick.
   static constexpr int kFaultWaitSteps = 30;
 
-  Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
+  Referee(const Model& model, const Physics& physics, Rng& rng, int halfTimeCycles, int halves)
+      : m_model(model),
+        m_physics(physics),
+        m_fouls(model, physics, rng),
+        m_halfTime(halfTimeCycles),
+        m_halves(halves) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -46,6 +51,10 @@ class Referee {
   void onTouch(World& w, int playerIndex);
   // A player's dash was carried out.
   void onDash(int playerIndex);
+  // Whether a tackle of this player keeps its foul flag.
+  bool keepsFoulFlag(const World& w, int playerIndex) const { return m_fouls.keepsFoulFlag(w, playerIndex); }
+  // A player's tackle won the ball: a foul, or else a touch.
+  void onTackle(World& w, int playerIndex, bool foulFlag);
   // The players whose bodies met the ball in this step's movement.
   void onBallContacts(World& w, const std::vector<int>& playerIndices);
   // A goalkeeper's catch that succeeds; true when it takes effect, false
@@ -99,6 +108,7 @@ class Referee {
 
   const Model& m_model;
   const Physics& m_physics;
+  FoulReferee m_fouls;
   int m_halfTime;
   int m_halves;
   int m_half = 1;
