@@ -97,7 +97,8 @@ void FoulReferee::book(World& w, int playerIndex, bool red, std::vector<std::str
   }
   if (!red) return;
   cards.push_back("red_card_" + who);
-  p.active = false;  // sent off: he leaves the field
+  p.active = false;  // he leaves the field
+  p.sentOff = true;
 }
 
 Vec2 FoulReferee::foulSpot(int tacklerSide, Vec2 pos) {

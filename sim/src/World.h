@@ -48,6 +48,7 @@ struct Counters {
 
 struct PlayerState {
   bool active = false;
+  bool sentOff = false;  // shown a red card: off the field, his place not taken again
   int side = kLeft;
   int unum = 0;
   bool goalie = false;

@@ -305,6 +305,7 @@ TEST(FoulRefereeTest, TheSecondYellowCardSendsThePlayerOff) {
     EXPECT_EQ(s.announced(), texts);
   }
   EXPECT_FALSE(s.at(tackler).active);
+  EXPECT_TRUE(s.at(tackler).sentOff) << "his place could be taken again";
   const int tackles = s.at(tackler).counters.tackle;
   s.step({{tackler, "(tackle 100)"}});
   EXPECT_EQ(s.at(tackler).counters.tackle, tackles) << "a player sent off still plays";
