@@ -195,6 +195,9 @@ private:
   SoccerCommand scaleDashWhenTired( SoccerCommand soc, double dMargin,
                                     double dFactor ) const;
   SoccerCommand tackleOrIntercept( ObjectT fastestAll );
+  // An opponent who can kick the ball, whom a tackle now could charge
+  // from behind (OBJECT_ILLEGAL for none).
+  ObjectT       getOpponentChargedByTackle( ) const;
   bool          blockCentralPass( SoccerCommand &soc );
   bool          getCentralPassBlockPoint( VecPosition *posBlock ) const;
   SoccerCommand oneOnOneOpponent( ObjectT opp );

@@ -147,6 +147,60 @@ TEST_F( DefenseTest, NoTackleBelowTheProbabilityOrWhileBanned )
   }
 }
 
+// The current server calls a won tackle a foul when an opponent who can
+// kick the ball stands between the tackler and the ball (within both
+// players' sizes of the line to it, no farther than the ball) facing within
+// 90 degrees of that line, after a dash the agent cannot see. The agent
+// (shirt 9 at the origin, body 0) would tackle the ball 1.36 m ahead with
+// probability 0.9; the row's opponent stands at posOpp. With bSecond it is
+// opponent 7, and opponent 9 controls the ball from beyond it, facing the
+// agent.
+struct ChargeCase
+{
+  const char *strName;
+  VecPosition posOpp;
+  AngDeg      angBody;
+  bool        bBodyRecent;
+  bool        bSecond;
+  bool        bTackle;
+};
+
+TEST_F( DefenseTest, NoTackleThatChargesAnOpponentWithTheBallFromBehind )
+{
+  const double dX = ss.getTackleDist( ) * std::pow( 0.1, 1 / ss.getTackleExponent( ) );
+  const ChargeCase cases[] = {
+    { "between the agent and the ball, facing away",  { 1.0, 0 },    0,    true,  false, false },
+    { "between, facing across within 90 degrees",     { 1.0, 0 },    85,   true,  false, false },
+    { "between, facing 95 degrees off (the margin)",  { 1.0, 0 },    -95,  true,  false, false },
+    { "between, facing 110 degrees off",              { 1.0, 0 },    110,  true,  false, true },
+    { "between, facing the agent",                    { 1.0, 0 },    180,  true,  false, true },
+    { "between, its body not seen lately",            { 1.0, 0 },    180,  false, false, false },
+    { "beside the line within both sizes",            { 1.0, 0.55 }, 0,    true,  false, false },
+    { "beside the line beyond both sizes",            { 1.0, 0.8 },  0,    true,  false, true },
+    { "beyond the ball",                              { dX + 0.4, 0 }, 0,  true,  false, true },
+    { "a second opponent between, facing away",       { 0.9, 0.2 },  0,    true,  true,  false },
+    { "a second opponent between, beyond kicking reach", { 0.2, 0.3 }, 0,  true,  true,  true },
+  };
+  for( const ChargeCase &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    newCycle( 9, VecPosition( 0, 0 ) );
+    placeSeenBall( VecPosition( dX, 0 ) );
+    const ObjectT opp = c.bSecond ? OBJECT_OPPONENT_7 : OBJECT_OPPONENT_9;
+    if( c.bSecond )
+      placePlayer( OBJECT_OPPONENT_9, VecPosition( dX + 0.4, 0 ) )
+        .setGlobalBodyAngle( 180, timeAgo( 0 ) );
+    placePlayer( opp, c.posOpp ).setGlobalBodyAngle(
+      c.angBody, timeAgo( c.bBodyRecent ? 0 : 5 ) );
+    ASSERT_NEAR( 0.9, wm( ).getProbTackleSucceeds( ), 1e-9 );
+    const SoccerCommand soc = player->vaskel1v1( );
+    if( c.bTackle )
+      expectSameCommand( player->tackle( ), soc );
+    else
+      expectSameCommand( player->intercept( false ), soc );
+  }
+}
+
 // The block point: where the line from the agent to the own goal meets the
 // line from the ball to (-41.5, 0), solved for these positions by hand.
 VecPosition blockPoint( VecPosition posMe, VecPosition posBall )

@@ -103,7 +103,7 @@ void Admission::admitPlayer(const UdpSocket& port, const Address& from, const st
   for (int n = 1; n <= World::kPlayersPerTeam; ++n) {
     const PlayerState& p = w.player(side, n);
     if (p.active && p.goalie) haveGoalie = true;
-    if (!p.active && unum == 0 && m_clients.byPlayer(World::index(side, n)) == nullptr) unum = n;
+    if (!p.active && !p.sentOff && unum == 0 && m_clients.byPlayer(World::index(side, n)) == nullptr) unum = n;
   }
   if (unum == 0 || (goalie && haveGoalie)) {
     reply(port, from, "(error no_more_team_or_player_or_goalie)");

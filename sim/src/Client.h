@@ -16,6 +16,7 @@ struct PendingCommands {
   enum class Primary { None, Dash, Turn, Kick, Tackle, Catch, Move };
   Primary primary = Primary::None;
   double a = 0, b = 0;
+  bool foul = false;  // a tackle's foul flag
   bool hasNeck = false;
   double neck = 0;
   bool hasView = false;

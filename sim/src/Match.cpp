@@ -37,7 +37,7 @@ Match::Match(const Settings& s, const Params& p)
       types(params, s.playerTypes, rng, s.currentServer ? TypeRules::CurrentServer : TypeRules::Classic),
       field(model.goalWidth),
       physics(model, types, rng),
-      referee(model, physics, s.halfTimeCycles, s.halves),
+      referee(model, physics, rng, s.halfTimeCycles, s.halves),
       vision(model, field, s.currentServer),
       audio(model) {}
 
@@ -61,6 +61,7 @@ void Match::advance() {
   for (PlayerState& p : world.players) {
     if (!p.active) continue;
     if (p.tackleExpires > 0) --p.tackleExpires;
+    if (p.foulChargeExpires > 0) --p.foulChargeExpires;
     if (p.armExpires > 0) --p.armExpires;
     if (p.armMovable > 0) --p.armMovable;
     if (p.catchBan > 0) --p.catchBan;

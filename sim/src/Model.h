@@ -30,6 +30,10 @@ struct Model {
   bool currentServer;
   double minDashPower, maxDashPower, minDashAngle, maxDashAngle, sideDashRate, backDashRate;
   double maxTacklePower, maxBackTacklePower, staminaCapacity;
+  // The current server's fouls: a tackle with the foul flag succeeds by
+  // foulExponent and freezes the charged player for foulCycles steps.
+  double foulExponent, redCardProbability;
+  int foulCycles;
 
   static Model from(const Params& p, bool currentServer) {
     Model m{};
@@ -100,6 +104,9 @@ struct Model {
     m.maxTacklePower = p.get("max_tackle_power");
     m.maxBackTacklePower = p.get("max_back_tackle_power");
     m.staminaCapacity = p.get("stamina_capacity");
+    m.foulExponent = p.get("foul_exponent");
+    m.redCardProbability = p.get("red_card_probability");
+    m.foulCycles = p.getInt("foul_cycles");
     return m;
   }
 };

@@ -110,14 +110,15 @@ const TextDefault kCurrentServerTexts[] = {
 // The keys of the newer models (the dash in any direction, the tackle
 // powers, the stamina capacity, ...), which the current server tells only
 // clients of protocol version kNewerKeysVersion or later. The stand-in
-// uses the dash, tackle and stamina values itself.
+// uses the dash, tackle, stamina and foul values itself.
 const Default kCurrentServerNewerExtras[] = {
     {"quantize_step_dir", D, -1}, {"quantize_step_dir_team_l", D, -1}, {"quantize_step_dir_team_r", D, -1},
     {"lcm_step", D, 300}, {"synch_see_offset", D, 0}, {"ball_stuck_area", D, 3}, {"max_tackle_power", D, 100},
     {"max_back_tackle_power", D, 0}, {"player_speed_max_min", D, 0.75}, {"extra_stamina", D, 50},
     {"extra_half_time", D, 100}, {"stamina_capacity", D, 130600}, {"max_dash_power", D, 100},
     {"min_dash_power", D, 0}, {"max_dash_angle", D, 180}, {"min_dash_angle", D, -180}, {"side_dash_rate", D, 0.4},
-    {"back_dash_rate", D, 0.7},
+    {"back_dash_rate", D, 0.7}, {"foul_detect_probability", D, 0.5}, {"foul_exponent", D, 10},
+    {"foul_cycles", I, 5}, {"red_card_probability", D, 0},
 };
 
 // clang-format on

@@ -96,19 +96,20 @@ bool Physics::kick(const PlayerState& p, Ball& b, double power, double dir) cons
   return true;
 }
 
-double Physics::tackleProbability(const PlayerState& p, const Ball& b) const {
+double Physics::tackleProbability(const PlayerState& p, const Ball& b, bool foul) const {
   const Vec2 r = (b.pos - p.pos).rotated(-p.body);
   const double reach = r.x > 0 ? m_model.tackleDist : m_model.tackleBackDist;
   if (!(reach > 0) || !(m_model.tackleWidth > 0)) return 0.0;
-  const double k = m_model.tackleExponent;
+  const double k = foul ? m_model.foulExponent : m_model.tackleExponent;
   const double prob = 1.0 - (std::pow(std::fabs(r.x) / reach, k) + std::pow(std::fabs(r.y) / m_model.tackleWidth, k));
   return clampTo(prob, 0.0, 1.0);
 }
 
-bool Physics::tackle(PlayerState& p, Ball& b, double power) const {
-  const double prob = tackleProbability(p, b);
+bool Physics::tackle(PlayerState& p, Ball& b, double power, bool foul) const {
+  const double prob = tackleProbability(p, b, foul);
   p.tackleExpires = m_model.tackleCycles;
   if (!(prob > 0) || !m_rng.chance(prob)) return false;
+  if (foul) p.tackleExpires = 0;
   if (m_model.currentServer)  // a negative power tackles backwards, up to max_back_tackle_power
     power = clampTo(power, -m_model.maxBackTacklePower, m_model.maxTacklePower);
   else

@@ -35,10 +35,11 @@ class Physics {
   bool isKickable(const PlayerState& p, const Ball& b) const;
   // Accelerates the ball when it is kickable; false otherwise.
   bool kick(const PlayerState& p, Ball& b, double power, double dir) const;
-  double tackleProbability(const PlayerState& p, const Ball& b) const;
-  // Tries the tackle (the player is frozen for tackle_cycles either way);
-  // true when it won the ball.
-  bool tackle(PlayerState& p, Ball& b, double power) const;
+  // A tackle with the foul flag succeeds by foul_exponent.
+  double tackleProbability(const PlayerState& p, const Ball& b, bool foul = false) const;
+  // Tries the tackle (the player is frozen for tackle_cycles either way,
+  // except after a foul tackle that won); true when it won the ball.
+  bool tackle(PlayerState& p, Ball& b, double power, bool foul = false) const;
   // The ball lies within the catchable area in direction `dir` of the body
   // (the current server limits the direction to +-Model::kCatchDirLimit):
   // catchable_area_w wide, reaching catchable_area_l ahead, on the current

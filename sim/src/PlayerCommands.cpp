@@ -47,6 +47,7 @@ bool PlayerCommands::queuePrimary(Client& c, const SNode& cmd) {
       c.pending.primary = f.kind;
       c.pending.a = a;
       c.pending.b = b;
+      c.pending.foul = f.kind == Primary::Tackle && cmd.size() == 3 && (cmd.word(2) == "true" || cmd.word(2) == "on");
     }
     return true;
   }
@@ -226,7 +227,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
   Referee& ref = m_match.referee;
   PlayerState& p = w.players[static_cast<std::size_t>(index)];
   if (pc.primary == Primary::None) return;
-  if (p.tackleExpires > 0) return;  // frozen after a tackle
+  if (p.tackleExpires > 0 || p.foulChargeExpires > 0) return;  // frozen after a tackle or a foul's charge
   switch (pc.primary) {
     case Primary::Dash:
       if (ph.dashPowerClamped(pc.a)) w.events.push_back({PlayerEvent::Kind::DashClamped, p.side, p.unum, false});
@@ -255,10 +256,13 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
         break;
       }
       if (ref.mayKick(w, p.side)) {
-        const bool won = ph.tackle(p, w.ball, pc.a);
+        const bool foul = pc.foul && ref.keepsFoulFlag(w, index);
+        const bool won = ph.tackle(p, w.ball, pc.a, foul);
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, won});
-        if (won) ref.onTouch(w, index);
-        else ref.onMissedBall(w, index);
+        if (won)
+          ref.onTackle(w, index, foul);
+        else
+          ref.onMissedBall(w, index);
       }
       break;
     case Primary::Catch: executeCatch(index, pc.a); break;

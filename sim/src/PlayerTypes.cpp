@@ -29,6 +29,7 @@ HeteroType defaultType(const Params& p) {
   t.effortMax = 1;
   t.effortMin = p.get("effort_min");
   t.kickPowerRate = p.get("kick_power_rate");
+  t.foulDetectProbability = p.get("foul_detect_probability");
   return t;
 }
 

@@ -24,7 +24,7 @@ struct HeteroType {
   double effortMax = 1;
   double effortMin = 0.6;
   double kickPowerRate = 0.027;
-  double foulDetectProbability = 0.5;
+  double foulDetectProbability = 0.5;  // the chance that the referee sees this player's foul
   // How far the goalkeeper's catchable area reaches beyond catchable_area_l,
   // as a factor of it (1 on the classic profile).
   double catchAreaLStretch = 1;

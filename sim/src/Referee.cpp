@@ -145,6 +145,16 @@ void Referee::noteKick(int playerIndex) {
 
 void Referee::onDash(int playerIndex) {
   if (playerIndex == m_watch.taker) m_watch.dashed = true;
+  m_fouls.onDash(playerIndex, m_steps);
+}
+
+void Referee::onTackle(World& w, int playerIndex, bool foulFlag) {
+  const FoulReferee::Call call = m_fouls.judge(w, playerIndex, foulFlag, m_steps);
+  for (const std::string& card : call.cards) announce(w, card);
+  if (call.foul)
+    callFault(w, call.mode, call.spot);
+  else
+    onTouch(w, playerIndex);
 }
 
 void Referee::callFault(World& w, PlayMode mode, Vec2 spot) {

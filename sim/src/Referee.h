@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FoulReferee.h"
 #include "Model.h"
 #include "OffsideReferee.h"
 #include "Physics.h"
@@ -15,11 +16,12 @@ namespace standin {
 
 // The referee: play modes, goals and the score, balls out of the field,
 // the goalkeeper's catch, offside, free-kick faults, back passes and catch
-// faults, half time and the end of the game. Every change is announced as
-// a referee text (e.g. "kick_in_l", "goal_l_1") for the server to send to
-// all clients. The clock and the stops, offside, and the set plays and drop
-// balls are concerns of their own (Stoppage, OffsideReferee,
-// SetPlayReferee); the referee owns them and forwards to them.
+// faults, fouls, half time and the end of the game. Every change is
+// announced as a referee text (e.g. "kick_in_l", "goal_l_1") for the server
+// to send to all clients. The clock and the stops, offside, fouls, and the
+// set plays and drop balls are concerns of their own (Stoppage,
+// OffsideReferee, FoulReferee, SetPlayReferee); the referee owns them and
+// forwards to them.
 class Referee {
  public:
   static constexpr int kAfterGoalCycles = Stoppage::kAfterGoalSteps;
@@ -27,10 +29,11 @@ class Referee {
   // with the ball dead and the clock standing, before the free kick.
   static constexpr int kFaultWaitSteps = Stoppage::kFaultWaitSteps;
 
-  Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
+  Referee(const Model& model, const Physics& physics, Rng& rng, int halfTimeCycles, int halves)
       : m_model(model),
         m_physics(physics),
         m_setPlays(model, physics),
+        m_fouls(model, physics, rng),
         m_halfTime(halfTimeCycles),
         m_halves(halves),
         m_stoppage(model, physics),
@@ -62,6 +65,10 @@ class Referee {
   void onDash(int playerIndex);
   // A kick that did not reach the ball, or a tackle that did not win it.
   void onMissedBall(World& w, int playerIndex);
+  // Whether a tackle of this player keeps its foul flag.
+  bool keepsFoulFlag(const World& w, int playerIndex) const { return m_fouls.keepsFoulFlag(w, playerIndex); }
+  // A player's tackle won the ball: a foul, or else a touch.
+  void onTackle(World& w, int playerIndex, bool foulFlag);
   // The players whose bodies met the ball in this step's movement.
   void onBallContacts(World& w, const std::vector<int>& playerIndices);
   // A goalkeeper's catch that succeeds; true when it takes effect, false
@@ -118,6 +125,7 @@ class Referee {
   const Model& m_model;
   const Physics& m_physics;
   SetPlayReferee m_setPlays;
+  FoulReferee m_fouls;
   int m_halfTime;
   int m_halves;
   int m_half = 1;

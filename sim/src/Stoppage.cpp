@@ -18,6 +18,7 @@ const Stoppage::Rule kRules[] = {
     {PlayMode::BackPassL,      Stoppage::kFaultWaitSteps, PlayMode::IndirectFreeKickL, Radius::GoalAreaLength,   Clearing::LastSteps, true,  kNone, Radius::GoalAreaLength},
     {PlayMode::FreeKickFaultL, Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
     {PlayMode::CatchFaultL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
+    {PlayMode::FoulChargeL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, true,  PlayMode::IndirectFreeKickL, Radius::GoalAreaLength},
 };
 // clang-format on
 

@@ -8,7 +8,8 @@ const char* const kModeTexts[] = {
     "kick_in_r", "free_kick_l", "free_kick_r", "corner_kick_l", "corner_kick_r",
     "goal_kick_l", "goal_kick_r", "goal_l", "goal_r", "offside_l", "offside_r",
     "back_pass_l", "back_pass_r", "free_kick_fault_l", "free_kick_fault_r", "catch_fault_l",
-    "catch_fault_r", "indirect_free_kick_l", "indirect_free_kick_r",
+    "catch_fault_r", "indirect_free_kick_l", "indirect_free_kick_r", "foul_charge_l",
+    "foul_charge_r",
 };
 static_assert(sizeof kModeTexts / sizeof kModeTexts[0] == static_cast<int>(PlayMode::Count),
               "one text per play mode");
@@ -30,12 +31,12 @@ int setPlaySide(PlayMode m) {
     case PlayMode::KickOffL: case PlayMode::KickInL: case PlayMode::FreeKickL:
     case PlayMode::CornerKickL: case PlayMode::GoalKickL: case PlayMode::OffsideR:
     case PlayMode::BackPassR: case PlayMode::FreeKickFaultR: case PlayMode::CatchFaultR:
-    case PlayMode::IndirectFreeKickL:
+    case PlayMode::IndirectFreeKickL: case PlayMode::FoulChargeR:
       return kLeft;
     case PlayMode::KickOffR: case PlayMode::KickInR: case PlayMode::FreeKickR:
     case PlayMode::CornerKickR: case PlayMode::GoalKickR: case PlayMode::OffsideL:
     case PlayMode::BackPassL: case PlayMode::FreeKickFaultL: case PlayMode::CatchFaultL:
-    case PlayMode::IndirectFreeKickR:
+    case PlayMode::IndirectFreeKickR: case PlayMode::FoulChargeL:
       return kRight;
     default:
       return -1;
@@ -46,6 +47,7 @@ bool isFaultMode(PlayMode m) {
   switch (m) {
     case PlayMode::BackPassL: case PlayMode::BackPassR: case PlayMode::FreeKickFaultL:
     case PlayMode::FreeKickFaultR: case PlayMode::CatchFaultL: case PlayMode::CatchFaultR:
+    case PlayMode::FoulChargeL: case PlayMode::FoulChargeR:
       return true;
     default:
       return false;

@@ -18,6 +18,7 @@ enum class PlayMode {
   // The faults: the side named made it.
   BackPassL, BackPassR, FreeKickFaultL, FreeKickFaultR, CatchFaultL, CatchFaultR,
   IndirectFreeKickL, IndirectFreeKickR,
+  FoulChargeL, FoulChargeR,  // a foul, called against the side named
   Count
 };
 
@@ -31,7 +32,7 @@ inline char sideLetter(int side) { return side == kLeft ? 'l' : 'r'; }
 // The set play of a side: 0 left, 1 right, -1 when the mode is no set play.
 // A fault mode is a set play of the side that did not make the fault.
 int setPlaySide(PlayMode m);
-// Whether the mode is a fault (back pass, free-kick fault, catch fault).
+// Whether the mode is a fault (back pass, free-kick fault, catch fault, foul).
 bool isFaultMode(PlayMode m);
 // Modes in which a set play of `side` is taken (kick-off, kick-in, ...).
 PlayMode sideMode(PlayMode leftMode, int side);
@@ -47,6 +48,7 @@ struct Counters {
 
 struct PlayerState {
   bool active = false;
+  bool sentOff = false;  // shown a red card: off the field, his place not taken again
   int side = kLeft;
   int unum = 0;
   bool goalie = false;
@@ -61,6 +63,7 @@ struct PlayerState {
   ViewQuality quality = ViewQuality::High;
   Counters counters;
   int tackleExpires = 0;
+  int foulChargeExpires = 0;  // frozen, charged by an opponent's foul tackle
   int armExpires = 0, armMovable = 0;
   Vec2 armTarget;  // global point pointed at
   int focusSide = -1, focusUnum = 0;

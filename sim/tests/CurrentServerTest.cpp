@@ -56,6 +56,7 @@ const char* const kNewerServerKeys[] = {
     "extra_stamina",     "ball_stuck_area",          "synch_see_offset",
     "lcm_step",          "extra_half_time",          "player_speed_max_min",
     "quantize_step_dir", "quantize_step_dir_team_l", "quantize_step_dir_team_r",
+    "foul_detect_probability", "foul_exponent", "foul_cycles", "red_card_probability",
 };
 
 TEST(CurrentServerTest, KeyCountsByProfileAndProtocolVersion) {
@@ -68,7 +69,7 @@ TEST(CurrentServerTest, KeyCountsByProfileAndProtocolVersion) {
   EXPECT_EQ(p.count(standin::ParamGroup::Server, 9.3), 169u);
   EXPECT_EQ(p.count(standin::ParamGroup::Player, 9.3), 23u);
   EXPECT_EQ(p.count(standin::ParamGroup::Server, 12.9), 169u);
-  EXPECT_EQ(p.count(standin::ParamGroup::Server, 13), 187u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 13), 191u);
   EXPECT_EQ(p.count(standin::ParamGroup::Player, 13), 24u);
 }
 
@@ -135,7 +136,7 @@ TEST(CurrentServerTest, ANewerProtocolClientAlsoGetsTheNewerModelsKeys) {
   h.pumpAll(20);
   for (TestClient* c : {&a, &again}) {
     const auto server = entriesOf(c->find("(server_param "));
-    EXPECT_EQ(server.size(), 187u);
+    EXPECT_EQ(server.size(), 191u);
     for (const char* key : kNewerServerKeys) EXPECT_EQ(server.count(key), 1u) << key;
     EXPECT_EQ(server.at("min_dash_power"), "0");
     EXPECT_EQ(server.at("back_dash_rate"), "0.7");

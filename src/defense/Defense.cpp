@@ -37,6 +37,31 @@ int playerNumber( ObjectT o )
 // The smallest distance to a threat's reference point that is used: an
 // opponent standing on it is the greatest threat, not an infinite one.
 const double THREAT_MIN_DIST = 0.1;
+
+// The current server calls a won tackle a foul when an opponent who can
+// kick the ball stands between the tackler and the ball, no farther from
+// him than the ball, within both players' sizes of the line to it, his
+// body turned within 90 degrees of that line, and has dashed in this or
+// the last cycle. The agent cannot see a dash, so it assumes one; its
+// view of the others is noisy, so it keeps these margins. An opponent
+// whose body direction is not recent may face any way.
+const double FOUL_DIST_MARGIN = 0.1;  // metres
+const double FOUL_BODY_MARGIN = 5.0;  // degrees
+const int    FOUL_BODY_RECENT = 2;    // cycles
+
+// Whether an opponent at posOpp stands where a tackle from posMe at the
+// ball at posBall would charge him, by the positions alone (body aside).
+bool isInChargePlace( VecPosition posMe, VecPosition posBall,
+                      VecPosition posOpp, double dSizes )
+{
+  const AngDeg angLine = ( posBall - posMe ).getDirection( );
+  VecPosition  posRel  = posOpp - posMe;
+  posRel.rotate( -angLine );
+  return posRel.getMagnitude( ) <=
+           posMe.getDistanceTo( posBall ) + FOUL_DIST_MARGIN &&
+         posRel.getX( ) >= -FOUL_DIST_MARGIN &&
+         std::fabs( posRel.getY( ) ) <= dSizes + FOUL_DIST_MARGIN;
+}
 }
 
 // ------------------------------------------------------------ helpers
@@ -91,11 +116,49 @@ SoccerCommand Player::tackleOrIntercept( ObjectT fastestAll )
       WM->getCurrentTime( ) == WM->getTimeLastSeeMessage( ) &&
       dConf >= 0.98 )
   {
+    const ObjectT charged = getOpponentChargedByTackle( );
+    if( charged != OBJECT_ILLEGAL )
+    {
+      Log.log( LOG_DEFENSE, "tackle would charge opponent(%d), intercept",
+               playerNumber( charged ) );
+      return intercept( false );
+    }
     Log.log( LOG_DEFENSE, "tackle, ball_conf(%.2f)", dConf );
     return tackle( );
   }
   Log.log( LOG_DEFENSE, "opponent not control ball, intercept" );
   return intercept( false );
+}
+
+ObjectT Player::getOpponentChargedByTackle( ) const
+{
+  const VecPosition posMe   = WM->getAgentGlobalPosition( );
+  const VecPosition posBall = WM->getBallPos( );
+  const AngDeg      angLine = ( posBall - posMe ).getDirection( );
+  ObjectT           charged = OBJECT_ILLEGAL;
+  int               iIndex;
+  for( ObjectT o = WM->iterateObjectStart( iIndex, OBJECT_SET_OPPONENTS,
+                                           PS->getPlayerConfThr( ) );
+       o != OBJECT_ILLEGAL && charged == OBJECT_ILLEGAL;
+       o = WM->iterateObjectNext( iIndex, OBJECT_SET_OPPONENTS,
+                                  PS->getPlayerConfThr( ) ) )
+  {
+    const VecPosition posOpp = WM->getGlobalPosition( o );
+    if( posOpp.getDistanceTo( posBall ) >
+          WM->getMaximalKickDist( o ) + FOUL_DIST_MARGIN ||
+        !isInChargePlace( posMe, posBall, posOpp,
+                          WM->getPlayerSize( o ) + WM->getPlayerSize( ) ) )
+      continue;
+    const AngDeg angBody = WM->getGlobalBodyAngle( o );
+    const int    iAge    = WM->getCurrentTime( ) - WM->getTimeGlobalAngles( o );
+    const AngDeg angOff  =
+      std::fabs( VecPosition::normalizeAngle( angBody - angLine ) );
+    if( angBody == UnknownAngleValue || iAge >= FOUL_BODY_RECENT ||
+        angOff <= 90.0 + FOUL_BODY_MARGIN )
+      charged = o;
+  }
+  WM->iterateObjectDone( iIndex );
+  return charged;
 }
 
 bool Player::blockCentralPass( SoccerCommand &soc )

@@ -240,6 +240,8 @@ void countFault(const std::string& kind, int side, GameFigures& g) {
     ++s.backPasses;
   else if (kind == "catch_fault")
     ++s.catchFaults;
+  else if (kind == "foul_charge")
+    ++s.fouls;
 }
 
 // The referee's calls of faults, against the side that committed them: each
@@ -347,7 +349,7 @@ std::string MatchStats::setPlayKind(const std::string& mode, int& side) {
 }
 
 std::string MatchStats::faultKind(const std::string& mode, int& side) {
-  static const char* const kKinds[] = {"free_kick_fault", "back_pass", "catch_fault"};
+  static const char* const kKinds[] = {"free_kick_fault", "back_pass", "catch_fault", "foul_charge"};
   for (const char* kind : kKinds) {
     const std::string k(kind);
     if (mode == k + "_l") {

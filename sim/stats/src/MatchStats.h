@@ -30,7 +30,7 @@ struct SideFigures {
   double meanStaminaEnd = 0;
   std::map<std::string, SetPlayFigures> setPlays;  // by kind: "kick_in", ...
   int offsides = 0, kickIns = 0, corners = 0, goalKicks = 0, dropBalls = 0;
-  int freeKickFaults = 0, backPasses = 0, catchFaults = 0;  // the referee's calls against the side
+  int freeKickFaults = 0, backPasses = 0, catchFaults = 0, fouls = 0;  // the referee's calls against the side
   int catches = 0, catchesRefused = 0;  // the goalkeeper's (CatchChances)
 
   double totalDistance() const;
@@ -67,7 +67,7 @@ class MatchStats {
   // an empty kind when the mode is no set play.
   static std::string setPlayKind(const std::string& mode, int& side);
   // The kind of fault a mode or referee text calls ("free_kick_fault",
-  // "back_pass", "catch_fault") and the side that committed it, or an empty
+  // "back_pass", "catch_fault", "foul_charge") and the side that committed it, or an empty
   // kind when it calls none.
   static std::string faultKind(const std::string& mode, int& side);
   // Whether a ball at (x, y) moving with (vx, vy) (the velocity after this

@@ -98,6 +98,7 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("free-kick faults", g, &SideFigures::freeKickFaults),
       intRow("back passes", g, &SideFigures::backPasses),
       intRow("catch faults", g, &SideFigures::catchFaults),
+      intRow("fouls", g, &SideFigures::fouls),
       intRow("goalkeeper's catches", g, &SideFigures::catches),
       intRow("catches refused after an opponent's touch", g, &SideFigures::catchesRefused),
   };
@@ -249,6 +250,7 @@ std::string StatsReport::sideJson(int side) const {
   field("free_kick_faults", whole(s.freeKickFaults));
   field("back_passes", whole(s.backPasses));
   field("catch_faults", whole(s.catchFaults));
+  field("fouls", whole(s.fouls));
   field("catches", whole(s.catches));
   field("catches_refused", whole(s.catchesRefused));
   return out + "}";

@@ -397,6 +397,69 @@ TEST(MatchStatsTest, TheDistanceIsSplitAtHalfTime) {
 
 // Where `field` ("key":value) stands in a JSON text from `from` on, followed
 // by the next field or the object's end; npos when it does not.
+// The current server's fouls ("foul_charge_l": a foul of the left side)
+// count against the side that made them, in the text report and in JSON;
+// the free kick after the stop is the other side's set play.
+TEST(MatchStatsTest, FoulsAreCountedPerSide) {
+  const std::vector<At> players = {{"l1", -50, 0}, {"l7", 0, 0}, {"r1", 50, 0}, {"r4", 10, 5}};
+  struct FoulCase {
+    const char* what;
+    std::vector<ModeRun> runs;
+    int fouls[2];
+    std::vector<int> freeKickSteps[2];
+  };
+  // clang-format off
+  const FoulCase cases[] = {
+      {"a foul of the left side, then the right side's free kick",
+       {{"play_on", 2, {"tackle l 7 1"}},
+        {"foul_charge_l", 30, {"tackle l 7 1", "referee foul_charge_l"}, true},
+        {"free_kick_r", 4, {"referee free_kick_r"}},
+        {"play_on", 1, {"kick r 4", "referee play_on"}}},
+       {1, 0}, {{}, {4}}},
+      {"a foul of the right side with a card, then the left side's indirect free kick",
+       {{"play_on", 1, {}},
+        {"foul_charge_r", 30, {"tackle r 4 1", "referee yellow_card_r_4", "referee foul_charge_r"}, true},
+        {"indirect_free_kick_l", 3, {"referee indirect_free_kick_l"}},
+        {"play_on", 1, {"kick l 7", "referee play_on"}}},
+       {0, 1}, {{3}, {}}},
+      {"a foul mode that no referee line announced counts once",
+       {{"foul_charge_r", 3, {}}, {"play_on", 1, {"kick l 7"}}},
+       {0, 1}, {{3}, {}}},
+  };
+  // clang-format on
+  for (const FoulCase& c : cases) {
+    LogWriter w;
+    for (const ModeRun& run : c.runs) {
+      w.clockStands(run.clockStands);
+      for (int k = 0; k < run.records; ++k)
+        w.record(run.mode, 0, 0, 0, 0, players, k == 0 ? run.events : std::vector<std::string>());
+    }
+    const GameFigures g = w.figures();
+    const matchstats::StatsReport report(g, {{"A", "B"}});
+    const std::string json = report.json();
+    const std::size_t right = json.find("\"side\":\"r\"");
+    ASSERT_NE(right, std::string::npos);
+    for (int side = 0; side < 2; ++side) {
+      const auto& s = g.side[side];
+      const std::string where = std::string(c.what) + (side == 0 ? " (left)" : " (right)");
+      EXPECT_EQ(s.fouls, c.fouls[side]) << where;
+      const auto kick = s.setPlays.find("free_kick");
+      EXPECT_EQ(kick == s.setPlays.end() ? std::vector<int>() : kick->second.steps, c.freeKickSteps[side]) << where;
+      const std::string field = "\"fouls\":" + std::to_string(c.fouls[side]);
+      const std::size_t at = json.find(field, side == 0 ? 0 : right);
+      EXPECT_TRUE(side == 0 ? at < right : at != std::string::npos) << where << " " << json;
+    }
+    bool found = false;
+    for (const matchstats::StatsReport::Row& r : report.rows()) {
+      if (r.label != "fouls") continue;
+      found = true;
+      EXPECT_EQ(r.left, std::to_string(c.fouls[0])) << c.what;
+      EXPECT_EQ(r.right, std::to_string(c.fouls[1])) << c.what;
+    }
+    EXPECT_TRUE(found) << c.what;
+  }
+}
+
 std::size_t findField(const std::string& json, const std::string& field, std::size_t from) {
   for (std::size_t at = json.find(field, from); at != std::string::npos; at = json.find(field, at + 1)) {
     const std::size_t end = at + field.size();
