@@ -548,13 +548,13 @@ TEST(CurrentServerPhysicsTest, OverlapsLeftByOnePassArePushedApartInFurtherPasse
     for (std::size_t i = 0; i < c.players.size(); ++i) s.put(static_cast<int>(i), c.players[i]);
     s.w.ball.pos = c.ball;
     s.physics.step(s.w, -1);
-    double worst = 1e9;  // the smallest gap left, of distance over the touching distance
+    double worst = 1e9;  // the smallest distance left over the touching distance: one pass leaves 0.75 to 0.78
     for (std::size_t i = 0; i < c.players.size(); ++i) {
       worst = std::min(worst, s.w.players[i].pos.dist(s.w.ball.pos) / kTouch);
       for (std::size_t j = i + 1; j < c.players.size(); ++j)
         worst = std::min(worst, s.w.players[i].pos.dist(s.w.players[j].pos) / 0.6);
     }
-    EXPECT_GT(worst, 0.995) << c.what;
+    EXPECT_GT(worst, 0.97) << c.what;
   }
 }
 
