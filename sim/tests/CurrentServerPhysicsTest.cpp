@@ -351,8 +351,8 @@ TEST(CurrentServerPhysicsTest, TheTacklesNoiseGrowsWithItsPowerTheBallsSpeedAndT
 
 class Scene {
  public:
-  explicit Scene(bool current) : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)),
-                                 m_commands(m_match, m_clients) {}
+  explicit Scene(bool current)
+      : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)), m_commands(m_match, m_clients) {}
   World& w() { return m_match.world; }
   Referee& ref() { return m_match.referee; }
   PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
@@ -478,6 +478,7 @@ TEST(CurrentServerPhysicsTest, CollisionsPushApartAsTheModeSays) {
     std::vector<int> contacts;
   };
   const double h = kTouch / 2 + Physics::kCollisionMargin;
+  // clang-format off
   const Case cases[] = {
       // the midpoint (0.1, 0); each 0.1925 from it
       {"play on: ball and player both moved from their midpoint", PlayMode::PlayOn, -1,
@@ -500,6 +501,7 @@ TEST(CurrentServerPhysicsTest, CollisionsPushApartAsTheModeSays) {
        {{0, {0, 0}, {}}, {1, {0.3, -0.3}, {}}},
        {{0, {0, 0}, {}}, {-1, {kTouch, 0}, {}}}, {1}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     World0 s(kQuiet);
     s.w.mode = c.mode;
@@ -572,6 +574,7 @@ TEST(CurrentServerPhysicsTest, TheBallAndThePlayersBounceOffTheGoalPosts) {
   const double px = 52.5 - 0.06, py = 7.01 + 0.06;
   const double rb = 0.06 + 0.085, rp = 0.06 + 0.3;
   const double d45 = std::sqrt(0.5);
+  // clang-format off
   const Case cases[] = {
       {"the ball overlapping a post, moving into it: pushed out and mirrored", -1, {px - 0.1, py}, {0.5, 0},
        {px - rb - 0.5, py}, {-0.5, 0}},
@@ -590,6 +593,7 @@ TEST(CurrentServerPhysicsTest, TheBallAndThePlayersBounceOffTheGoalPosts) {
       {"the ball through the middle of the goal", -1, {51, 0}, {3, 0}, {54, 0}, {3, 0}},
       {"the ball passing just outside a post", -1, {50, py + rb + 0.01}, {3, 0}, {53, py + rb + 0.01}, {3, 0}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     World0 s(kQuiet);
     if (c.index < 0) {
