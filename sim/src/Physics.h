@@ -14,6 +14,15 @@ namespace standin {
 // movement of players and ball from one cycle to the next.
 class Physics {
  public:
+  // The current server's tackle noise is tackle_rand_factor times a kick's.
+  static constexpr double kTackleRandFactor = 2.0;
+  // Its goal posts: circles of this radius just inside the goal's ends.
+  static constexpr double kGoalPostRadius = 0.06;
+  // Its collisions are pushed apart in at most this many passes, to this
+  // much more than touching.
+  static constexpr int kCollisionPasses = 10;
+  static constexpr double kCollisionMargin = 1e-10;
+
   Physics(const Model& model, const PlayerTypeTable& types, Rng& rng)
       : m_model(model), m_types(types), m_rng(rng) {}
 
@@ -33,13 +42,23 @@ class Physics {
   // Kick power rate for the ball where it is; 0 when the ball is out of reach.
   double kickPowerRate(const PlayerState& p, const Ball& b) const;
   bool isKickable(const PlayerState& p, const Ball& b) const;
-  // Accelerates the ball when it is kickable; false otherwise.
+  // Accelerates the ball when it is kickable; false otherwise. The current
+  // server caps the sum of a step's kicks and tackles when the ball moves,
+  // the classic model each kick.
   bool kick(const PlayerState& p, Ball& b, double power, double dir) const;
+  // The current server's largest kick noise: it grows with the power, the
+  // ball's place off the best kicking spot and the ball's speed.
+  double kickNoiseMax(const PlayerState& p, const Ball& b, double power) const;
   // A tackle with the foul flag succeeds by foul_exponent.
   double tackleProbability(const PlayerState& p, const Ball& b, bool foul = false) const;
   // Tries the tackle (the player is frozen for tackle_cycles either way,
-  // except after a foul tackle that won); true when it won the ball.
+  // except after a foul tackle that won); true when it won the ball. The
+  // current server's tackle pushes less the farther the ball lies off the
+  // body's direction, and with noise.
   bool tackle(PlayerState& p, Ball& b, double power, bool foul = false) const;
+  // The current server's largest tackle noise for a tackle won with
+  // probability `prob`.
+  double tackleNoiseMax(const PlayerState& p, const Ball& b, double power, double prob) const;
   // The ball lies within the catchable area in direction `dir` of the body
   // (the current server limits the direction to +-Model::kCatchDirLimit):
   // catchable_area_w wide, reaching catchable_area_l ahead, on the current
@@ -59,10 +78,11 @@ class Physics {
   // line to the ball until it touches his body, faces it and stands still.
   void moveToCaughtBall(PlayerState& keeper, const Ball& b) const;
 
-  // One cycle of movement: accelerations applied, noise, decay,
-  // collisions, stamina. `holder` is the index of a goalkeeper holding the
-  // ball (-1 for none): the ball then moves with him. Returns the indices
-  // of the players whose bodies met the ball.
+  // One cycle of movement: accelerations applied, noise, (on the current
+  // server's profile) the goal posts, decay, collisions, stamina. `holder`
+  // is the index of a goalkeeper holding the ball (-1 for none): the ball
+  // then moves with him. Returns the indices of the players whose bodies
+  // met the ball.
   std::vector<int> step(World& w, int holder) const;
   // Stamina, effort and recovery after this cycle's dash cost.
   void updateStamina(PlayerState& p) const;
@@ -81,10 +101,23 @@ class Physics {
   void dashInDirection(PlayerState& p, double power, double dir) const;
   // The stamina recovered this cycle from stamina `s`, before the maximum.
   double recovered(PlayerState& p, double s) const;
+  // (0 at the best kicking spot) dir_diff / 180 + dist_ball / kickable_margin
+  double kickPlacement(const PlayerState& p, const Ball& b) const;
+  // The noise's share of the ball's speed: 0.5 at rest, 1 at full speed.
+  double noiseSpeedRate(const Ball& b) const;
+  // The noise of a moving object of speed |vel| and noise rate `rand`.
+  void addMovementNoise(Vec2& vel, double rand) const;
+  // A vector of length uniform in [0, |maxLength|] and uniform direction.
+  Vec2 randomVector(double maxLength) const;
+  // pos += vel; on the current server's profile the object (of radius
+  // `size`) bounces off the goal posts on its way.
+  void moveAmongPosts(Vec2& pos, Vec2& vel, double size) const;
   void movePlayer(PlayerState& p) const;
   void moveBall(Ball& b) const;
   // Pushes overlapping bodies apart; returns the players who met the ball.
   std::vector<int> collide(World& w, int holder) const;
+  std::vector<int> collideClassic(World& w, int holder) const;
+  std::vector<int> collideCurrent(World& w, int holder) const;
 
   const Model& m_model;
   const PlayerTypeTable& m_types;

@@ -241,7 +241,9 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       break;
     case Primary::Kick:
       ++p.counters.kick;
-      if (ref.holder() >= 0 && ref.holder() != index) break;
+      // On the classic profile the ball a goalkeeper holds is his alone; on
+      // the current server's any kick of it frees it.
+      if (ref.holder() >= 0 && ref.holder() != index && !m_match.model.currentServer) break;
       if (ref.mayKick(w, p.side) && ph.kick(p, w.ball, pc.a, pc.b)) {
         w.events.push_back({PlayerEvent::Kind::Kick, p.side, p.unum, false});
         ref.onTouch(w, index);
@@ -250,7 +252,9 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       break;
     case Primary::Tackle:
       ++p.counters.tackle;
-      if (ref.holder() >= 0) {
+      // Nobody wins the ball a goalkeeper holds; on the current server's
+      // profile a tackle freezes the player in every play mode.
+      if (ref.holder() >= 0 || (m_match.model.currentServer && !ref.mayKick(w, p.side))) {
         p.tackleExpires = m_match.model.tackleCycles;
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, false});
         break;

@@ -249,6 +249,7 @@ class CurrentModelTest : public ::testing::Test {
     EXPECT_TRUE(s.currentServer);
     s.params.emplace_back("player_rand", "0");
     s.params.emplace_back("ball_rand", "0");
+    s.params.emplace_back("kick_rand", "0");  // the kick's and the tackle's noise
     return s;
   }
   CurrentModelTest()
