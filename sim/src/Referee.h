@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CatchReferee.h"
 #include "Model.h"
 #include "Physics.h"
 #include "World.h"
@@ -23,7 +24,7 @@ class Referee {
   static constexpr int kFaultWaitSteps = 30;
 
   Referee(const Model& model, const Physics& physics, int halfTimeCycles, int halves)
-      : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves) {}
+      : m_model(model), m_physics(physics), m_halfTime(halfTimeCycles), m_halves(halves), m_catch(model) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -69,11 +70,6 @@ class Referee {
     int taker = -1;
     bool dashed = false;
   };
-  // A kick of the ball (or a catch) and the step it fell in.
-  struct KickRecord {
-    int player = -1;
-    int step = 0;
-  };
 
   void setMode(World& w, PlayMode mode);
   // The side whose set play the mode now is, -1 for none: on the current
@@ -83,10 +79,6 @@ class Referee {
   void callFault(World& w, PlayMode mode, Vec2 spot);
   void callFreeKickFault(World& w, int playerIndex);
   void endFaultWait(World& w);
-  void noteKick(int playerIndex);
-  bool isBackPass(const World& w, int keeperIndex) const;
-  // Where the free kick after `side`'s back pass is taken, the ball caught at `ball`.
-  Vec2 backPassSpot(int side, Vec2 ball) const;
   void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
@@ -106,11 +98,10 @@ class Referee {
   int m_lastTouchSide = -1;
   int m_holder = -1;
   int m_modeCycles = 0;
-  int m_steps = 0;
   bool m_setPlayTaken = false;
   bool m_halfToStart = false;  // the next kick-off starts a half after a half time
   Watch m_watch;
-  KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him
+  CatchReferee m_catch;
   std::vector<int> m_offsideCandidates;
   std::vector<Announcement> m_announcements;
 };
