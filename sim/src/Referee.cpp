@@ -49,6 +49,7 @@ bool Referee::mayCatch(const World& w, int playerIndex) const {
 
 void Referee::setMode(World& w, PlayMode mode) {
   w.mode = mode;
+  m_catch.onModeChange(mode);
   m_modeCycles = 0;
   m_setPlayTaken = false;
   m_watch = Watch();
@@ -165,7 +166,7 @@ void Referee::onTouch(World& w, int playerIndex) {
     callOffside(w, playerIndex);
     return;
   }
-  m_catch.onKick(playerIndex);
+  m_catch.onKick(w, playerIndex);
   m_lastTouchSide = p.side;
   if (playerIndex == m_holder) m_holder = -1;
   if (playerIndex != m_watch.taker) m_watch = Watch();  // another player's touch ends the watch
@@ -187,6 +188,7 @@ void Referee::onTouch(World& w, int playerIndex) {
 }
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
+  for (int idx : playerIndices) m_catch.onBodyContact(w, idx);
   for (int idx : playerIndices) {
     if (m_watch.taker < 0) return;
     if (idx != m_watch.taker) {
@@ -201,12 +203,12 @@ void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
 bool Referee::onCatch(World& w, int playerIndex) {
   PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
   const CatchReferee::Call call = m_catch.callAtCatch(w, playerIndex);
+  m_catch.afterCatch(playerIndex, call == CatchReferee::Call::None);
   if (call != CatchReferee::Call::None) {
     const PlayMode fault = call == CatchReferee::Call::BackPass ? PlayMode::BackPassL : PlayMode::CatchFaultL;
     callFault(w, sideMode(fault, p.side), m_catch.faultSpot(call, p.side, w.ball.pos));
     return false;
   }
-  m_catch.onCaught(playerIndex);
   m_lastTouchSide = p.side;
   p.catchBan = m_model.catchBanCycle;
   p.goalieMoves = 0;
