@@ -1242,9 +1242,7 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 }
 
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
-// kicked last with no opponent's kick known before its own, is a back pass
-// (the current server forgets the kickers at every dead ball and catch, so
-// the goalkeeper's own free kick caught again is one); a teammate that stood at
+// kicked last after a teammate, is a back pass; a teammate that stood at
 // the ball after the last touch the goalkeeper saw may have kicked it
 // without a change of course that shows (two players kicking in one
 // cycle, say), so that ball is not caught either. After its own set-play
@@ -1259,12 +1257,6 @@ bool Player::mayGoalieCatch( ) const
   if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
   {
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
-    return false;
-  }
-  if( WM->getLastBallToucher( ) == objAgent &&
-      !SoccerTypes::isOpponent( objKicker ) )
-  {
-    Log.log( 730, "goalie: own kick with no opponent's before it, no catch" );
     return false;
   }
   if( WM->isTeammateNearBallSinceLastTouch( ) )

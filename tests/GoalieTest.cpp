@@ -372,8 +372,7 @@ protected:
 };
 
 // A catchable ball whose last kick the goalkeeper puts down to a teammate,
-// or that it kicked itself after a teammate or with nobody's kick known
-// before its own, is not caught: it plays it as
+// or that it kicked itself after a teammate, is not caught: it plays it as
 // one it may not catch (kicks it away when kickable, else intercepts it).
 // An opponent's ball, its own after an opponent's, and one nobody is known
 // to have kicked are caught.
@@ -406,8 +405,6 @@ INSTANTIATE_TEST_SUITE_P(
                      LastKickCase{ "itself after a teammate",
                                    { OBJECT_TEAMMATE_4, OBJECT_TEAMMATE_1 },
                                    false },
-                     LastKickCase{ "itself, nobody's kick known before it",
-                                   { OBJECT_TEAMMATE_1 }, false },
                      LastKickCase{ "an opponent, then past a teammate",
                                    { OBJECT_OPPONENT_9 }, false,
                                    OBJECT_TEAMMATE_4 },
