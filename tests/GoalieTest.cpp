@@ -259,6 +259,40 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
   PrintedCaseName( ) );
 
+// The server carries out a catch in the step it is sent in, before that
+// step's movement, and bans the next catch for catch_ban_cycle steps
+// however the catch ends. So the goalkeeper sends it for a ball that lies
+// within the catchable area now, wherever it rolls, and not for one just
+// beyond it that rolls in: that catch would miss and lock it out.
+TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
+{
+  const VecPosition posAgent( -45, -5 );
+  const double      dArea = ss.getCatchableAreaL( );
+  const struct
+  {
+    const char *strName;
+    double      dDist;  // ahead of the goalkeeper, along its body
+    double      dVel;   // the ball's speed away from it
+    bool        bCatch;
+  } cases[] = { { "at the edge, lying still", dArea - 0.02, 0.0, true },
+                { "at the edge, rolling out", dArea - 0.02, 0.4, true },
+                { "just beyond the edge, lying still", dArea + 0.02, 0.0,
+                  false },
+                { "just beyond the edge, rolling in", dArea + 0.02, -0.4,
+                  false } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    newCycle( PM_PLAY_ON, posAgent );
+    setCyclesSinceCatch( 1000 );
+    placeSeenBall( posAgent + VecPosition( c.dDist, 0 ),
+                   VecPosition( c.dVel, 0 ) );
+    const SoccerCommand soc = player->goalieMainLoop( );
+    EXPECT_EQ( c.bCatch, soc.commandType == CMD_CATCH );
+    act->emptyQueue( );
+  }
+}
+
 // --------------------------------------------- back passes: no catch
 
 struct LastKickCase

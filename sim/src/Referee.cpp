@@ -3,44 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FieldAreas.h"
+
 namespace standin {
 
 namespace {
-// Whether p lies in the area of `side`'s goal reaching `length` into the
-// field and `halfWidth` to each side of the goal's axis.
-bool inArea(int side, Vec2 p, double length, double halfWidth) {
-  const double edge = World::kPitchHalfLength - length;
-  const bool inX = side == kLeft ? p.x < -edge : p.x > edge;
-  return inX && std::fabs(p.y) < halfWidth && std::fabs(p.x) <= World::kPitchHalfLength;
-}
-bool inPenaltyArea(int side, Vec2 p) {
-  return inArea(side, p, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth);
-}
 double signOf(double v) { return v < 0 ? -1.0 : 1.0; }
-Vec2 keptInField(Vec2 p) {
-  return Vec2(std::max(-World::kPitchHalfLength, std::min(World::kPitchHalfLength, p.x)),
-              std::max(-World::kPitchHalfWidth, std::min(World::kPitchHalfWidth, p.y)));
-}
-// The ball's place for a fault: where it is, kept in the field, and moved
-// out of `side`'s area of that length onto the area's front line.
-Vec2 outOfArea(int side, Vec2 p, double length, double halfWidth) {
-  p = keptInField(p);
-  if (inArea(side, p, length, halfWidth)) p.x = (side == kLeft ? -1.0 : 1.0) * (World::kPitchHalfLength - length);
-  return p;
-}
-Vec2 outOfPenaltyArea(int side, Vec2 p) {
-  return outOfArea(side, p, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth);
-}
-Vec2 outOfGoalArea(int side, Vec2 p) { return outOfArea(side, p, World::kGoalAreaLength, World::kGoalAreaHalfWidth); }
-// The corner of `side`'s penalty area on the ball's half of the field (the
-// upper one, y < 0, or the lower one).
-Vec2 penaltyAreaCorner(int side, Vec2 ball) {
-  return Vec2((side == kLeft ? -1.0 : 1.0) * (World::kPitchHalfLength - World::kPenaltyAreaLength),
-              signOf(ball.y) * World::kPenaltyAreaHalfWidth);
-}
-// A ball just over the goal line, not yet out, still lies in the area.
-bool ballInPenaltyArea(int side, const Ball& b) { return inPenaltyArea(side, keptInField(b.pos)); }
 }  // namespace
+
+using FieldAreas::ballInPenaltyArea;
+using FieldAreas::inPenaltyArea;
+using FieldAreas::keptInField;
+using FieldAreas::outOfPenaltyArea;
 
 std::vector<Referee::Announcement> Referee::takeAnnouncements() {
   std::vector<Announcement> out;
@@ -71,6 +45,7 @@ bool Referee::mayCatch(const World& w, int playerIndex) const {
 
 void Referee::setMode(World& w, PlayMode mode) {
   w.mode = mode;
+  m_catch.onModeChange(mode);
   m_modeCycles = 0;
   m_setPlays.onModeChange(w);
   m_watch = Watch();
@@ -134,13 +109,7 @@ void Referee::releaseBall() {
 
 void Referee::forgetTouches() {
   m_watch = Watch();
-  m_lastKick = KickRecord();
-  m_kickBefore = KickRecord();
-}
-
-void Referee::noteKick(int playerIndex) {
-  if (m_lastKick.player != playerIndex) m_kickBefore = m_lastKick;
-  m_lastKick = {playerIndex, m_steps};
+  m_catch.forget();
 }
 
 void Referee::onDash(int playerIndex) {
@@ -178,7 +147,7 @@ void Referee::onTouch(World& w, int playerIndex) {
     callOffside(w, *call);
     return;
   }
-  noteKick(playerIndex);
+  m_catch.onKick(w, playerIndex);
   m_setPlays.onTouch(w, playerIndex);
   if (playerIndex == m_holder) m_holder = -1;
   if (playerIndex != m_watch.taker) m_watch = Watch();  // another player's touch ends the watch
@@ -198,6 +167,7 @@ void Referee::onMissedBall(World& w, int playerIndex) {
 }
 
 void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
+  for (int idx : playerIndices) m_catch.onBodyContact(w, idx);
   for (int idx : playerIndices) {
     if (const auto call = m_offside.onContact(w, idx)) {
       callOffside(w, *call);
@@ -221,41 +191,15 @@ void Referee::onBallContacts(World& w, const std::vector<int>& playerIndices) {
   }
 }
 
-// L is the last kicker before the catch and P the last different one
-// before L. A teammate's last kick makes the catch a back pass, except
-// the goalkeeper's own after an opponent's (or nobody's) and a teammate's
-// kick in the catch's own step with no teammate's before it.
-bool Referee::isBackPass(const World& w, int keeperIndex) const {
-  const int side = w.players[static_cast<std::size_t>(keeperIndex)].side;
-  const auto teammate = [&w, side](int idx) {
-    return idx >= 0 && w.players[static_cast<std::size_t>(idx)].side == side;
-  };
-  if (!teammate(m_lastKick.player)) return false;
-  const bool teammateBefore = teammate(m_kickBefore.player);
-  if (m_lastKick.player == keeperIndex) return teammateBefore;
-  return m_lastKick.step != m_steps || teammateBefore;
-}
-
-// On the classic profile the back pass's free kick is taken at the corner
-// of the penalty area, where the players' world model puts the ball in that
-// play mode; with the current server's profile the ball stays where it
-// was caught, moved out of the goal area.
-Vec2 Referee::backPassSpot(int side, Vec2 ball) const {
-  return m_model.currentServer ? outOfGoalArea(side, ball) : penaltyAreaCorner(side, ball);
-}
-
 bool Referee::onCatch(World& w, int playerIndex) {
   PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
-  if (!ballInPenaltyArea(p.side, w.ball)) {
-    callFault(w, sideMode(PlayMode::CatchFaultL, p.side), outOfPenaltyArea(p.side, w.ball.pos));
+  const CatchReferee::Call call = m_catch.callAtCatch(w, playerIndex);
+  m_catch.afterCatch(playerIndex, call == CatchReferee::Call::None);
+  if (call != CatchReferee::Call::None) {
+    const PlayMode fault = call == CatchReferee::Call::BackPass ? PlayMode::BackPassL : PlayMode::CatchFaultL;
+    callFault(w, sideMode(fault, p.side), m_catch.faultSpot(call, p.side, w.ball.pos));
     return false;
   }
-  if (m_model.backPasses && isBackPass(w, playerIndex)) {
-    callFault(w, sideMode(PlayMode::BackPassL, p.side), backPassSpot(p.side, w.ball.pos));
-    return false;
-  }
-  m_lastKick = {playerIndex, m_steps};
-  m_kickBefore = KickRecord();
   m_setPlays.onTouch(w, playerIndex);
   p.catchBan = m_model.catchBanCycle;
   p.goalieMoves = 0;
@@ -266,7 +210,14 @@ bool Referee::onCatch(World& w, int playerIndex) {
   return true;
 }
 
-void Referee::onBallPunched(World& w, int keeperIndex) { m_setPlays.onTouch(w, keeperIndex); }
+void Referee::onBallPunched(World& w, int keeperIndex) {
+  m_setPlays.onTouch(w, keeperIndex);
+  const CatchReferee::Call call = m_catch.callAtPunch(w, keeperIndex);
+  if (call == CatchReferee::Call::None) return;
+  const int side = w.players[static_cast<std::size_t>(keeperIndex)].side;
+  const PlayMode fault = call == CatchReferee::Call::BackPass ? PlayMode::BackPassL : PlayMode::CatchFaultL;
+  callFault(w, sideMode(fault, side), m_catch.faultSpot(call, side, w.ball.pos));
+}
 
 void Referee::onKeeperMove(World& w, int playerIndex) {
   if (playerIndex != m_holder) return;
@@ -336,6 +287,7 @@ void Referee::endStop(World& w, PlayMode followUp) {
 void Referee::afterStep(World& w) {
   ++m_modeCycles;
   ++m_steps;
+  m_catch.endStep();
   m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
   if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();

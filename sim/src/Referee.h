@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CatchReferee.h"
 #include "FoulReferee.h"
 #include "Model.h"
 #include "OffsideReferee.h"
@@ -37,7 +38,8 @@ class Referee {
         m_halfTime(halfTimeCycles),
         m_halves(halves),
         m_stoppage(model, physics),
-        m_offside(model, physics) {}
+        m_offside(model, physics),
+        m_catch(model) {}
 
   struct Announcement {
     int time;  // the cycle in which the referee made it
@@ -95,11 +97,6 @@ class Referee {
     int taker = -1;
     bool dashed = false;
   };
-  // A kick of the ball (or a catch) and the step it fell in.
-  struct KickRecord {
-    int player = -1;
-    int step = 0;
-  };
 
   void setMode(World& w, PlayMode mode);
   // The side whose set play the mode now is, -1 for none: on the current
@@ -108,10 +105,6 @@ class Referee {
   void callFault(World& w, PlayMode mode, Vec2 spot);
   void callFreeKickFault(World& w, int playerIndex);
   void endStop(World& w, PlayMode followUp);
-  void noteKick(int playerIndex);
-  bool isBackPass(const World& w, int keeperIndex) const;
-  // Where the free kick after `side`'s back pass is taken, the ball caught at `ball`.
-  Vec2 backPassSpot(int side, Vec2 ball) const;
   void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
@@ -135,9 +128,9 @@ class Referee {
   int m_steps = 0;
   bool m_halfToStart = false;  // the next kick-off starts a half after a half time
   Watch m_watch;
-  KickRecord m_lastKick, m_kickBefore;  // the last kicker, and the last different one before him
   Stoppage m_stoppage;
   OffsideReferee m_offside;
+  CatchReferee m_catch;
   std::vector<Announcement> m_announcements;
 };
 

@@ -255,6 +255,7 @@ struct HistoryCase {
   const char* kicks;  // in order: 'G' the goalkeeper, 'T' and 'U' teammates, 'O' an opponent
   bool lastInCatchStep;
   bool backPass;
+  bool currentDiffers = false;  // the current server's profile calls the other way
 };
 
 // clang-format off
@@ -264,7 +265,7 @@ const HistoryCase kHistoryCases[] = {
     {"nobody's kick", "", false, false},
     {"a teammate's kick, then an opponent's", "TO", false, false},
     {"the goalkeeper's kick after an opponent's", "OG", false, false},
-    {"the goalkeeper's kick alone", "G", false, false},
+    {"the goalkeeper's kick alone", "G", false, false, true},
     {"the goalkeeper's kick after a teammate's", "TG", false, true},
     {"the goalkeeper's two kicks after a teammate's", "TGG", false, true},
     {"a teammate's kick after an opponent's, earlier", "OT", false, true},
@@ -294,10 +295,11 @@ TEST(RefereeCallsTest, TheCatchOfATeammatesKickIsABackPassSaveForTheExceptions) 
       }
       const bool caught = s.ref().onCatch(s.w(), who['G']);
       const std::vector<std::string> texts = s.announced();
-      EXPECT_EQ(caught, !c.backPass);
-      EXPECT_EQ(contains(texts, "back_pass_l"), c.backPass) << joined(texts);
-      EXPECT_EQ(contains(texts, "goalie_catch_ball_l"), !c.backPass) << joined(texts);
-      EXPECT_EQ(s.ref().holder(), c.backPass ? -1 : who['G']);
+      const bool backPass = c.backPass != (current && c.currentDiffers);
+      EXPECT_EQ(caught, !backPass);
+      EXPECT_EQ(contains(texts, "back_pass_l"), backPass) << joined(texts);
+      EXPECT_EQ(contains(texts, "goalie_catch_ball_l"), !backPass) << joined(texts);
+      EXPECT_EQ(s.ref().holder(), backPass ? -1 : who['G']);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TruthLogReader.h"
@@ -32,6 +33,8 @@ struct SideFigures {
   int offsides = 0, kickIns = 0, corners = 0, goalKicks = 0, dropBalls = 0;
   int freeKickFaults = 0, backPasses = 0, catchFaults = 0, fouls = 0;  // the referee's calls against the side
   int catches = 0, catchesRefused = 0;  // the goalkeeper's (CatchChances)
+  int catchChances = 0;
+  std::vector<std::pair<int, int>> refusedChances;  // the first and last cycle of each refused chance
 
   double totalDistance() const;
 };

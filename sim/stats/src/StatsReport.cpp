@@ -99,6 +99,7 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("back passes", g, &SideFigures::backPasses),
       intRow("catch faults", g, &SideFigures::catchFaults),
       intRow("fouls", g, &SideFigures::fouls),
+      intRow("goalkeeper's catch chances", g, &SideFigures::catchChances),
       intRow("goalkeeper's catches", g, &SideFigures::catches),
       intRow("catches refused after an opponent's touch", g, &SideFigures::catchesRefused),
   };
@@ -253,6 +254,11 @@ std::string StatsReport::sideJson(int side) const {
   field("fouls", whole(s.fouls));
   field("catches", whole(s.catches));
   field("catches_refused", whole(s.catchesRefused));
+  field("catch_chances", whole(s.catchChances));
+  std::string spans;
+  for (const auto& span : s.refusedChances)
+    spans += std::string(spans.empty() ? "" : ",") + "[" + whole(span.first) + "," + whole(span.second) + "]";
+  field("refused_chances", "[" + spans + "]");
   return out + "}";
 }
 

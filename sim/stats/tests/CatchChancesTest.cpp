@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ChanceCase{"ball out of catch reach", "l 9", 49.5, 2.3, 48, 2, "play_on", "kick", 0, 0},
         ChanceCase{"ball outside the penalty area", "l 9", 35.5, 2.3, 35, 2, "play_on", "kick", 0, 0},
         ChanceCase{"ball in the other half", "l 9", -48.8, 2.3, -48, 2, "play_on", "kick", 0, 0},
-        ChanceCase{"a dead ball after the opponent's kick", "l 9", 48.8, 2.3, 48, 2, "kick_in_r", "kick", 0, 0}),
+        ChanceCase{"a dead ball after the opponent's kick", "l 9", 48.8, 2.3, 48, 2, "kick_in_r", "kick", 0, 0},
+        ChanceCase{"both teams kicked in one step, the teammate last", "l 9\nkick r 4", 48.8, 2.3, 48, 2, "play_on",
+                   "kick", 0, 1}),
     [](const ::testing::TestParamInfo<ChanceCase>& info) {
       std::string s;
       for (const char* p = info.param.name; *p; ++p) s += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
