@@ -7,10 +7,6 @@
 
 namespace standin {
 
-namespace {
-double signOf(double v) { return v < 0 ? -1.0 : 1.0; }
-}  // namespace
-
 using FieldAreas::ballInPenaltyArea;
 using FieldAreas::inPenaltyArea;
 using FieldAreas::keptInField;
