@@ -30,10 +30,12 @@ constexpr int kClearPasses = 10;
 // The side named in a stopped mode: 0 for its left variant, 1 for its right.
 int namedSide(const Stoppage::Rule& r, PlayMode m) { return m == r.mode ? kLeft : kRight; }
 
-bool inPenaltyArea(int side, Vec2 p) {
-  const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength;
+// Whether p lies in `side`'s penalty area widened by `margin` on every side.
+bool inPenaltyArea(int side, Vec2 p, double margin) {
+  const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength - margin;
   const bool inX = side == kLeft ? p.x < -edge : p.x > edge;
-  return inX && std::fabs(p.y) < World::kPenaltyAreaHalfWidth && std::fabs(p.x) <= World::kPitchHalfLength;
+  return inX && std::fabs(p.y) < World::kPenaltyAreaHalfWidth + margin &&
+         std::fabs(p.x) <= World::kPitchHalfLength + margin;
 }
 
 Vec2 keptNearField(Vec2 p) {
@@ -58,7 +60,8 @@ PlayMode Stoppage::step(World& w, int modeSteps) const {
   const Rule* r = ruleFor(w.mode);
   if (r == nullptr || !m_model.currentServer) return kNone;
   const int named = namedSide(*r, w.mode);
-  const bool inArea = r->followUpInArea != kNone && inPenaltyArea(named, w.ball.pos);
+  // The ball counts as in the area while the ball touches it.
+  const bool inArea = r->followUpInArea != kNone && inPenaltyArea(named, w.ball.pos, m_model.ballSize);
   const bool due = r->clearing == Clearing::EveryStep || modeSteps > r->waitSteps - kClearSteps;
   if (due) clearFromBall(w, named, inArea ? r->radiusInArea : r->radius, r->indirect);
   if (modeSteps <= r->waitSteps) return kNone;

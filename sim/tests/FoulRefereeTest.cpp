@@ -351,7 +351,7 @@ TEST(FoulRefereeTest, TheBallGoesToTheTacklerOutOfTheGoalAreasAndTheFouledSidesP
   }
 }
 
-TEST(FoulRefereeTest, AfterA30StepStopTheFouledSideHasAFreeKickIndirectInTheOffendersPenaltyArea) {
+TEST(FoulRefereeTest, AfterThe30StepStopTheFouledSideHasAFreeKickIndirectInTheOffendersPenaltyArea) {
   for (const SpotCase& c : kSpotCases) {
     SCOPED_TRACE(c.name);
     Scene s(true);
@@ -371,7 +371,8 @@ TEST(FoulRefereeTest, AfterA30StepStopTheFouledSideHasAFreeKickIndirectInTheOffe
     for (const int i : {tackler, opp}) s.at(i).pos += Vec2::polar(3, dir + 90);  // off the ball
     EXPECT_FALSE(s.ref().mayKick(s.w(), kLeft));
     EXPECT_FALSE(s.ref().mayKick(s.w(), kRight));
-    for (int i = 1; i < Referee::kFaultWaitSteps; ++i) {
+    // The clock stands for the wait; the free kick comes in the step after.
+    for (int i = 1; i <= Referee::kFaultWaitSteps; ++i) {
       s.step();
       ASSERT_EQ(s.w().mode, foul) << "step " << i;
       EXPECT_EQ(s.w().time, time) << "step " << i << ": the clock runs";
