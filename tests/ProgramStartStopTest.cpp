@@ -284,6 +284,11 @@ TEST_P( ProgramSignalTest, EndsAsAtTheEndOfAGame )
   {
     ASSERT_TRUE( run.waitForOut( c.strAdmitted ) ) << run.out( );
   }
+  else
+  {
+    // the coach asks for its view once it has heard the reply
+    ASSERT_EQ( "(eye on)", receiveStartingWith( server, "(eye on)" ) ) << run.err( );
+  }
 
   run.signal( c.iSignal );
   EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
@@ -780,7 +785,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "simulator_step : 2147483647\n", "(init l 3 before_kick_off)",
                 "", "(clang (ver 8 8))", STEP_REFUSAL },
     TimingCase{ "server conf", "coach", "coach-formations.conf",
-                "simulator_step : 2147483647\n", "(init l ok)", "", "",
+                "simulator_step : 2147483647\n", "(init l ok)", "", "(eye on)",
                 STEP_REFUSAL },
     TimingCase{ "server parameters", "player", "formations.conf", "",
                 "(init l 3 before_kick_off)",
