@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -31,12 +32,6 @@ namespace
   const char *textOrEmpty( const char *str )
   {
     return str != nullptr ? str : "";
-  }
-
-  void sleepMilliseconds( int iMs )
-  {
-    if( iMs > 0 )
-      std::this_thread::sleep_for( std::chrono::milliseconds( iMs ) );
   }
 }
 
@@ -100,7 +95,8 @@ ActHandler::ActHandler( Connection *c, WorldModel *wm, ServerSettings *ss ) :
   m_iMultipleCommands( 0 ),
   timeLastSent( -1, 0 ),
   m_bQueueBusy( false ),
-  m_bSendPending( false )
+  m_bSendPending( false ),
+  m_bWaitsInterrupted( false )
 {
   emptyQueueLocked( );
   ACT = this;
@@ -335,15 +331,37 @@ void ActHandler::clearSentCommands( )
 bool ActHandler::sendMessage( const char *str )
 {
   emptyQueue( );
-  sleepMilliseconds( SS->getSimulatorStep( ) );
+  if( !waitMilliseconds( SS->getSimulatorStep( ) ) )
+    return false;
   const bool bReturn = connection->sendMessage( str );
   Log.logFromSignal( 2, " send message to server and wait: %s",
                      textOrEmpty( str ) );
   if( !bReturn )
     std::cerr << "(ActHandler::sendMessage) failed to send: "
               << textOrEmpty( str ) << std::endl;
-  sleepMilliseconds( SS->getSimulatorStep( ) );
+  waitMilliseconds( SS->getSimulatorStep( ) );
   return bReturn;
+}
+
+void ActHandler::interruptWaits( )
+{
+  {
+    const std::lock_guard<std::mutex> lock( m_waitMutex );
+    m_bWaitsInterrupted = true;
+  }
+  m_waitCondition.notify_all( );
+}
+
+bool ActHandler::waitMilliseconds( int iMs )
+{
+  std::unique_lock<std::mutex> lock( m_waitMutex );
+  // a steady clock, so that a change of the wall-clock time does not
+  // stretch the wait; a spurious wake-up waits on to the same deadline
+  const auto deadline = std::chrono::steady_clock::now( ) +
+                        std::chrono::milliseconds( std::max( iMs, 0 ) );
+  m_waitCondition.wait_until( lock, deadline,
+                              [this] { return m_bWaitsInterrupted; } );
+  return !m_bWaitsInterrupted;
 }
 
 bool ActHandler::sendMessageDirect( const char *str )

@@ -21,6 +21,8 @@
 #include "WorldModel.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class ActHandler
 {
@@ -49,6 +51,11 @@ private:
   std::atomic<bool> m_bQueueBusy;          // someone works on the queue
   std::atomic<bool> m_bSendPending;        // a send waits for the queue
 
+  // The waits of sendMessage, which a stop of the program cuts short.
+  std::mutex              m_waitMutex;
+  std::condition_variable m_waitCondition;
+  bool                    m_bWaitsInterrupted;  // guarded by m_waitMutex
+
   class QueueGuard;
   struct Datagram;
 
@@ -73,13 +80,19 @@ public:
 
   // A one-off text (init, reconnect, clang, console text): empties the
   // queue and sends the text between two waits of one simulator step.
+  // Once interruptWaits was called it neither waits nor sends (false).
   bool          sendMessage( const char *str );
+  // Ends a wait of sendMessage at once, and every later one before it
+  // begins: the program is stopping. Not for a signal handler (it locks).
+  void          interruptWaits( );
   // Sends the text at once.
   bool          sendMessageDirect( const char *str );
   bool          sendCommand( SoccerCommand soc );
   bool          sendCommandDirect( SoccerCommand soc );
 
 private:
+  // Waits iMs milliseconds; false, at once, when the waits are interrupted.
+  bool          waitMilliseconds( int iMs );
   bool          putCommandInQueueLocked( SoccerCommand soc );
   void          emptyQueueLocked( );
   bool          sendQueuedCommands( );

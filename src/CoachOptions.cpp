@@ -95,7 +95,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
     const bool  bHelp     = args.isHelp( );
     if( !args.hasValue( ) && !bHelp )
     {
-      CommandLine::reportMissingValue( strOption, out );
+      CommandLine::reportMissingValue( strOption, err );
       return COACH_OPTIONS_USAGE_ERROR;
     }
     if( !args.isOption( ) )
@@ -134,7 +134,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'o':
-        CommandLine::openLogFile( logFile, strValue );
+        CommandLine::openLogFile( logFile, strValue, "action", err );
         opt.bSuppliedLogFile = true;
         break;
       case 'p':
@@ -150,7 +150,8 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'v':
-        opt.dVersion = CommandLine::readVersion( strValue );
+        if( !CommandLine::readVersion( strValue, &opt.dVersion, err ) )
+          return COACH_OPTIONS_USAGE_ERROR;
         break;
       default:
         CommandLine::reportUnknownOption( strOption, err );

@@ -3,6 +3,9 @@
 #include "Parse.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "StartUpChecks.h"
+
+#include <cerrno>
 
 #include <cstring>
 #include <iomanip>
@@ -112,14 +115,27 @@ bool openLogFile( std::ofstream &os, const char *strFile )
   return static_cast<bool>( os );
 }
 
+bool openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
+                  std::ostream &err )
+{
+  errno = 0;
+  if( openLogFile( os, strFile ) )
+    return true;
+  const int iError = errno;
+  err << "(main) cannot open the " << strWhat << " log file " << strFile
+      << ": " << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
+      << std::endl;
+  return false;
+}
+
 bool readInfo( char *strValue )
 {
   return Parse::parseFirstInt( &strValue ) == 1;
 }
 
-double readVersion( char *strValue )
+bool readVersion( const char *strValue, double *dVersion, std::ostream &err )
 {
-  return Parse::parseFirstDouble( &strValue );
+  return StartUpChecks::readVersion( strValue, dVersion, err );
 }
 
 }  // namespace CommandLine

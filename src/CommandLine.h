@@ -76,11 +76,17 @@ namespace CommandLine
   // Opens strFile afresh (emptied) into os, closing what os had open;
   // whether it could be opened.
   bool openLogFile( std::ofstream &os, const char *strFile );
+  // The same, with one line on err that names strWhat ("action", "draw")
+  // and the file when it cannot be opened.
+  bool openLogFile( std::ofstream &os, const char *strFile,
+                    const char *strWhat, std::ostream &err );
 
   // Option i: whether the start-up values are to be printed (a 1).
   bool   readInfo( char *strValue );
-  // Option v: the protocol version.
-  double readVersion( char *strValue );
+  // Option v: the protocol version, a whole number in range; false with
+  // one line on err for anything else.
+  bool   readVersion( const char *strValue, double *dVersion,
+                      std::ostream &err );
 }
 
 #endif

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "BoundedFile.h"
 #include "BoundedLine.h"
 #include "Parse.h"
-#include "StartUpChecks.h"
 #include "UnknownValues.h"
 
 namespace
@@ -620,21 +620,24 @@ bool Formations::isFormation( int iFormation )
 
 bool Formations::readFormations( const char *strFile )
 {
-  // A device or a FIFO can block the open or the reads, or never end.
-  const char *strWhy = StartUpChecks::whyNotRegularFile( strFile );
-  if( strWhy != nullptr )
+  // Opened without blocking and checked by its descriptor: a device or a
+  // FIFO could block the reads or never end.
+  std::string strText, strWhy;
+  switch( BoundedFile::read( strFile, BoundedFile::MAX_FILE_BYTES, strText,
+                             strWhy ) )
   {
-    std::cerr << "(Formations::readFormations) file '" << strFile << "': "
-              << strWhy << std::endl;
-    return false;
+    case BoundedFile::FILE_READ:
+      break;
+    case BoundedFile::FILE_NOT_OPENED:
+      std::cerr << "(readValues::readValues) Could not open file '"
+                << ( strFile != nullptr ? strFile : "" ) << "'" << std::endl;
+      return false;
+    case BoundedFile::FILE_REFUSED:
+      std::cerr << "(Formations::readFormations) file '" << strFile << "': "
+                << strWhy << std::endl;
+      return false;
   }
-  std::ifstream in( strFile != nullptr ? strFile : "" );
-  if( !in )
-  {
-    std::cerr << "(readValues::readValues) Could not open file '"
-              << ( strFile != nullptr ? strFile : "" ) << "'" << std::endl;
-    return false;
-  }
+  std::istringstream in( strText );
 
   bool        bOk             = true;
   int         iLineNr         = 0;
@@ -664,12 +667,6 @@ bool Formations::readFormations( const char *strFile )
     iLineInBlock = ( iLineInBlock + 1 ) % LINES_IN_BLOCK;
   }
 
-  if( in.bad( ) )
-  {
-    std::cerr << "(Formations::readFormations) file '" << strFile
-              << "' could not be read after line " << iLineNr << std::endl;
-    return false;
-  }
   if( iLineInBlock != 0 )
   {
     std::cerr << "(Formations::readFormations) file '" << strFile

@@ -1,10 +1,12 @@
 #include "GenericValues.h"
 
+#include "BoundedFile.h"
 #include "BoundedLine.h"
+#include "ShownText.h"
 
-#include "StartUpChecks.h"
-
+#include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,12 +15,14 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <strings.h>
 
 namespace
 {
 // Reads a base-10 integer like strtol and keeps it within the 32-bit range,
-// so that an out-of-range number gives the nearest limit.
+// so that an out-of-range number gives the nearest limit (which a setting's
+// range may then refuse).
 int textToInt( const char *str )
 {
   const long l = std::strtol( str, nullptr, 10 );
@@ -27,6 +31,30 @@ int textToInt( const char *str )
   if( l < INT_MIN )
     return INT_MIN;
   return static_cast<int>( l );
+}
+
+// Writes a bound of a range: an integer's in decimal, a double's in the
+// stream's default form.
+void writeBound( std::ostream &err, double d, GenericValueKind type )
+{
+  if( type == GENERIC_VALUE_INTEGER )
+    err << static_cast<long long>( d );
+  else
+    err << d;
+}
+
+// The line of a number outside its setting's range.
+void reportOutOfRange( std::ostream &err, const std::string &strName,
+                       const char *strValue, GenericValueRange range,
+                       GenericValueKind type )
+{
+  err << "(GenericValueT::setValue) value '"
+      << ShownText::printableLine( strValue ) << "' for '" << strName
+      << "' is outside its range ";
+  writeBound( err, range.dMin, type );
+  err << " to ";
+  writeBound( err, range.dMax, type );
+  err << "; the value in force is kept" << std::endl;
 }
 
 // A truth value from text: a text that begins with a digit is a number that
@@ -74,10 +102,29 @@ bool isSkippedLine( const std::string &strLine )
 
 GenericValueT::GenericValueT( const char *strName, void *vAddress,
                               GenericValueKind type )
+  : GenericValueT( strName, vAddress, type, fullRange( type ) )
+{
+}
+
+GenericValueT::GenericValueT( const char *strName, void *vAddress,
+                              GenericValueKind type, GenericValueRange range )
   : m_strName( strName != nullptr ? strName : "" ),
     m_vAddress( vAddress ),
-    m_type( type )
+    m_type( type ),
+    m_range( range )
 {
+}
+
+GenericValueRange GenericValueT::getRange( ) const
+{
+  return m_range;
+}
+
+GenericValueRange GenericValueT::fullRange( GenericValueKind type )
+{
+  if( type == GENERIC_VALUE_INTEGER )
+    return { static_cast<double>( INT_MIN ), static_cast<double>( INT_MAX ) };
+  return { -DBL_MAX, DBL_MAX };
 }
 
 const char *GenericValueT::getName( ) const
@@ -90,7 +137,7 @@ GenericValueKind GenericValueT::getType( ) const
   return m_type;
 }
 
-bool GenericValueT::setValue( const char *strValue )
+bool GenericValueT::setValue( const char *strValue, std::ostream &err )
 {
   const char *str = ( strValue != nullptr ) ? strValue : "";
   switch( m_type )
@@ -101,8 +148,13 @@ bool GenericValueT::setValue( const char *strValue )
       const double d = std::strtod( str, nullptr );
       if( !std::isfinite( d ) )
       {
-        std::cerr << "(GenericValueT::setValue) value '" << str << "' for '"
-                  << m_strName << "' is not a finite number" << std::endl;
+        err << "(GenericValueT::setValue) value '" << str << "' for '"
+            << m_strName << "' is not a finite number" << std::endl;
+        return false;
+      }
+      if( d < m_range.dMin || d > m_range.dMax )
+      {
+        reportOutOfRange( err, m_strName, str, m_range, m_type );
         return false;
       }
       *static_cast<double *>( m_vAddress ) = d;
@@ -113,9 +165,9 @@ bool GenericValueT::setValue( const char *strValue )
       const std::size_t iLen = std::strlen( str );
       if( iLen >= GENERIC_VALUE_STRING_SIZE )
       {
-        std::cerr << "(GenericValueT::setValue) text for '" << m_strName
-                  << "' is longer than " << GENERIC_VALUE_STRING_SIZE - 1
-                  << " characters" << std::endl;
+        err << "(GenericValueT::setValue) text for '" << m_strName
+            << "' is longer than " << GENERIC_VALUE_STRING_SIZE - 1
+            << " characters" << std::endl;
         return false;
       }
       std::memcpy( m_vAddress, str, iLen + 1 );
@@ -125,8 +177,17 @@ bool GenericValueT::setValue( const char *strValue )
       *static_cast<bool *>( m_vAddress ) = textToBool( str );
       return true;
     case GENERIC_VALUE_INTEGER:
-      *static_cast<int *>( m_vAddress ) = textToInt( str );
+    {
+      const int i = textToInt( str );
+      if( static_cast<double>( i ) < m_range.dMin ||
+          static_cast<double>( i ) > m_range.dMax )
+      {
+        reportOutOfRange( err, m_strName, str, m_range, m_type );
+        return false;
+      }
+      *static_cast<int *>( m_vAddress ) = i;
       return true;
+    }
   }
   return false;
 }
@@ -205,6 +266,12 @@ int GenericValues::getValuesTotal( ) const
 bool GenericValues::addSetting( const char *strName, void *vAddress,
                                 GenericValueKind type )
 {
+  return addSetting( strName, vAddress, type, GenericValueT::fullRange( type ) );
+}
+
+bool GenericValues::addSetting( const char *strName, void *vAddress,
+                                GenericValueKind type, GenericValueRange range )
+{
   if( strName == nullptr || vAddress == nullptr )
   {
     std::cerr << "(GenericValues::addSetting) no name or no address given"
@@ -222,7 +289,12 @@ bool GenericValues::addSetting( const char *strName, void *vAddress,
               << " is full (cannot add '" << strName << "')" << std::endl;
     return false;
   }
-  m_values.push_back( std::make_unique<GenericValueT>( strName, vAddress, type ) );
+  // no range wider than the field can hold
+  const GenericValueRange full = GenericValueT::fullRange( type );
+  range.dMin = std::max( range.dMin, full.dMin );
+  range.dMax = std::min( range.dMax, full.dMax );
+  m_values.push_back(
+    std::make_unique<GenericValueT>( strName, vAddress, type, range ) );
   ++m_iValuesTotal;
   return true;
 }
@@ -252,29 +324,38 @@ std::string &GenericValues::getValue( const char *strName,
 bool GenericValues::setValue( const char *strName, const char *strValue )
 {
   GenericValueT *value = getValuePtr( strName );
-  return value != nullptr && value->setValue( strValue );
+  return value != nullptr && value->setValue( strValue, errorStream( ) );
+}
+
+std::ostream &GenericValues::errorStream( )
+{
+  return *m_pErr;
 }
 
 bool GenericValues::readValues( const char *strFile, const char *strSeparator )
 {
   const std::string strFileName = ( strFile != nullptr ) ? strFile : "";
-  // A device or a FIFO can block the open or the reads, or never end.
-  const char *strWhy = StartUpChecks::whyNotRegularFile( strFileName.c_str( ) );
-  if( strWhy != nullptr )
+  // Opened without blocking and checked by its descriptor: a device or a
+  // FIFO could block the reads or never end, and a file larger than any
+  // settings file is not read at all.
+  std::string strText, strWhy;
+  switch( BoundedFile::read( strFileName.c_str( ), BoundedFile::MAX_FILE_BYTES,
+                             strText, strWhy ) )
   {
-    std::cerr << "(GenericValues::readValues) Could not open file '"
-              << strFileName << "': " << strWhy << std::endl;
-    return false;
-  }
-  std::ifstream in( strFileName );
-  if( !in )
-  {
-    std::cerr << "(GenericValues::readValues) Could not open file '"
-              << strFileName << "'" << std::endl;
-    return false;
+    case BoundedFile::FILE_READ:
+      break;
+    case BoundedFile::FILE_NOT_OPENED:
+      std::cerr << "(GenericValues::readValues) Could not open file '"
+                << strFileName << "'" << std::endl;
+      return false;
+    case BoundedFile::FILE_REFUSED:
+      std::cerr << "(GenericValues::readValues) Could not open file '"
+                << strFileName << "': " << strWhy << std::endl;
+      return false;
   }
 
-  bool        bReturn = true;
+  std::istringstream in( strText );
+  int         iFaults = 0;
   int         iLineNr = 0;
   std::string strLine;
   for( LineReadT read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE );
@@ -282,26 +363,28 @@ bool GenericValues::readValues( const char *strFile, const char *strSeparator )
        read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE ) )
   {
     ++iLineNr;
+    // past the faults that are told, the others are only counted
+    m_pErr = iFaults < GENERIC_VALUES_MAX_ERRORS ? &std::cerr : &m_quiet;
     if( read == LINE_TOO_LONG )
     {
-      std::cerr << "(GenericValues::readValues) '" << strFileName << "' linenr "
-                << iLineNr << ",  line longer than " << GENERIC_VALUES_MAX_LINE
-                << " characters" << std::endl;
-      bReturn = false;
+      errorStream( ) << "(GenericValues::readValues) '" << strFileName
+                     << "' linenr " << iLineNr << ",  line longer than "
+                     << GENERIC_VALUES_MAX_LINE << " characters" << std::endl;
+      ++iFaults;
       in.ignore( std::numeric_limits<std::streamsize>::max( ), '\n' );
       continue;
     }
     if( !isSkippedLine( strLine ) &&
         !readLine( strFileName, iLineNr, strLine, strSeparator ) )
-      bReturn = false;
+      ++iFaults;
   }
-  if( in.bad( ) )
-  {
-    std::cerr << "(GenericValues::readValues) Could not read file '"
-              << strFileName << "'" << std::endl;
-    return false;
-  }
-  return bReturn;
+  m_pErr = &std::cerr;
+  m_quiet.clear( );
+  if( iFaults > GENERIC_VALUES_MAX_ERRORS )
+    std::cerr << "(GenericValues::readValues) '" << strFileName << "': "
+              << iFaults - GENERIC_VALUES_MAX_ERRORS << " more faulty lines "
+              << "not told" << std::endl;
+  return iFaults == 0;
 }
 
 // Applies one setting line of a settings file; writes the line's message
@@ -325,16 +408,16 @@ bool GenericValues::readLine( const std::string &strFile, int iLineNr,
   if( bTwoWords && ( strName.size( ) > GENERIC_VALUES_MAX_WORD ||
                      strValue.size( ) > GENERIC_VALUES_MAX_WORD ) )
   {
-    std::cerr << "(GenericValues::readValues) '" << strFile << "' linenr "
-              << iLineNr << ",  word longer than " << GENERIC_VALUES_MAX_WORD
-              << " characters" << std::endl;
+    errorStream( ) << "(GenericValues::readValues) '" << strFile
+                   << "' linenr " << iLineNr << ",  word longer than "
+                   << GENERIC_VALUES_MAX_WORD << " characters" << std::endl;
     return false;
   }
   if( bTwoWords && setValue( strName.c_str( ), strValue.c_str( ) ) )
     return true;
 
-  std::cerr << "(GenericValues::readValues) '" << strFile << "' linenr "
-            << iLineNr << ",  error in '" << strLine << "'" << std::endl;
+  errorStream( ) << "(GenericValues::readValues) '" << strFile << "' linenr "
+                 << iLineNr << ",  error in '" << strLine << "'" << std::endl;
   return false;
 }
 

@@ -7,6 +7,7 @@
 // text, read back as text, and whole settings files read and written.
 
 #include <cstddef>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -30,23 +31,46 @@ const std::size_t GENERIC_VALUE_STRING_SIZE = 256;
 const std::size_t GENERIC_VALUES_MAX_LINE = 255;
 const std::size_t GENERIC_VALUES_MAX_WORD = 111;
 
-// One registered setting: its name, the address of its field and its kind.
+// At most this many faults of one settings file are told line by line; one
+// line at the end counts the others. (A file larger than
+// BoundedFile::MAX_FILE_BYTES is refused before it is read.)
+const int GENERIC_VALUES_MAX_ERRORS = 5;
+
+// The range of a numeric setting: the values the program can use. The
+// default range of a kind is every value the field can hold.
+struct GenericValueRange
+{
+  double dMin;
+  double dMax;
+};
+
+// One registered setting: its name, the address of its field, its kind and,
+// for a number, the range of values it takes.
 class GenericValueT
 {
-  std::string      m_strName;   // own copy of the name given at registration
-  void            *m_vAddress;  // the field inside the settings object (not owned)
-  GenericValueKind m_type;      // the kind of the field
+  std::string       m_strName;   // own copy of the name given at registration
+  void             *m_vAddress;  // the field inside the settings object (not owned)
+  GenericValueKind  m_type;      // the kind of the field
+  GenericValueRange m_range;     // for a double or an integer
 
 public:
   GenericValueT( const char *strName, void *vAddress, GenericValueKind type );
+  GenericValueT( const char *strName, void *vAddress, GenericValueKind type,
+                 GenericValueRange range );
 
   const char *getName( ) const;
   GenericValueKind getType( ) const;
+  GenericValueRange getRange( ) const;
+
+  // The range of a kind when none is given: the whole of a 32-bit integer,
+  // the finite doubles.
+  static GenericValueRange fullRange( GenericValueKind type );
 
   // Converts the text to the field's kind and stores it. Refuses (false, one
-  // line on stderr, old value kept) a string longer than its buffer; false
+  // line on err, old value kept) a string longer than its buffer and a
+  // number that is not finite or lies outside the setting's range; false
   // also for a kind outside the four.
-  bool setValue( const char *strValue );
+  bool setValue( const char *strValue, std::ostream &err = std::cerr );
 
   // The field's value as text: a double as "%f", a string unchanged, a
   // boolean as 1 or 0, an integer in decimal; empty for an unknown kind.
@@ -77,6 +101,9 @@ public:
   int getValuesTotal( ) const;
 
   bool addSetting( const char *strName, void *vAddress, GenericValueKind type );
+  // The same with the range of values the program can use.
+  bool addSetting( const char *strName, void *vAddress, GenericValueKind type,
+                   GenericValueRange range );
   GenericValueT *getValuePtr( const char *strName ) const;
 
   virtual std::string &getValue( const char *strName, std::string &strValue ) const;
@@ -86,7 +113,15 @@ public:
                            bool bAppend = false ) const;
   virtual void show( std::ostream &out, const char *strSeparator ) const;
 
+protected:
+  // Where the faults of setValue are told: the error stream, or nothing
+  // while a settings file has told all the faults it may.
+  std::ostream &errorStream( );
+
 private:
+  std::ostream  m_quiet{ nullptr };   // a stream without buffer writes nothing
+  std::ostream *m_pErr = &std::cerr;
+
   bool readLine( const std::string &strFile, int iLineNr, std::string strLine,
                  const char *strSeparator );
 };

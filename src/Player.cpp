@@ -713,14 +713,7 @@ bool copyValue( char *strDest, std::size_t iSize, const char *strValue,
 void openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
                   std::ostream &err )
 {
-  errno = 0;
-  if( !CommandLine::openLogFile( os, strFile ) )
-  {
-    const int iError = errno;
-    err << "(main) cannot open the " << strWhat << " log file " << strFile
-        << ": " << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
-        << std::endl;
-  }
+  CommandLine::openLogFile( os, strFile, strWhat, err );
 }
 
 // Where the options of the player's command line go.
@@ -750,7 +743,6 @@ OptionResultT readOption( const char *strOption, char *strValue,
                           CommandLineTargets &t )
 {
   PlayerStartValues &values = t.values;
-  char *p = strValue;
   switch( strOption[1] )
   {
     case '?':
@@ -787,7 +779,11 @@ OptionResultT readOption( const char *strOption, char *strValue,
         return OPTION_REFUSED;
       break;
     case 'n':
-      values.iNr = Parse::parseFirstInt( &p );
+      // a value that is not wholly a number is no number in the formation
+      // (0), which the start-up check refuses, naming the value given
+      if( !StartUpChecks::readWholeNumber( strValue, INT_MIN, INT_MAX,
+                                           &values.iNr ) )
+        values.iNr = 0;
       values.strNrGiven = strValue;
       break;
     case 'o':
@@ -799,7 +795,8 @@ OptionResultT readOption( const char *strOption, char *strValue,
         return OPTION_REFUSED;
       break;
     case 'r':
-      values.iReconnect = Parse::parseFirstInt( &p );
+      if( !StartUpChecks::readReconnect( strValue, &values.iReconnect, t.err ) )
+        return OPTION_REFUSED;
       break;
     case 's':
       CommandLine::readServerFile( t.ss, strValue, t.err );
@@ -810,7 +807,8 @@ OptionResultT readOption( const char *strOption, char *strValue,
         return OPTION_REFUSED;
       break;
     case 'v':
-      values.dVersion = CommandLine::readVersion( strValue );
+      if( !CommandLine::readVersion( strValue, &values.dVersion, t.err ) )
+        return OPTION_REFUSED;
       break;
     default:
       CommandLine::reportUnknownOption( strOption, t.err );

@@ -3,6 +3,7 @@
 #include "ActHandler.h"
 #include "Logger.h"
 #include "Parse.h"
+#include "ShownText.h"
 
 #include <signal.h>
 
@@ -108,24 +109,11 @@ namespace
     return strKey;
   }
 
-  // Longest part of a message that an error line shows.
-  const std::size_t MAX_SHOWN_MESSAGE = 200;
-
   // A message as one bounded line of printable characters for the error
-  // stream: other bytes become '?', and a longer message is cut after
-  // MAX_SHOWN_MESSAGE characters and marked with "...".
+  // stream.
   std::string printableLine( const char *str )
   {
-    std::string strLine;
-    const std::size_t iLength = strnlen( str, WorldModel::MAX_MSG );
-    for( std::size_t i = 0; i < iLength && i < MAX_SHOWN_MESSAGE; i++ )
-    {
-      const unsigned char c = static_cast<unsigned char>( str[i] );
-      strLine += std::isprint( c ) ? static_cast<char>( c ) : '?';
-    }
-    if( iLength > MAX_SHOWN_MESSAGE )
-      strLine += "...";
-    return strLine;
+    return ShownText::printableLine( str );
   }
 
   // ---------------------------------------------------------- scanning

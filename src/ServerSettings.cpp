@@ -16,7 +16,7 @@ namespace
 #define KVO_SS_DEFAULT_INT( f, v )  constexpr int f##Default = v;
 #define KVO_SS_DEFAULT_BOOL( f, v ) constexpr bool f##Default = v;
 #define KVO_SS_DEFAULT_STR( f, v )  constexpr const char *f##Default = v;
-#define KVO_SS_DEFAULT( T, f, s, k, v ) KVO_SS_DEFAULT_##T( f, v )
+#define KVO_SS_DEFAULT( T, f, s, k, v, lo, hi ) KVO_SS_DEFAULT_##T( f, v )
 KVO_SERVER_SETTINGS_REGISTRATION_ORDER( KVO_SS_DEFAULT )
 
 // The maximal kick distance of the default player type.
@@ -51,7 +51,7 @@ bool copyText( char *strBuffer, const char *str, const char *strWho )
 #define KVO_SS_INIT_INT( f )  f = f##Default;
 #define KVO_SS_INIT_BOOL( f ) f = f##Default;
 #define KVO_SS_INIT_STR( f )  copyText( f, f##Default, "ServerSettings::ServerSettings" );
-#define KVO_SS_INIT( T, f, s, k, v ) KVO_SS_INIT_##T( f )
+#define KVO_SS_INIT( T, f, s, k, v, lo, hi ) KVO_SS_INIT_##T( f )
 
 #define KVO_SS_KIND_DBL  GENERIC_VALUE_DOUBLE
 #define KVO_SS_KIND_KICK GENERIC_VALUE_DOUBLE
@@ -59,7 +59,8 @@ bool copyText( char *strBuffer, const char *str, const char *strWho )
 #define KVO_SS_KIND_INT  GENERIC_VALUE_INTEGER
 #define KVO_SS_KIND_BOOL GENERIC_VALUE_BOOLEAN
 #define KVO_SS_KIND_STR  GENERIC_VALUE_STRING
-#define KVO_SS_REGISTER( T, f, s, k, v ) addSetting( k, &f, KVO_SS_KIND_##T );
+#define KVO_SS_REGISTER( T, f, s, k, v, lo, hi ) \
+  addSetting( k, &f, KVO_SS_KIND_##T, GenericValueRange{ lo, hi } );
 
 ServerSettings::ServerSettings( ) : GenericValues( "ServerSettings", 121 )
 {

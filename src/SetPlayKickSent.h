@@ -40,7 +40,11 @@ class SetPlayKickSent
   // bits 0-31: the cycle (all ones: no mark), 32-46: the stopped steps
   // (at most 0x7fff), 47: the last decision was a drop ball, 48-52: the
   // last play mode heard, 53-63: the count of referee decisions (modulo
-  // 2^11)
+  // 2^11). The count tells an update's decision from a later one only
+  // while fewer than 2048 decisions come between two updates: after
+  // exactly 2048 the count wraps, and a stale update's own dead ball would
+  // match again. A game has a few hundred decisions at most, and an update
+  // follows every cycle, so the bound is never near.
   std::atomic<std::uint64_t> m_word;
   // bits 0-10: the count of referee decisions that the last update had
   // heard, bit 16: that update found an own dead ball

@@ -55,10 +55,11 @@ bool ShutdownSignals::start( std::function<void( )> onSignal )
   return start( );
 }
 
-void ShutdownSignals::holdSignal( )
+void ShutdownSignals::holdSignal( std::function<void( )> onHeld )
 {
   const std::lock_guard<std::mutex> lock( m_mutex );
-  m_bHold = true;
+  m_bHold  = true;
+  m_onHeld = std::move( onHeld );
 }
 
 void ShutdownSignals::setStopAction( std::function<void( )> onSignal )
@@ -140,6 +141,8 @@ void ShutdownSignals::takeSignal( int iSignal )
   if( m_bHold )
   {
     m_bHeld = true;
+    if( m_onHeld )
+      m_onHeld( );
     return;
   }
   // Still starting up: nothing to finish or to tell a server. The stdio

@@ -29,6 +29,7 @@ class ShutdownSignals
   std::atomic<int>       m_iSignal;      // the signal taken, 0 for none
   std::mutex             m_mutex;        // guards m_onSignal
   std::function<void( )> m_onSignal;     // empty while starting up
+  std::function<void( )> m_onHeld;       // run when a signal is kept
   bool                   m_bHold;        // keep a signal for m_onSignal
   bool                   m_bHeld;        // a signal kept for it
 
@@ -51,8 +52,10 @@ public:
   // (on its own thread) and ends. False when it could not be started.
   bool start( std::function<void( )> onSignal );
   // From now on a SIGINT or SIGTERM that comes before setStopAction is
-  // kept for the stop action instead of ending the process.
-  void holdSignal( );
+  // kept for the stop action instead of ending the process; onHeld (when
+  // given) runs on the watcher's thread the moment a signal is kept, to cut
+  // short a wait that would hold the stop back.
+  void holdSignal( std::function<void( )> onHeld = nullptr );
   // From now on the first SIGINT or SIGTERM runs onSignal (on the
   // watcher's thread) instead of ending the process; a signal kept since
   // holdSignal runs it at once, on the calling thread.

@@ -9,6 +9,7 @@
 
 #include "Parse.h"
 #include "ServerSettings.h"
+#include "ShownText.h"
 
 namespace
 {
@@ -483,8 +484,10 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       o = getFlagFromStr( strObj );
       break;
     default:
+      // the rest of the message is cut, so that a see of many unknown
+      // objects writes a bounded line for each
       std::fprintf( stderr, "(SoccerTypes::getObjectFromStr) Unknown msg: %s\n",
-                    strObj );
+                    ShownText::printableLine( strObj ).c_str( ) );
       break;
   }
 

@@ -4,6 +4,8 @@ set(KVO_SHARED_SOURCES
   src/Parse.cpp
   src/SoccerTypes.cpp
   src/BoundedLine.cpp
+  src/BoundedFile.cpp
+  src/ShownText.cpp
   src/GenericValues.cpp
   src/ServerSettings.cpp
   src/ServerRules.cpp

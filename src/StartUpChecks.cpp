@@ -36,6 +36,58 @@ bool readWholeNumber( const char *strValue, int iMin, int iMax, int *iValue )
   return true;
 }
 
+bool readWholeDouble( const char *strValue, double dMin, double dMax,
+                      double *dValue )
+{
+  if( strValue == nullptr )
+    return false;
+  const char *p = strValue;
+  while( std::isspace( static_cast<unsigned char>( *p ) ) )
+    ++p;
+  // digits, a point or an exponent only: no "nan", "inf" or "0x"
+  for( const char *q = p; *q != '\0'; ++q )
+    if( !std::isdigit( static_cast<unsigned char>( *q ) ) &&
+        std::strchr( "+-.eE", *q ) == nullptr &&
+        !std::isspace( static_cast<unsigned char>( *q ) ) )
+      return false;
+  errno = 0;
+  char        *strEnd = nullptr;
+  const double d      = std::strtod( p, &strEnd );
+  if( strEnd == p || errno == ERANGE )
+    return false;
+  while( std::isspace( static_cast<unsigned char>( *strEnd ) ) )
+    ++strEnd;
+  if( *strEnd != '\0' || !( d >= dMin && d <= dMax ) )
+    return false;
+  *dValue = d;
+  return true;
+}
+
+bool readVersion( const char *strValue, double *dVersion, std::ostream &err )
+{
+  if( readWholeDouble( strValue, MIN_VERSION, MAX_VERSION, dVersion ) )
+    return true;
+  err << "(main) version '" << ( strValue != nullptr ? strValue : "" )
+      << "' is not a number from " << MIN_VERSION << " to " << MAX_VERSION
+      << std::endl;
+  return false;
+}
+
+bool readReconnect( const char *strValue, int *iReconnect, std::ostream &err )
+{
+  int iValue = 0;
+  if( readWholeNumber( strValue, -1, MAX_PLAYER_NUMBER, &iValue ) &&
+      iValue != 0 )
+  {
+    *iReconnect = iValue;
+    return true;
+  }
+  err << "(main) reconnect number '" << ( strValue != nullptr ? strValue : "" )
+      << "' is not a number from 1 to " << MAX_PLAYER_NUMBER << " (or -1 for "
+      << "none)" << std::endl;
+  return false;
+}
+
 bool readPort( const char *strValue, int *iPort, std::ostream &err )
 {
   if( readWholeNumber( strValue, MIN_PORT, MAX_PORT, iPort ) )

@@ -19,6 +19,24 @@ namespace StartUpChecks
   // into *iValue; false (and *iValue unchanged) for anything else.
   bool readWholeNumber( const char *strValue, int iMin, int iMax, int *iValue );
 
+  // A whole decimal number (an optional sign, digits with an optional
+  // point, an optional exponent; blanks around it allowed) from dMin to
+  // dMax into *dValue; false (and *dValue unchanged) for anything else,
+  // "nan", "inf" and hexadecimal numbers among them.
+  bool readWholeDouble( const char *strValue, double dMin, double dMax,
+                        double *dValue );
+
+  // The protocol versions a client can ask a server for.
+  const double MIN_VERSION = 1.0;
+  const double MAX_VERSION = 100.0;
+  // The value of the version option; false with one line on err.
+  bool readVersion( const char *strValue, double *dVersion, std::ostream &err );
+
+  // The value of the reconnect option: a player number from 1 to 11, or
+  // -1 for none; false with one line on err.
+  const int MAX_PLAYER_NUMBER = 11;
+  bool readReconnect( const char *strValue, int *iReconnect, std::ostream &err );
+
   // The value of the port option; false with one line on err.
   bool readPort( const char *strValue, int *iPort, std::ostream &err );
   // The value of the mode option; false with one line on err.

@@ -1042,9 +1042,10 @@ private:
   // send path, possibly inside the send alarm: assignments only.
   void        noteSentCommandsForSetPlay( const SoccerCommand commands[],
                                           int                 iCommands );
-  // Whether pm, a play mode the listener heard (PM_ILLEGAL before any), is
-  // an own dead ball; unlike isDeadBallUs, PM_ILLEGAL never stands for the
-  // current play mode here.
+  // Whether pm, a play mode the listener heard (PM_BEFORE_KICK_OFF before
+  // any, PM_ILLEGAL for one outside the known modes), is an own dead ball;
+  // unlike isDeadBallUs, PM_ILLEGAL never stands for the current play mode
+  // here.
   bool        isOwnDeadBallHeard( PlayModeT pm ) const;
   // Another player touched the ball in the course seen since the see of
   // timeRef: a set-play kick sent before that see is answered.
@@ -1108,8 +1109,10 @@ private:
   BallCourse  predictBallCourse( VecPosition posRef, VecPosition velRef,
                                  bool bOwnRef, int iCycles ) const;
   // How far the seen velocity of the ball at posBall may be off the
-  // course's without a touch.
+  // course's without a touch, and how far its seen position.
   double      getBallCourseVelNoise( const BallCourse &course,
+                                     VecPosition posBall ) const;
+  double      getBallCoursePosNoise( const BallCourse &course,
                                      VecPosition posBall ) const;
   // The steps of updateBallTouchAfterSee: a teammate within kicking
   // distance of where the rolling ball passed since the see of timeRef

@@ -3138,18 +3138,23 @@ double WorldModel::getBallCourseVelNoise( const BallCourse &course,
          2.0 * SS->getBallRand( ) * course.dRolled + course.dKickVel;
 }
 
+double WorldModel::getBallCoursePosNoise( const BallCourse &course,
+                                          VecPosition posBall ) const
+{
+  const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
+  return TOUCH_POS_NOISE + TOUCH_POS_NOISE_PER_M * dBallDist +
+         2.0 * SS->getBallRand( ) * course.dRolled + course.dKickPos;
+}
+
 void WorldModel::noteBallCourseNotFollowed( const BallCourse &course,
                                             VecPosition posBall,
                                             VecPosition velSeen,
                                             Time        timeRef )
 {
-  const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
-  const double dVelOff   = ( velSeen - course.velEnd ).getMagnitude( );
-  const double dPosOff   = posBall.getDistanceTo( course.posEnd );
+  const double dVelOff = ( velSeen - course.velEnd ).getMagnitude( );
+  const double dPosOff = posBall.getDistanceTo( course.posEnd );
   if( dVelOff <= getBallCourseVelNoise( course, posBall ) &&
-      dPosOff <= TOUCH_POS_NOISE + TOUCH_POS_NOISE_PER_M * dBallDist +
-                   2.0 * SS->getBallRand( ) * course.dRolled +
-                   course.dKickPos )
+      dPosOff <= getBallCoursePosNoise( course, posBall ) )
     return;
   Log.log( LOG_BALL_TOUCH,
            "ball course changed while not followed for %d cycles: "

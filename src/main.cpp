@@ -98,8 +98,9 @@ int main( int argc, char *argv[] )
   if( values.iReconnect != -1 )
     sense.setReconnectNumber( values.iReconnect );
   // The init goes out now: a signal from here on is kept until the stop
-  // action below, which ends the run as the server can be told.
-  signals.holdSignal( );
+  // action below, which ends the run as the server can be told; it cuts
+  // short the waits around the init at once.
+  signals.holdSignal( [&act] { act.interruptWaits( ); } );
   Player       player( &act, &wm, &ss, &ps, &fs, values.strTeamName,
                        values.dVersion, values.iReconnect );
 
@@ -107,7 +108,11 @@ int main( int argc, char *argv[] )
   // the signal watcher is stopped by hand below, before the player goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  signals.setStopAction( [&player, &wm] { player.stopLoop( ); wm.interruptWait( ); } );
+  signals.setStopAction( [&player, &wm, &act] {
+    player.stopLoop( );
+    wm.interruptWait( );
+    act.interruptWaits( );
+  } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.

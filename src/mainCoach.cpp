@@ -89,8 +89,9 @@ int main( int argc, char *argv[] )
   ActHandler   act( &connection, &wm, &ss );
   SenseHandler sense( &connection, &wm, &ss, &ps );
   // The init goes out now: a signal from here on is kept until the stop
-  // action below, which ends the run as the server can be told.
-  signals.holdSignal( );
+  // action below, which ends the run as the server can be told; it cuts
+  // short the waits around the init at once.
+  signals.holdSignal( [&act] { act.interruptWaits( ); } );
   BasicCoach   coach( &act, &wm, &ss, opt.strTeamName, opt.dVersion,
                       opt.iPort == ss.getCoachPort( ) );
 
@@ -98,7 +99,11 @@ int main( int argc, char *argv[] )
   // the signal watcher is stopped by hand below, before the coach goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  signals.setStopAction( [&coach, &wm] { coach.stopLoop( ); wm.interruptWait( ); } );
+  signals.setStopAction( [&coach, &wm, &act] {
+    coach.stopLoop( );
+    wm.interruptWait( );
+    act.interruptWaits( );
+  } );
 
   // Stopping the listener also ends the socket's receiving side, which
   // wakes a receive that waits for a server that has gone silent.
@@ -121,7 +126,10 @@ int main( int argc, char *argv[] )
     StartUpChecks::reportNoServer( opt.strHost, opt.iPort,
                                    coach.getInitsSent( ), "init",
                                    wm.isAdmissionErrorHeard( ), std::cerr );
-  const int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
+  int iStatus = coach.hasGivenUpInit( ) ? EXIT_FAILURE : EXIT_SUCCESS;
+  // a run stopped before the server answered its init has not coached
+  if( signals.getSignal( ) != 0 && !wm.isInitAnswered( ) )
+    iStatus = ShutdownSignals::exitStatusFor( signals.getSignal( ) );
 
   const bool bStopped = listener.stop( );
   SenseHandler::cancelTimeSignal( );

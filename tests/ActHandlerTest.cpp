@@ -17,8 +17,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -323,6 +326,47 @@ TEST_F( ActHandlerTest, OneOffTextsAreSentAsTheyAre )
   EXPECT_EQ( "(turn 15)", nextDatagram( ) );
   EXPECT_FALSE( act->sendCommandDirect( SoccerCommand( CMD_ILLEGAL ) ) );
   expectNothingSent( );
+}
+
+// A stop of the program (interruptWaits, which the stop signals call) ends
+// the waits of sendMessage at once, however long the step: the text is not
+// sent then, nor by a later sendMessage; a direct send ("(bye)") still goes.
+TEST_F( ActHandlerTest, StopEndsTheWaitsOfSendMessageAtOnce )
+{
+  const std::chrono::seconds MAX_WAIT( 60 );   // far below the step
+  ss.setSimulatorStep( 3600 * 1000 );          // an hour
+  const struct
+  {
+    const char *strName;
+    bool        bStopFirst;   // the stop comes before the call
+  } cases[] = { { "a stop during the wait", false },
+                { "a call after the stop", true } };
+  for( const auto &c : cases )
+  {
+    act = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
+    if( c.bStopFirst )
+      act->interruptWaits( );
+    std::promise<bool> result;
+    std::future<bool>  sent = result.get_future( );
+    std::thread        caller( [this, &result] {
+      result.set_value( act->sendMessage( "(clang (ver 8 8))" ) );
+    } );
+    if( !c.bStopFirst )
+      act->interruptWaits( );
+    const bool bEnded =
+      sent.wait_for( MAX_WAIT ) == std::future_status::ready;
+    EXPECT_TRUE( bEnded ) << c.strName;
+    if( !bEnded )
+    {
+      caller.detach( );   // it sleeps for the hour; the test has failed
+      return;
+    }
+    caller.join( );
+    EXPECT_FALSE( sent.get( ) ) << c.strName;
+    expectNothingSent( );
+    EXPECT_TRUE( act->sendMessageDirect( "(bye)" ) ) << c.strName;
+    EXPECT_EQ( "(bye)", nextDatagram( ) ) << c.strName;
+  }
 }
 
 // --------------------------------------------------------------- alarm

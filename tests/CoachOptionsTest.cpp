@@ -93,13 +93,17 @@ TEST( CoachOptions, HelpAndMissingArguments )
     std::vector<std::string> args;
     CoachOptionsResultT      result;
     std::string              outStart;
+    std::string              errStart;
   } cases[] = {
-    { { "-help" }, COACH_OPTIONS_HELP, "Command options:\n c(lientconf)" },
-    { { "-he" }, COACH_OPTIONS_HELP, "Command options:" },
-    { { "-h" }, COACH_OPTIONS_USAGE_ERROR, "Need argument for option: -h\n" },
-    { { "-t", "A", "-p" }, COACH_OPTIONS_USAGE_ERROR,
+    { { "-help" }, COACH_OPTIONS_HELP, "Command options:\n c(lientconf)", "" },
+    { { "-he" }, COACH_OPTIONS_HELP, "Command options:", "" },
+    // a missing value is a usage error, told on the error stream
+    { { "-h" }, COACH_OPTIONS_USAGE_ERROR, "", "Need argument for option: -h\n" },
+    { { "-t", "A", "-p" }, COACH_OPTIONS_USAGE_ERROR, "",
       "Need argument for option: -p\n" },
-    { { "word" }, COACH_OPTIONS_USAGE_ERROR,
+    { { "-port" }, COACH_OPTIONS_USAGE_ERROR, "",
+      "Need argument for option: -port\n" },
+    { { "word" }, COACH_OPTIONS_USAGE_ERROR, "",
       "Need argument for option: word\n" },
   };
   for( const auto &c : cases )
@@ -107,10 +111,49 @@ TEST( CoachOptions, HelpAndMissingArguments )
     const OptionsRun run = readOptions( c.args );
     EXPECT_EQ( c.result, run.result ) << c.args[0];
     EXPECT_EQ( 0u, run.out.rfind( c.outStart, 0 ) ) << run.out;
+    EXPECT_EQ( c.errStart, run.err.substr( 0, c.errStart.size( ) ) ) << c.args[0];
+    if( c.errStart.empty( ) )
+    {
+      EXPECT_EQ( "", run.err ) << c.args[0];
+    }
+    else
+    {
+      EXPECT_EQ( "", run.out ) << c.args[0];
+    }
   }
   // the help has a line per option but v
   const OptionsRun help = readOptions( { "-help" } );
   EXPECT_EQ( 12, std::count( help.out.begin( ), help.out.end( ), '\n' ) );
+}
+
+// Values that are not wholly a number in range, and a log file that cannot
+// be opened, are told on the error stream as the player tells them.
+TEST( CoachOptions, RefusedValuesAndUnopenedLogFileAreTold )
+{
+  const struct
+  {
+    std::vector<std::string> args;
+    CoachOptionsResultT      result;
+    std::string              err;
+  } cases[] = {
+    { { "-v", "nan" }, COACH_OPTIONS_USAGE_ERROR,
+      "(main) version 'nan' is not a number from 1 to 100\n" },
+    { { "-version", "8.5x" }, COACH_OPTIONS_USAGE_ERROR,
+      "(main) version '8.5x' is not a number from 1 to 100\n" },
+    { { "-v", "0" }, COACH_OPTIONS_USAGE_ERROR,
+      "(main) version '0' is not a number from 1 to 100\n" },
+    { { "-v", "19" }, COACH_OPTIONS_RUN, "" },
+    { { "-o", "/nonexistent/x" }, COACH_OPTIONS_RUN,
+      "(main) cannot open the action log file /nonexistent/x: No such file or "
+      "directory\n" },
+  };
+  for( const auto &c : cases )
+  {
+    const OptionsRun run = readOptions( c.args );
+    EXPECT_EQ( c.result, run.result ) << c.args[1];
+    EXPECT_EQ( c.err, run.err ) << c.args[1];
+    EXPECT_EQ( "", run.out ) << c.args[1];
+  }
 }
 
 // The help names the type of each value and the default the coach starts

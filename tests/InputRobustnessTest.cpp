@@ -322,17 +322,19 @@ TEST( InputRobustnessTest, SettingsFileSpecialCases )
     expectSettingsInRange( ServerSettings( ), ps );
   }
 
-  // Huge numbers end at the limits of their kind.
+  // Huge numbers lie outside every setting's range: refused, each with its
+  // lines, and the defaults kept.
   PlayerSettings ps;
   ServerSettings ss;
   testing::internal::CaptureStderr( );
-  EXPECT_TRUE( ps.readValues( dir.write( "huge", "server_time_out:99999999999\n"
-                                                 "cycles_catch_wait:-2147483649\n"
-                                                 "player_conf_thr:1e308\n" ).c_str( ), ":" ) );
-  EXPECT_EQ( "", testing::internal::GetCapturedStderr( ) );
-  EXPECT_EQ( INT_MAX, ps.getServerTimeOut( ) );
-  EXPECT_EQ( INT_MIN, ps.getCyclesCatchWait( ) );
-  EXPECT_DOUBLE_EQ( 1e308, ps.getPlayerConfThr( ) );
+  EXPECT_FALSE( ps.readValues( dir.write( "huge", "server_time_out:99999999999\n"
+                                                  "cycles_catch_wait:-2147483649\n"
+                                                  "player_conf_thr:1e308\n" ).c_str( ), ":" ) );
+  const std::string strHugeErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( 6, std::count( strHugeErr.begin( ), strHugeErr.end( ), '\n' ) ) << strHugeErr;
+  EXPECT_EQ( PlayerSettings( ).getServerTimeOut( ), ps.getServerTimeOut( ) );
+  EXPECT_EQ( PlayerSettings( ).getCyclesCatchWait( ), ps.getCyclesCatchWait( ) );
+  EXPECT_DOUBLE_EQ( PlayerSettings( ).getPlayerConfThr( ), ps.getPlayerConfThr( ) );
 
   // A directory, a missing file, no name: refused and reported.
   for( const std::string &strFile : { dir.path( ), dir.file( "missing" ), std::string( ) } )
@@ -709,7 +711,7 @@ TEST( InputRobustnessTest, CommandLineSpecialCases )
     CommandLineRun r;
     EXPECT_EQ( CL_START, r.run( { "-n", "99999999999",
                                   "-l", "1..2147483647", "-d", "99999999999" } ) );
-    EXPECT_EQ( INT_MAX, r.values.iNr );
+    EXPECT_EQ( 0, r.values.iNr );   // no whole number of an int: none
     std::ostringstream err;
     EXPECT_FALSE( checkStartValues( r.values, r.ps, err ) );
     EXPECT_NE( "", err.str( ) );
@@ -722,9 +724,16 @@ TEST( InputRobustnessTest, CommandLineSpecialCases )
     EXPECT_EQ( CL_EXIT_ERROR, r.run( args ) ) << args[1];
     EXPECT_NE( "", r.err.str( ) ) << args[1];
   }
+  // A version that is no number in its range is refused; an info value
+  // that is no 1 prints nothing.
   {
     CommandLineRun r;
-    EXPECT_EQ( CL_START, r.run( { "-v", "nan", "-i", "inf" } ) );
+    EXPECT_EQ( CL_EXIT_ERROR, r.run( { "-v", "nan" } ) );
+    EXPECT_NE( "", r.err.str( ) );
+  }
+  {
+    CommandLineRun r;
+    EXPECT_EQ( CL_START, r.run( { "-i", "inf" } ) );
     EXPECT_FALSE( r.values.bInfo );
   }
 }

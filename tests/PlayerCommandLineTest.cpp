@@ -180,7 +180,34 @@ INSTANTIATE_TEST_SUITE_P(
               "Error in reading server file: /nonexistent/s.conf\n" },
     ExitCase{ "unreadable_client_file", { "-c", "/nonexistent/c.conf" },
               CL_START, "",
-              "Error in reading client file: /nonexistent/c.conf\n" } ),
+              "Error in reading client file: /nonexistent/c.conf\n" },
+    // an unknown option as the last argument has no value: it ends the
+    // program as every option without its value does
+    ExitCase{ "unknown_option_without_value", { "-n", "3", "-bogus" },
+              CL_EXIT_ERROR, "", "Need argument for option: -bogus\n" },
+    ExitCase{ "version_nan", { "-v", "nan" }, CL_EXIT_ERROR, "",
+              "(main) version 'nan' is not a number from 1 to 100\n" },
+    ExitCase{ "version_inf", { "-version", "inf" }, CL_EXIT_ERROR, "",
+              "(main) version 'inf' is not a number from 1 to 100\n" },
+    ExitCase{ "version_with_junk", { "-v", "9.3x" }, CL_EXIT_ERROR, "",
+              "(main) version '9.3x' is not a number from 1 to 100\n" },
+    ExitCase{ "version_hexadecimal", { "-v", "0x10" }, CL_EXIT_ERROR, "",
+              "(main) version '0x10' is not a number from 1 to 100\n" },
+    ExitCase{ "version_beyond_every_double", { "-v", "1e999" }, CL_EXIT_ERROR,
+              "", "(main) version '1e999' is not a number from 1 to 100\n" },
+    ExitCase{ "version_negative", { "-v", "-1000" }, CL_EXIT_ERROR, "",
+              "(main) version '-1000' is not a number from 1 to 100\n" },
+    ExitCase{ "version_empty", { "-v", "" }, CL_EXIT_ERROR, "",
+              "(main) version '' is not a number from 1 to 100\n" },
+    ExitCase{ "version_in_range", { "-v", "19" }, CL_START, "", "" },
+    ExitCase{ "version_with_exponent", { "-v", "0.93e1" }, CL_START, "", "" },
+    ExitCase{ "reconnect_with_junk", { "-r", "4x" }, CL_EXIT_ERROR, "",
+              "(main) reconnect number '4x' is not a number from 1 to 11 (or "
+              "-1 for none)\n" },
+    ExitCase{ "reconnect_zero", { "-r", "0" }, CL_EXIT_ERROR, "",
+              "(main) reconnect number '0' is not a number from 1 to 11 (or "
+              "-1 for none)\n" },
+    ExitCase{ "reconnect_none", { "-r", "-1" }, CL_START, "", "" } ),
   PrintedCaseName( ) );
 
 TEST_F( PlayerCommandLineTest, HostOptionNeedsNoE )
@@ -363,6 +390,10 @@ TEST_F( PlayerCommandLineTest, RefusedNumberIsNamedAsGiven )
     { "12", "12" },
     { "-3", "-3" },
     { "99999999999", "99999999999" },
+    { "1e3", "1e3" },
+    { "7x", "7x" },
+    { "3.9", "3.9" },
+    { "", "" },
     { "x123456789012345678901234567890123456789012345",
       "x123456789012345678901234567890123456789..." },
   };
@@ -372,10 +403,19 @@ TEST_F( PlayerCommandLineTest, RefusedNumberIsNamedAsGiven )
     EXPECT_EQ( CL_START, read( { "-n", c.strValue } ) ) << c.strValue;
     std::ostringstream errCheck;
     EXPECT_FALSE( checkStartValues( values, ps, errCheck ) ) << c.strValue;
-    EXPECT_EQ( std::string( "(main) number in formation " ) + c.strShown +
+    EXPECT_EQ( std::string( "(main) number in formation " ) +
+                 ( *c.strShown != '\0' ? c.strShown : "0" ) +
                  " is not between 1 and 11\n",
                errCheck.str( ) );
   }
+  // a whole number in range, blanks around it allowed, is taken
+  for( const char *strValue : { "7", " 11 ", "+1" } )
+  {
+    values = PlayerStartValues( 6000 );
+    EXPECT_EQ( CL_START, read( { "-n", strValue } ) ) << strValue;
+    EXPECT_TRUE( checkStartValues( values, ps, err ) ) << strValue;
+  }
+  EXPECT_EQ( "", err.str( ) );
 }
 
 TEST( PlayerStartValuesTest, InfoAndHelpTexts )

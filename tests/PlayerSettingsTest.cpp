@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -67,9 +69,36 @@ const std::vector<SettingRow> &settingRows( )
   return rows;
 }
 
-double testValue( const SettingRow &row, std::size_t i )
+double testValueOfKind( const SettingRow &row, std::size_t i )
 {
   return row.kind == GENERIC_VALUE_INTEGER ? 100.0 + double( i ) : 100.5 + double( i );
+}
+
+// The same value when it lies in the key's range, else a distinct value
+// within that range and not the default.
+double testValue( const SettingRow &row, std::size_t i )
+{
+  const double         d     = testValueOfKind( row, i );
+  const PlayerSettings settings;
+  const GenericValueT *value = settings.getValuePtr( row.strKey );
+  if( value == nullptr || row.kind == GENERIC_VALUE_BOOLEAN ||
+      row.kind == GENERIC_VALUE_STRING )
+    return d;
+  const GenericValueRange range = value->getRange( );
+  if( d >= range.dMin && d <= range.dMax )
+    return d;
+  if( row.kind == GENERIC_VALUE_INTEGER )
+  {
+    const double dSpan = range.dMax - range.dMin + 1.0;
+    double       dInt  = range.dMax - std::fmod( double( i ), dSpan );
+    if( dInt == row.dDefault )
+      dInt = dInt > range.dMin ? dInt - 1.0 : dInt + 1.0;
+    return dInt;
+  }
+  // three decimals, which the text of the value keeps exactly
+  return std::round( ( range.dMin + ( range.dMax - range.dMin ) *
+                                      double( i + 1 ) / 256.0 ) * 1000.0 ) /
+         1000.0;
 }
 
 std::string asText( const SettingRow &row, double dValue )
@@ -164,7 +193,9 @@ TEST( PlayerSettingsWhenToIntercept, NegativeNumberIsRefused )
   EXPECT_FALSE( ps.setPlayerWhenToIntercept( -1 ) );
   const std::string strErr = ::testing::internal::GetCapturedStderr( );
   EXPECT_EQ( 30, ps.getPlayerWhenToIntercept( ) );
-  EXPECT_NE( std::string::npos, strErr.find( "(PlayerSettings::setValue)" ) );
+  EXPECT_NE( std::string::npos,
+             strErr.find( "(GenericValueT::setValue) value '-3' for "
+                          "'player_when_to_intercept' is outside its range" ) );
   EXPECT_NE( std::string::npos,
              strErr.find( "(PlayerSettings::setPlayerWhenToIntercept)" ) );
 
@@ -181,7 +212,9 @@ TEST_F( PlayerSettingsFile, NegativeWhenToInterceptLineFailsAndKeepsTheOldValue 
                       "server_time_out : 4\n" ) );
   EXPECT_EQ( 20, ps.getPlayerWhenToIntercept( ) );
   EXPECT_EQ( 4, ps.getServerTimeOut( ) );
-  EXPECT_NE( std::string::npos, strErr.find( "must not be negative" ) );
+  EXPECT_NE( std::string::npos,
+             strErr.find( "value '-5' for 'player_when_to_intercept' is outside "
+                          "its range 0 to 1000" ) );
   EXPECT_NE( std::string::npos, strErr.find( "linenr 2,  error in" ) );
 }
 

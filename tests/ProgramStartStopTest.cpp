@@ -284,6 +284,11 @@ TEST_P( ProgramSignalTest, EndsAsAtTheEndOfAGame )
   {
     ASSERT_TRUE( run.waitForOut( c.strAdmitted ) ) << run.out( );
   }
+  else
+  {
+    // the coach asks for its view once it has heard the reply
+    ASSERT_EQ( "(eye on)", receiveStartingWith( server, "(eye on)" ) ) << run.err( );
+  }
 
   run.signal( c.iSignal );
   EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
@@ -607,12 +612,12 @@ TEST_P( ProgramStartUpFileTest, SettingsFileThatIsNoRegularFileIsRefused )
   }
 }
 
-// A settings file with a line that never ends (a sparse file of a
-// terabyte, zeros only) is read with a bounded line: the too long line is
-// told at once, and while the start-up still works through the rest of it,
-// SIGINT or SIGTERM ends the program with the status a shell gives for the
-// signal, before it has sent anything.
-TEST_P( ProgramStartUpFileTest, SignalEndsAStartUpThatReadsAnEndlessLine )
+// A settings file larger than any real one (a sparse file of a terabyte,
+// zeros only, one line that never ends) is refused with one line before
+// anything of it is read, and the program goes on with its defaults to
+// introduce itself; stopped by SIGINT or SIGTERM before the server answers,
+// it ends with the status a shell gives for the signal.
+TEST_P( ProgramStartUpFileTest, SettingsFileLargerThanAnyIsRefusedBeforeItIsRead )
 {
   const StartUpFileCase &c = GetParam( );
   TempDir                dir( "kvo-settings" );
@@ -620,14 +625,17 @@ TEST_P( ProgramStartUpFileTest, SignalEndsAStartUpThatReadsAnEndlessLine )
   ASSERT_EQ( 0, truncate( strEndless.c_str( ), 1LL << 40 ) );
   LoopbackServer server;
   ProgramRun     run( startUpArgs( c, server.port( ), strEndless ) );
-  ASSERT_TRUE( run.waitForErr( "linenr 1,  line longer than 255 characters" ) )
+  ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) ) << run.err( );
+  EXPECT_EQ( 1, countLinesWith( run.err( ),
+                                "(GenericValues::readValues) Could not open "
+                                "file '" + strEndless +
+                                  "': is larger than 1048576 bytes" ) )
     << run.err( );
+  EXPECT_EQ( 0, countLinesWith( run.err( ), "line longer than" ) ) << run.err( );
 
   run.signal( c.iSignal );
   ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
   EXPECT_EQ( 128 + c.iSignal, run.exitStatus( ) ) << run.err( );
-  EXPECT_EQ( 1, countLinesWith( run.err( ), "line longer than" ) ) << run.err( );
-  EXPECT_TRUE( server.drain( ).empty( ) );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -702,3 +710,131 @@ TEST( ProgramStartStopTest, TeamNameTheServerWouldNotReadIsRefusedBeforeTheInit 
       EXPECT_TRUE( server.drain( ).empty( ) ) << strWhere;
     }
 }
+
+// ------------------------------------------------ timing values from outside
+
+namespace
+{
+struct TimingCase
+{
+  const char *strName;
+  const char *strBinary;
+  const char *strFormations;
+  const char *strConf;    // a server conf file's text; empty: none
+  const char *strReply;   // the server's reply to the init
+  const char *strParams;  // then the server's parameters; empty: none
+  const char *strNext;    // what the program sends next
+  const char *strRefusal; // on the error stream
+};
+
+void PrintTo( const TimingCase &c, std::ostream *os )
+{
+  *os << c.strBinary << " " << c.strName;
+}
+
+class ProgramTimingValueTest : public ::testing::TestWithParam<TimingCase>
+{
+};
+
+const char *const STEP_REFUSAL =
+  "(GenericValueT::setValue) value '2147483647' for 'simulator_step' is "
+  "outside its range 1 to 1000; the value in force is kept\n";
+}
+
+// A step that no server has, from a server conf file or from the server's
+// parameters, is refused with one line where it comes in, and the program
+// goes on with the step in force: it introduces itself and asks for the
+// clients' languages at once instead of sleeping for weeks, and a stop
+// signal then ends it as at the end of a game.
+TEST_P( ProgramTimingValueTest, StepNoServerHasIsRefusedAndTheProgramGoesOn )
+{
+  const TimingCase &c = GetParam( );
+  TempDir           dir( "kvo-timing" );
+  LoopbackServer    server;
+  std::vector<std::string> args = { binary( c.strBinary ), "-t", "kvo", "-h",
+                                    "127.0.0.1", "-p",
+                                    std::to_string( server.port( ) ), "-f",
+                                    sourceFile( c.strFormations ) };
+  if( *c.strConf != '\0' )
+  {
+    args.push_back( "-s" );
+    args.push_back( dir.write( "server.conf", c.strConf ) );
+  }
+  ProgramRun run( args );
+  ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) ) << run.err( );
+  server.send( c.strReply );
+  if( *c.strParams != '\0' )
+    server.send( c.strParams );
+  if( *c.strNext != '\0' )
+  {
+    ASSERT_NE( "", receiveStartingWith( server, c.strNext ) ) << run.err( );
+  }
+  EXPECT_TRUE( run.waitForErr( c.strRefusal ) ) << run.err( );
+  EXPECT_EQ( 1, countLinesWith( run.err( ), "GenericValueT" ) ) << run.err( );
+
+  run.signal( SIGTERM );
+  EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 0, run.exitStatus( ) ) << run.err( );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramTimingValueTest,
+  ::testing::Values(
+    TimingCase{ "server conf", "player", "formations.conf",
+                "simulator_step : 2147483647\n", "(init l 3 before_kick_off)",
+                "", "(clang (ver 8 8))", STEP_REFUSAL },
+    TimingCase{ "server conf", "coach", "coach-formations.conf",
+                "simulator_step : 2147483647\n", "(init l ok)", "", "(eye on)",
+                STEP_REFUSAL },
+    TimingCase{ "server parameters", "player", "formations.conf", "",
+                "(init l 3 before_kick_off)",
+                "(server_param (simulator_step 2147483647))",
+                "(clang (ver 8 8))", STEP_REFUSAL } ),
+  PrintedCaseName( ) );
+
+// -------------------------------------------------- stopped before a reply
+
+namespace
+{
+struct StoppedCase
+{
+  const char *strBinary;
+  const char *strFormations;
+  int         iSignal;
+};
+
+void PrintTo( const StoppedCase &c, std::ostream *os )
+{
+  *os << c.strBinary << ( c.iSignal == SIGTERM ? " SIGTERM" : " SIGINT" );
+}
+
+class ProgramStoppedBeforeReplyTest : public ::testing::TestWithParam<StoppedCase>
+{
+};
+}
+
+// A program stopped after its init but before the server answered it has
+// not played: the player and the coach alike end with the status a shell
+// gives for the signal (128 + its number), after the "(bye)".
+TEST_P( ProgramStoppedBeforeReplyTest, EndsWithTheStatusOfTheSignal )
+{
+  const StoppedCase &c = GetParam( );
+  LoopbackServer     server;
+  ProgramRun run( { binary( c.strBinary ), "-t", "kvo", "-h", "127.0.0.1",
+                    "-p", std::to_string( server.port( ) ), "-f",
+                    sourceFile( c.strFormations ) } );
+  ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) ) << run.err( );
+  run.signal( c.iSignal );
+  EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
+  ASSERT_TRUE( run.waitForEnd( ) ) << run.err( );
+  EXPECT_EQ( 128 + c.iSignal, run.exitStatus( ) ) << run.err( );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramStoppedBeforeReplyTest,
+  ::testing::Values( StoppedCase{ "player", "formations.conf", SIGTERM },
+                     StoppedCase{ "player", "formations.conf", SIGINT },
+                     StoppedCase{ "coach", "coach-formations.conf", SIGTERM },
+                     StoppedCase{ "coach", "coach-formations.conf", SIGINT } ),
+  PrintedCaseName( ) );

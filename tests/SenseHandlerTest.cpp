@@ -739,10 +739,20 @@ namespace
   }
 
   // A distinct value for every key, so that a value given to the wrong
-  // key shows.
-  std::string valueOf( std::size_t i )
+  // key shows, within the key's range.
+  std::string valueOf( const char *strKey, std::size_t i )
   {
-    return std::to_string( 7 + i ) + ".5";
+    const ServerSettings ss;
+    const double         d = 7.0 + static_cast<double>( i ) + 0.5;
+    const GenericValueT *value = ss.getValuePtr( settingOf( strKey ).c_str( ) );
+    if( value == nullptr )
+      return std::to_string( d );
+    const GenericValueRange range = value->getRange( );
+    if( d >= range.dMin && d <= range.dMax )
+      return std::to_string( 7 + i ) + ".5";
+    const double dLow = std::max( range.dMin, -1000.0 );
+    return std::to_string( dLow + ( std::min( range.dMax, 1000.0 ) - dLow ) *
+                                    static_cast<double>( i + 1 ) / 256.0 );
   }
 
   template <std::size_t N>
@@ -753,7 +763,7 @@ namespace
     for( std::size_t k = 0; k < N; k++ )
     {
       const std::size_t i = bReversed ? N - 1 - k : k;
-      str += std::string( " (" ) + keys[i] + " " + valueOf( i ) + ")";
+      str += std::string( " (" ) + keys[i] + " " + valueOf( keys[i], i ) + ")";
     }
     return str + ")";
   }
@@ -765,7 +775,7 @@ namespace
     ServerSettings ssExpected;
     for( std::size_t i = 0; i < N; i++ )
       ssExpected.setValue( settingOf( keys[i] ).c_str( ),
-                           valueOf( i ).c_str( ) );
+                           valueOf( keys[i], i ).c_str( ) );
     for( std::size_t i = 0; i < N; i++ )
     {
       std::string strGot, strWant;

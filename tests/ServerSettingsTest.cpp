@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -183,7 +185,7 @@ bool isMaximalKickDist( const SettingRow &row )
 }
 
 // A value for row i that differs from its default and from every other row.
-double testValue( const SettingRow &row, std::size_t i )
+double testValueOfKind( const SettingRow &row, std::size_t i )
 {
   switch( row.kind )
   {
@@ -191,6 +193,33 @@ double testValue( const SettingRow &row, std::size_t i )
     case GENERIC_VALUE_INTEGER: return 100.0 + double( i );
     default:                    return 100.5 + double( i );
   }
+}
+
+// The same value when it lies in the key's range, else a distinct value
+// within that range and not the default.
+double testValue( const SettingRow &row, std::size_t i )
+{
+  const double         d     = testValueOfKind( row, i );
+  const ServerSettings settings;
+  const GenericValueT *value = settings.getValuePtr( row.strKey );
+  if( value == nullptr || row.kind == GENERIC_VALUE_BOOLEAN ||
+      row.kind == GENERIC_VALUE_STRING )
+    return d;
+  const GenericValueRange range = value->getRange( );
+  if( d >= range.dMin && d <= range.dMax )
+    return d;
+  if( row.kind == GENERIC_VALUE_INTEGER )
+  {
+    const double dSpan = range.dMax - range.dMin + 1.0;
+    double       dInt  = range.dMax - std::fmod( double( i ), dSpan );
+    if( dInt == row.dDefault )
+      dInt = dInt > range.dMin ? dInt - 1.0 : dInt + 1.0;
+    return dInt;
+  }
+  // three decimals, which the text of the value keeps exactly
+  return std::round( ( range.dMin + ( range.dMax - range.dMin ) *
+                                      double( i + 1 ) / 256.0 ) * 1000.0 ) /
+         1000.0;
 }
 
 std::string asText( const SettingRow &row, double dValue )

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <set>
 #include <string>
@@ -271,6 +273,58 @@ TEST(ObjectFromStrTest, UnknownLetterReportsRestOfMessage)
             "(SoccerTypes::getObjectFromStr) Unknown msg: (x y) 1 2\n");
   EXPECT_FALSE(bGoalie);
   EXPECT_EQ(*strCursor, ')');
+}
+
+// The line of an unknown object shows at most 200 characters of the rest of
+// the message, so that a see of many unknown objects writes a bounded line
+// for each instead of the whole rest of the message each time.
+TEST(ObjectFromStrTest, UnknownObjectLineIsCutToTwoHundredCharacters)
+{
+  const std::string strHead = "(SoccerTypes::getObjectFromStr) Unknown msg: ";
+  const struct
+  {
+    const char* strName;
+    std::string strMsg;
+    std::string strShown;  // what the line shows after its head
+  } cases[] = {
+    { "short", "(x y) 1 2", "(x y) 1 2" },
+    { "200 characters", "(x" + std::string(198, 'y'),
+      "(x" + std::string(198, 'y') },
+    { "201 characters", "(x" + std::string(199, 'y'),
+      "(x" + std::string(198, 'y') + "..." },
+    { "a see of 4 KB", "(x 1) " + std::string(4090, 'z'),
+      "(x 1) " + std::string(194, 'z') + "..." },
+    { "unprintable bytes", std::string("(x \001\n\t)", 7),
+      "(x \?\?\?)" },
+  };
+  for (const auto& c : cases) {
+    std::string strMsg = c.strMsg;
+    char*       strCursor = &strMsg[0];
+    bool        bGoalie   = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SoccerTypes::getObjectFromStr(&strCursor, &bGoalie, "KVO"),
+              OBJECT_ILLEGAL) << c.strName;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              strHead + c.strShown + "\n") << c.strName;
+  }
+
+  // 370 unknown objects in one see write about 370 bounded lines, not the
+  // square of the message's length
+  std::string strSee;
+  for (int i = 0; i < 370; i++)
+    strSee += "(x 1) ";
+  testing::internal::CaptureStderr();
+  for (char* strCursor = &strSee[0]; *strCursor != '\0'; ) {
+    bool bGoalie = false;
+    SoccerTypes::getObjectFromStr(&strCursor, &bGoalie, "KVO");
+    if (*strCursor != '\0')
+      strCursor++;
+    while (*strCursor == ' ' || (*strCursor >= '0' && *strCursor <= '9'))
+      strCursor++;
+  }
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(370, std::count(strErr.begin(), strErr.end(), '\n'));
+  EXPECT_LE(strErr.size(), 370u * (strHead.size() + 204));
 }
 
 TEST(ObjectFromStrTest, CutNamesAreIllegal)
