@@ -113,10 +113,4 @@ Vec2 FoulReferee::foulSpot(int tacklerSide, Vec2 pos) {
   return p;
 }
 
-bool FoulReferee::indirectFreeKickAfter(const World& w) const {
-  if (w.mode != PlayMode::FoulChargeL && w.mode != PlayMode::FoulChargeR) return false;
-  const int offender = w.mode == PlayMode::FoulChargeL ? kLeft : kRight;
-  return inArea(offender, w.ball.pos, World::kPenaltyAreaLength, World::kPenaltyAreaHalfWidth, m_model.ballSize);
-}
-
 }  // namespace standin

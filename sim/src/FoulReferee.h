@@ -43,9 +43,6 @@ class FoulReferee {
   // flag as kept. The charged players' freeze, the cards and a sending-off
   // are carried out on `w`; the ball and the mode are left to the caller.
   Call judge(World& w, int tacklerIndex, bool foulFlag, int step);
-  // Whether the free kick after the foul mode of `w` is an indirect one:
-  // the ball lies in the offender's penalty area (by a ball's size).
-  bool indirectFreeKickAfter(const World& w) const;
   // Where the ball goes for a foul of `tacklerSide` at `pos`: there, kept
   // in the field, moved out of both goal areas onto their front lines, and
   // out of the fouled side's penalty area to its nearer corner.
