@@ -316,7 +316,7 @@ TEST( SetPlayKickSentTest, WhileAnUpdateTakesThePlayMode )
 // mark must still be there when both are done, wherever the kick fell.
 TEST( SetPlayKickSentTest, AKickMarkedInTheNewDecisionStaysMarked )
 {
-  const int         iRounds = 200000;
+  const int         iRounds = 600000;
   SetPlayKickSent   sent;
   std::atomic<int>  iStarted( 0 );
   std::atomic<int>  iDone( 0 );
@@ -349,7 +349,7 @@ TEST( SetPlayKickSentTest, AKickMarkedInTheNewDecisionStaysMarked )
   {
     sent.notePlayModeHeard( PM_FREE_KICK_RIGHT );  // ends the last mark
     iStarted.store( iRound );
-    spin( iRound % 5 );
+    spin( iRound % 61 );
     sent.notePlayModeHeard( PM_FREE_KICK_LEFT );
     while( iDone.load( ) < iRound )
       std::this_thread::yield( );

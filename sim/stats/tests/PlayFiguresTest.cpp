@@ -150,7 +150,7 @@ TEST(PlayFiguresTest, TheDefinitionsHoldOnHandMadeLogs) {
          std::vector<Record> log = still(20);
          kickAt(log, 3, "r8", 1.0);
          kickAt(log, 6, "r9", 1.0);
-         kickAt(log, 9, "l2", 1.0);
+         kickAt(log, 9, "l5", 1.0);
          kickAt(log, 12, "r8", 1.0);
          return log;
        },
