@@ -666,8 +666,7 @@ double SenseHandler::viewFrequencyForAlarm( ) const
 bool SenseHandler::analyzeSeeMessage( char *strMsg )
 {
 #ifdef KVO_COACH
-  setSeeArriveFraction(
-    arrivalTime( WM->getTimeLastRecvSenseMessage( ).getTime( ) ) );
+  setSeeArriveFraction( arrivalTime( ) );
 #endif
   WM->storeSeeMessage( strMsg );
   Log.logWithTime( 2, " %s", strMsg );
@@ -729,7 +728,7 @@ bool SenseHandler::analyzeSenseMessage( char *strMsg )
 
 #ifdef KVO_COACH
   // the coach chooses its view from the arrival of the last see
-  setSenseArrivalTime( arrivalTime( iTime ) );
+  setSenseArrivalTime( arrivalTime( ) );
   setSynChangeViewCommand( );
 #endif
   if( !SS->getSynchMode( ) )

@@ -114,11 +114,8 @@ public:
   // the last body sense at which it came.
   void   setSenseArrivalTime( timeval tSense );
   void   setSeeArriveFraction( timeval tSee );
-  // When a message of cycle iCycle arrived: the clock's time in
-  // asynchronous mode; in synchronous mode, where a cycle's messages come
-  // together whenever the server gets to them, the cycle's start on the
-  // simulated clock (cycle times the step).
-  timeval arrivalTime( int iCycle ) const;
+  // The time of day, when a message arrives.
+  static timeval arrivalTime( );
   double getSeeArriveFraction( ) const;
   double getExtendWaitSeeFraction( ) const;
 #endif

@@ -94,18 +94,10 @@ bool SenseHandler::analyzePlayerMessageOfCoach( int iTime, char *strMsg )
 
 // ==================================================== view synchronisation
 
-timeval SenseHandler::arrivalTime( int iCycle ) const
+timeval SenseHandler::arrivalTime( )
 {
   timeval t{ };
-  if( !SS->getSynchMode( ) )
-  {
-    gettimeofday( &t, nullptr );
-    return t;
-  }
-  const long long lMs = static_cast<long long>( iCycle ) *
-                        SS->getSimulatorStep( );
-  t.tv_sec  = static_cast<time_t>( lMs / 1000 );
-  t.tv_usec = static_cast<suseconds_t>( ( lMs % 1000 ) * 1000 );
+  gettimeofday( &t, nullptr );
   return t;
 }
 

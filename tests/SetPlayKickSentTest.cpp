@@ -308,6 +308,61 @@ TEST( SetPlayKickSentTest, WhileAnUpdateTakesThePlayMode )
   EXPECT_EQ( iFirst + 1, next.iDecisions );
 }
 
+// The listener hears an own free kick after theirs while, on another
+// thread, the send path judges and marks one kick, again and again, each
+// round starting both at once at varying offsets. A kick judged by the own
+// free kick heard was marked in the new decision (the play mode and the
+// count change in one step, together with the end of the old mark), so its
+// mark must still be there when both are done, wherever the kick fell.
+TEST( SetPlayKickSentTest, AKickMarkedInTheNewDecisionStaysMarked )
+{
+  const int         iRounds = 600000;
+  SetPlayKickSent   sent;
+  std::atomic<int>  iStarted( 0 );
+  std::atomic<int>  iDone( 0 );
+  std::atomic<bool> bJudgedOwn( false );
+  // a short spin that gives each round its own offset
+  const auto spin = []( int iTurns )
+  {
+    for( volatile int i = 0; i < iTurns; i = i + 1 )
+    {
+    }
+  };
+  std::thread sender(
+    [&]
+    {
+      for( int iRound = 1; iRound <= iRounds; iRound++ )
+      {
+        while( iStarted.load( ) < iRound )
+          std::this_thread::yield( );
+        spin( iRound % 7 );
+        bool bOwn = false;
+        sent.mark( Time( 100, 0 ),
+                   [&bOwn]( PlayModeT pm )
+                   { return bOwn = isOwnFreeKick( pm ); } );
+        bJudgedOwn.store( bOwn );
+        iDone.store( iRound );
+      }
+    } );
+  int iLost = 0, iMarkedOwn = 0;
+  for( int iRound = 1; iRound <= iRounds; iRound++ )
+  {
+    sent.notePlayModeHeard( PM_FREE_KICK_RIGHT );  // ends the last mark
+    iStarted.store( iRound );
+    spin( iRound % 61 );
+    sent.notePlayModeHeard( PM_FREE_KICK_LEFT );
+    while( iDone.load( ) < iRound )
+      std::this_thread::yield( );
+    if( !bJudgedOwn.load( ) )
+      continue;
+    iMarkedOwn++;
+    iLost += !sent.isMarked( );
+  }
+  sender.join( );
+  EXPECT_EQ( 0, iLost ) << "of " << iMarkedOwn << " kicks judged in the own free kick";
+  EXPECT_GT( iMarkedOwn, 0 );
+}
+
 // A kick sent while the player's clock followed a far cycle (a server that
 // sent three cycles far ahead), which then comes back to the real cycles:
 // an opponent's kick seen in a real cycle after it ends the mark, as it

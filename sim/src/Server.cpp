@@ -252,9 +252,9 @@ void Server::step() {
   World& w = m_match.world;
   w.events.clear();
   autoKickOff();
-  if (w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce) {
+  const bool kickingOff = w.mode != PlayMode::BeforeKickOff && !m_kickedOffOnce;
+  if (kickingOff) {
     m_kickedOffOnce = true;
-    std::cout << "kick-off at cycle " << w.time << std::endl;
     const Arrivals a = arrivals();
     if (m_settings.autoKickOff) {
       const std::string absent = m_firstKickOff.missingClientsWarning(a);
@@ -267,6 +267,9 @@ void Server::step() {
   }
   m_playerCommands.executeAll();
   m_match.advance();
+  // The cycle of this step's record in the truth log, the first after the
+  // wait for the kick-off, as the replay page shows it.
+  if (kickingOff) std::cout << "kick-off at cycle " << w.time << std::endl;
 }
 
 void Server::sendAnnouncements() {
@@ -384,14 +387,19 @@ void Server::run(const std::atomic<bool>& stop) {
   m_clients.flushAll();  // the clients hear of the end before anyone else
   if (m_match.referee.gameOver()) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
-    // A server that does not end by itself goes on sending after the game,
-    // at the simulator's pace also in synchronous mode: the clients' game
-    // is over, and those that ended at time over send no "(done)". The
-    // truth log ends with the game: what comes in these steps reaches them
-    // by the clock, not by the cycle.
+    // A server that does not end by itself goes on sending after the game.
+    // The truth log ends with the game. In real time these steps come at
+    // the simulator's pace. In a synchronous game they come one after the
+    // other as fast as they can be sent: the clients' game is over, those
+    // that ended at time over send no "(done)", and waiting a step each
+    // only made every game longer. They get the same messages in the same
+    // order; what they sent meanwhile is taken before each step.
     m_logSteps = false;
     for (int i = 0; i < m_settings.lingerSteps && !stop.load(); ++i) {
-      waitForStep(stop);
+      if (m_settings.sync)
+        pump(0);
+      else
+        waitForStep(stop);
       step();
       sendCycleMessages();
     }

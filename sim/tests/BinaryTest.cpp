@@ -3,9 +3,11 @@
 // and its exit status.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -33,21 +35,40 @@ ProgramRun runStandin(const std::string& args) {
   return r;
 }
 
+// The cycle of the first record of a truth log in a mode other than
+// before_kick_off (the record the replay page opens on); -1 for none.
+int firstKickOffRecord(const std::string& log) {
+  std::ifstream in(log);
+  const std::regex cycle("cycle (\\d+) \\d+ (\\S+) .*");
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_match(line, m, cycle) && m[2] != "before_kick_off") return std::stoi(m[1]);
+  return -1;
+}
+
 TEST(BinaryTest, AnEmptyShortGameEndsWithTheFinalScore) {
+  const std::string log = ::testing::TempDir() + "standin_binary_" + std::to_string(::getpid()) + ".log";
   const ProgramRun r = runStandin(
       "--port 0 --coach-port 0 --olcoach-port 0 --sync --step 2 --half-time 5 --halves 2 "
-      "--expect-players 0 --kickoff-wait 1");
+      "--expect-players 0 --kickoff-wait 1 --log " + log);
+  const int kickOffRecord = firstKickOffRecord(log);
+  std::remove(log.c_str());
   ASSERT_GE(r.lines.size(), 2u);
   EXPECT_TRUE(std::regex_match(r.lines.front(), std::regex("standin ports player=\\d+ trainer=\\d+ olcoach=\\d+")))
       << r.lines.front();
   EXPECT_EQ(r.lines.back(), "final score: - 0 - 0 -");
   EXPECT_EQ(r.status, 0);
-  // The start of the game comes before its end, once.
-  const auto kickOff = std::find(r.lines.begin(), r.lines.end(), "kick-off at cycle 0");
+  // The start of the game comes before its end, once, with the cycle of
+  // the truth log's first record of the game.
+  ASSERT_GE(kickOffRecord, 0);
+  const std::string kickOffLine = "kick-off at cycle " + std::to_string(kickOffRecord);
+  const auto kickOff = std::find(r.lines.begin(), r.lines.end(), kickOffLine);
   const auto timeOver = std::find(r.lines.begin(), r.lines.end(), "time over at cycle 10");
-  EXPECT_NE(kickOff, r.lines.end());
+  EXPECT_NE(kickOff, r.lines.end()) << kickOffLine;
   EXPECT_LT(kickOff, timeOver);
-  EXPECT_EQ(std::count(r.lines.begin(), r.lines.end(), "kick-off at cycle 0"), 1);
+  EXPECT_EQ(std::count_if(r.lines.begin(), r.lines.end(),
+                          [](const std::string& l) { return l.rfind("kick-off at cycle ", 0) == 0; }),
+            1);
 }
 
 TEST(BinaryTest, BadOptionsGiveOneLineAndStatusTwo) {

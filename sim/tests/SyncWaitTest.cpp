@@ -5,12 +5,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TestClient.h"
 
@@ -106,3 +109,46 @@ TEST(SyncWaitTest, ACycleThatWentOnWithoutAClientIsToldInTheWarningsAndTheTruthL
 }
 
 }  // namespace
+
+// After time over a synchronous game's steps follow one another as fast as
+// they can be sent: with a step of 5 s, the linger steps all reach the
+// client well within the bound (waiting a step each, they would take 35 s). Each of them brings its sense_body, its sees and its "(think)",
+// in that order, as the steps of the game do.
+TEST(SyncWaitTest, LingerStepsAfterTimeOverDoNotWaitForTheStep) {
+  constexpr int kLingerSteps = 8;
+  std::string err;
+  auto settings = Harness::currentProfile(err);
+  ASSERT_EQ(err, "");
+  settings.stepMs = 5000;  // before the first client thinks, the first step waits one
+  settings.halfTimeCycles = 3;
+  settings.halves = 1;
+  settings.lingerSteps = kLingerSteps;
+  Harness h(settings);
+  ASSERT_TRUE(h.started());
+  TestClient& player = h.player("(init Alpha (version 9.3))");
+  TestClient& trainer = h.trainer();
+  h.cycles(1);
+  trainer.send("(start)");
+
+  // The kinds of the messages after the referee's time over: s(ense_body),
+  // v (see), t(hink); the rest (hear) is left out. Read until the step of
+  // time over and every linger step have ended with their think, or the
+  // bound has run out.
+  const int steps = 1 + kLingerSteps;
+  std::string kinds;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
+  while (Clock::now() < deadline && std::count(kinds.begin(), kinds.end(), 't') < steps) {
+    h.pumpAll(5);
+    kinds.clear();
+    bool over = false;
+    for (const std::string& m : player.inbox) {
+      if (over && m.rfind("(sense_body ", 0) == 0) kinds += 's';
+      if (over && m.rfind("(see ", 0) == 0) kinds += 'v';
+      if (over && m == "(think)") kinds += 't';
+      over = over || m.find(" referee time_over)") != std::string::npos;
+    }
+  }
+  const std::regex inOrder("(sv*t){" + std::to_string(steps) + "}");
+  EXPECT_TRUE(std::regex_match(kinds, inOrder)) << kinds;
+  EXPECT_NE(kinds.find('v'), std::string::npos) << kinds;
+}

@@ -279,7 +279,10 @@ void countMovement(const TruthLogData& log, GameFigures& g) {
   const std::vector<Frame>& frames = log.frames;
   int half = 0;  // the second from the record after the first "half_time" on
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (i > 0 && half == 0 && announces(frames[i - 1], "half_time")) half = 1;
+    if (i > 0 && half == 0 && announces(frames[i - 1], "half_time")) {
+      half = 1;
+      g.secondHalf = true;
+    }
     const Frame& f = frames[i];
     for (const PlayerRecord& p : f.players) g.side[p.side].distance[p.unum];  // present: at least 0
     if (f.mode == kPlayOn) {
@@ -388,6 +391,7 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   countFaults(log, g);
   countMovement(log, g);
   CatchChances::count(log, g);
+  g.play = PlayFigures::compute(log);
   for (const Frame& f : log.frames)
     for (int s = 0; s < 2; ++s) g.side[s].clampedDashes += f.clampedDashes[s];
   return g;

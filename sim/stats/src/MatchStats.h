@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlayFigures.h"
 #include "TruthLogReader.h"
 
 namespace matchstats {
@@ -46,6 +47,8 @@ struct GameFigures {
   int lastTime = 0;
   int score[2] = {0, 0};
   bool touchesLogged = false;  // false: the kicks were inferred from the ball's motion
+  bool secondHalf = false;     // whether the referee called half time: a game of two halves
+  PlayFigures play;
 
   // Metres covered by both sides' players in one half (0: the first, 1: the second).
   double halfDistance(int half) const { return side[0].halfDistance[half] + side[1].halfDistance[half]; }

@@ -200,8 +200,9 @@ const char* const kScript = R"PAGE(;
     };
     addRow(['match statistics', REPLAY.teams[0], REPLAY.teams[1]], 'th');
     for (const row of REPLAY.stats.table) addRow(row, 'td');
-    addRow(['both sides together', 'first half', 'second half'], 'th');
-    for (const row of REPLAY.stats.halves_table || []) addRow(row, 'td');
+    const halves = REPLAY.stats.halves_table || [];
+    if (halves.length > 0) addRow(['both sides together', 'first half', 'second half'], 'th');
+    for (const row of halves) addRow(row, 'td');
   }
 
   slider.max = String(Math.max(0, frames.length - 1));

@@ -87,8 +87,6 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       row("possession %", number(l.possession, kDecimals), number(r.possession, kDecimals)),
       row("distance covered m", number(l.totalDistance(), kDecimals), number(r.totalDistance(), kDecimals)),
       row("distance covered m, first half", number(l.halfDistance[0], kDecimals), number(r.halfDistance[0], kDecimals)),
-      row("distance covered m, second half", number(l.halfDistance[1], kDecimals),
-          number(r.halfDistance[1], kDecimals)),
       row("mean stamina at the end", number(l.meanStaminaEnd, 0), number(r.meanStaminaEnd, 0)),
       intRow("offsides", g, &SideFigures::offsides),
       intRow("kick-ins", g, &SideFigures::kickIns),
@@ -103,6 +101,12 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("goalkeeper's catches", g, &SideFigures::catches),
       intRow("catches refused after an opponent's touch", g, &SideFigures::catchesRefused),
   };
+  if (g.secondHalf) {
+    const auto firstHalf = std::find_if(out.begin(), out.end(),
+                                        [](const Row& r) { return r.label == "distance covered m, first half"; });
+    out.insert(firstHalf + 1, row("distance covered m, second half", number(l.halfDistance[1], kDecimals),
+                                  number(r.halfDistance[1], kDecimals)));
+  }
   for (const std::string& kind : setPlayKinds())
     out.push_back(row("set plays " + kind + " (mean steps)", setPlayCell(l, kind), setPlayCell(r, kind)));
   std::set<int> unums;
@@ -120,7 +124,25 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
 
 std::vector<StatsReport::Row> StatsReport::halfRows() const {
   const GameFigures& g = m_figures;
+  if (!g.secondHalf) return {};
   return {row("distance covered m", number(g.halfDistance(0), kDecimals), number(g.halfDistance(1), kDecimals))};
+}
+
+std::vector<StatsReport::Row> StatsReport::playRows() const {
+  const PlayFigures& p = m_figures.play;
+  return {
+      row("steps in the record", whole(p.steps), "-"),
+      row("goals in the game", whole(p.goals), "-"),
+      row("ball path m (play on)", number(p.ballPath, kDecimals), "-"),
+      row("kicks (ball's velocity)", whole(p.kicks[0] + p.kicks[1]), number(p.kicksPerSide(), kDecimals)),
+      row("balls lost (next kick the other side's)", whole(p.ballsLost[0] + p.ballsLost[1]),
+          number(p.ballsLostPerSide(), kDecimals)),
+  };
+}
+
+std::string StatsReport::playText(const std::vector<Row>& play) {
+  static const std::array<std::string, 2> headings = {"game", "per side"};
+  return layout("play figures", headings, play);
 }
 
 const std::array<std::string, 2>& StatsReport::halfHeadings() {
@@ -129,6 +151,7 @@ const std::array<std::string, 2>& StatsReport::halfHeadings() {
 }
 
 std::string StatsReport::halvesText(const std::vector<Row>& halves) {
+  if (halves.empty()) return "";
   return layout("both sides together", halfHeadings(), halves);
 }
 
@@ -150,7 +173,9 @@ std::string StatsReport::layout(const std::string& title, const std::array<std::
 
 std::string StatsReport::text() const {
   std::string out = layout("match statistics", m_teams, rows());
-  out += "\n" + halvesText(halfRows());
+  const std::string halves = halvesText(halfRows());
+  if (!halves.empty()) out += "\n" + halves;
+  out += "\n" + playText(playRows());
   if (!m_figures.touchesLogged) out += "(the log names no touches: kicks inferred from the ball's motion)\n";
   return out;
 }
@@ -262,6 +287,13 @@ std::string StatsReport::sideJson(int side) const {
   return out + "}";
 }
 
+std::string StatsReport::playJson() const {
+  const PlayFigures& p = m_figures.play;
+  return "{\"steps\":" + whole(p.steps) + ",\"goals\":" + whole(p.goals) + ",\"ball_path\":" +
+         number(p.ballPath, 2) + ",\"kicks\":[" + whole(p.kicks[0]) + "," + whole(p.kicks[1]) +
+         "],\"balls_lost\":[" + whole(p.ballsLost[0]) + "," + whole(p.ballsLost[1]) + "]}";
+}
+
 std::string StatsReport::jsonRows(const std::vector<Row>& all) {
   std::string out;
   for (std::size_t i = 0; i < all.size(); ++i)
@@ -278,8 +310,8 @@ std::string StatsReport::json() const {
                     ",\"distance_second_half\":" + number(g.halfDistance(1), 2) +
                     ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" + whole(g.score[0]) +
                     "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," + sideJson(kRight) +
-                    "],\"table\":[";
-  out += jsonRows(rows()) + "],\"halves_table\":[" + jsonRows(halfRows());
+                    "],\"play\":" + playJson() + ",\"table\":[";
+  out += jsonRows(rows()) + "],\"halves_table\":[" + jsonRows(halfRows()) + "],\"play_table\":[" + jsonRows(playRows());
   return out + "]}";
 }
 

@@ -22,8 +22,12 @@ class StatsReport {
 
   // The rows of the table with a column per side.
   std::vector<Row> rows() const;
-  // The rows of both sides together, with a column per half (first, second).
+  // The rows of both sides together, with a column per half (first,
+  // second); none for a game of one half.
   std::vector<Row> halfRows() const;
+  // The figures of the play (PlayFigures), with a column for the whole game
+  // and one for a side (the mean of the two sides).
+  std::vector<Row> playRows() const;
   std::string text() const;
   std::string json() const;
 
@@ -31,8 +35,11 @@ class StatsReport {
   // "3 (12.5)" averages both numbers), with the number of games in the title.
   static std::string meanText(const std::vector<std::vector<Row>>& games, const std::array<std::string, 2>& teams);
   static std::vector<Row> meanRows(const std::vector<std::vector<Row>>& games);
-  // The table of rows with a column per half, as halfRows() gives them.
+  // The table of rows with a column per half, as halfRows() gives them
+  // (nothing without rows).
   static std::string halvesText(const std::vector<Row>& halves);
+  // The table of the play figures, as playRows() gives them.
+  static std::string playText(const std::vector<Row>& play);
   // The headings of the columns of that table.
   static const std::array<std::string, 2>& halfHeadings();
 
@@ -46,6 +53,7 @@ class StatsReport {
 
  private:
   std::string sideJson(int side) const;
+  std::string playJson() const;
   static std::string jsonRows(const std::vector<Row>& rows);
   static std::string layout(const std::string& title, const std::array<std::string, 2>& teams,
                             const std::vector<Row>& rows);

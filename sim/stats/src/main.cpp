@@ -128,17 +128,21 @@ int main(int argc, char** argv) {
   }
   o.teams = headings(o);
   if (o.mean) {
-    std::vector<std::vector<matchstats::StatsReport::Row>> games, halves;
+    std::vector<std::vector<matchstats::StatsReport::Row>> games, halves, play;
     for (const std::string& path : o.logs) {
       matchstats::TruthLogData log;
       if (!readLog(path, log)) return 2;
       const matchstats::GameFigures figures = matchstats::MatchStats::compute(log);
       const matchstats::StatsReport report(figures, o.teams);
       games.push_back(report.rows());
-      halves.push_back(report.halfRows());
+      const std::vector<matchstats::StatsReport::Row> halfRows = report.halfRows();
+      if (!halfRows.empty()) halves.push_back(halfRows);
+      play.push_back(report.playRows());
     }
-    std::cout << matchstats::StatsReport::meanText(games, o.teams) << "\n"
-              << matchstats::StatsReport::halvesText(matchstats::StatsReport::meanRows(halves)) << std::flush;
+    std::cout << matchstats::StatsReport::meanText(games, o.teams) << "\n";
+    const std::string halvesText = matchstats::StatsReport::halvesText(matchstats::StatsReport::meanRows(halves));
+    if (!halvesText.empty()) std::cout << halvesText << "\n";
+    std::cout << matchstats::StatsReport::playText(matchstats::StatsReport::meanRows(play)) << std::flush;
     return 0;
   }
   matchstats::TruthLogData log;
