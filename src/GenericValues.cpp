@@ -415,6 +415,9 @@ bool GenericValues::readLine( const std::string &strFile, int iLineNr,
   }
   if( bTwoWords && setValue( strName.c_str( ), strValue.c_str( ) ) )
     return true;
+  // A known setting that refuses its value has said why in its own line.
+  if( bTwoWords && getValuePtr( strName.c_str( ) ) != nullptr )
+    return false;
 
   errorStream( ) << "(GenericValues::readValues) '" << strFile << "' linenr "
                  << iLineNr << ",  error in '" << strLine << "'" << std::endl;

@@ -118,9 +118,9 @@ TEST( SettingsRangeTest, SettingsFileValueOutsideItsRangeIsRefusedWithOneLine )
       continue;
     }
     EXPECT_EQ( strBefore, valueOf( values, c.strKey ) ) << caseName( c );
-    // the refusal, then the line of the file it came from
+    // the refusal alone: it names the key, the value and the range
     EXPECT_EQ( 0u, strErr.find( refusalLine( c ) ) ) << caseName( c ) << ": " << strErr;
-    EXPECT_EQ( 2, countLines( strErr ) ) << caseName( c ) << ": " << strErr;
+    EXPECT_EQ( 1, countLines( strErr ) ) << caseName( c ) << ": " << strErr;
   }
 }
 
@@ -208,9 +208,9 @@ TEST( SettingsRangeTest, SettingsFileIsBoundedInSizeAndInItsFaultLines )
       }( ), false, 6, "995 more faulty lines not told" },
     { "as many faulty lines as are told", "x\nx\nx\nx\nserver_time_out : 5\nx\n",
       false, 5, "linenr 6,  error in 'x'" },
-    // a refused value is told with its line: two lines for each
+    // a refused value is told in one line, as any other faulty line
     { "out of range values counted with the rest",
-      "server_time_out : 0\nwait_see_end : 1e308\nx\nx\nx\nx\nx\n", false, 8,
+      "server_time_out : 0\nwait_see_end : 1e308\nx\nx\nx\nx\nx\n", false, 6,
       "2 more faulty lines not told" },
   };
   TempDir dir( "kvo-bounds" );
