@@ -322,8 +322,8 @@ TEST( InputRobustnessTest, SettingsFileSpecialCases )
     expectSettingsInRange( ServerSettings( ), ps );
   }
 
-  // Huge numbers lie outside every setting's range: refused, each with its
-  // lines, and the defaults kept.
+  // Huge numbers lie outside every setting's range: refused, each with one
+  // line, and the defaults kept.
   PlayerSettings ps;
   ServerSettings ss;
   testing::internal::CaptureStderr( );
@@ -331,7 +331,7 @@ TEST( InputRobustnessTest, SettingsFileSpecialCases )
                                                   "cycles_catch_wait:-2147483649\n"
                                                   "player_conf_thr:1e308\n" ).c_str( ), ":" ) );
   const std::string strHugeErr = testing::internal::GetCapturedStderr( );
-  EXPECT_EQ( 6, std::count( strHugeErr.begin( ), strHugeErr.end( ), '\n' ) ) << strHugeErr;
+  EXPECT_EQ( 3, std::count( strHugeErr.begin( ), strHugeErr.end( ), '\n' ) ) << strHugeErr;
   EXPECT_EQ( PlayerSettings( ).getServerTimeOut( ), ps.getServerTimeOut( ) );
   EXPECT_EQ( PlayerSettings( ).getCyclesCatchWait( ), ps.getCyclesCatchWait( ) );
   EXPECT_DOUBLE_EQ( PlayerSettings( ).getPlayerConfThr( ), ps.getPlayerConfThr( ) );

@@ -215,7 +215,8 @@ TEST_F( PlayerSettingsFile, NegativeWhenToInterceptLineFailsAndKeepsTheOldValue 
   EXPECT_NE( std::string::npos,
              strErr.find( "value '-5' for 'player_when_to_intercept' is outside "
                           "its range 0 to 1000" ) );
-  EXPECT_NE( std::string::npos, strErr.find( "linenr 2,  error in" ) );
+  // the refusal is the only line of the faulty line
+  EXPECT_EQ( std::string::npos, strErr.find( "linenr 2,  error in" ) ) << strErr;
 }
 
 TEST_F( PlayerSettingsFile, ServerKeyFailsWithTheLineMessage )
