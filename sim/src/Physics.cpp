@@ -131,6 +131,10 @@ double Physics::kickNoiseMax(const PlayerState& p, const Ball& b, double power) 
   return typeOf(p).kickRand * (power / m_model.maxPower) * (posRate + noiseSpeedRate(b));
 }
 
+bool Physics::ballAheadOfBody(const PlayerState& p, const Ball& b) const {
+  return (b.pos - p.pos).rotated(-p.body).x > 0;
+}
+
 double Physics::tackleProbability(const PlayerState& p, const Ball& b, bool foul) const {
   const Vec2 r = (b.pos - p.pos).rotated(-p.body);
   const double reach = r.x > 0 ? m_model.tackleDist : m_model.tackleBackDist;

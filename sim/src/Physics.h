@@ -51,6 +51,9 @@ class Physics {
   double kickNoiseMax(const PlayerState& p, const Ball& b, double power) const;
   // A tackle with the foul flag succeeds by foul_exponent.
   double tackleProbability(const PlayerState& p, const Ball& b, bool foul = false) const;
+  // Whether the ball lies ahead of the player's body (not level with it or
+  // behind it).
+  bool ballAheadOfBody(const PlayerState& p, const Ball& b) const;
   // Tries the tackle (the player is frozen for tackle_cycles either way,
   // except after a foul tackle that won); true when it won the ball. The
   // current server's tackle pushes less the farther the ball lies off the

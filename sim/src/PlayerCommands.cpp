@@ -263,9 +263,11 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
         const bool foul = pc.foul && ref.keepsFoulFlag(w, index);
         const bool won = ph.tackle(p, w.ball, pc.a, foul);
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, won});
+        // A tackle at a ball level with the body or behind it fails before
+        // the referee hears of it.
         if (won)
           ref.onTackle(w, index, foul);
-        else
+        else if (ph.ballAheadOfBody(p, w.ball))
           ref.onMissedBall(w, index);
       }
       break;

@@ -25,7 +25,7 @@ enum class Play { Kick, Body };
 // What the left player C does in the next step, moved next to the ball
 // first (relative to where the ball will be after that step's movement for
 // the body touch and the reach, to where it is otherwise).
-enum class Then { Kick, MissKick, MissTackle, Body, Reach };
+enum class Then { Kick, MissKick, MissTackle, MissTackleBehind, Body, Reach };
 
 struct OffsideCase {
   const char* name;
@@ -73,6 +73,8 @@ const OffsideCase kCases[] = {
      {0, 0}, {50, 10}, {20, 5}, Play::Kick, Then::MissKick, 3.0, false, kNone},
     {"a candidate's failed tackle within 2.5 m is called", true, PlayMode::PlayOn,
      {0, 0}, {50, 10}, {20, 5}, Play::Kick, Then::MissTackle, 1.5, true, {10, 5}},
+    {"a candidate's tackle at a ball behind him is no tackle and calls nothing", true, PlayMode::PlayOn,
+     {0, 0}, {50, 10}, {20, 5}, Play::Kick, Then::MissTackleBehind, 1.5, false, kNone},
     {"the ball meeting a candidate's body is called", true, PlayMode::PlayOn,
      {0, 0}, {50, 10}, {20, 5}, Play::Kick, Then::Body, 0.0, true, {10, 5}},
     {"a candidate who only can kick the ball is not called", true, PlayMode::PlayOn,
@@ -106,7 +108,7 @@ TEST_P(OffsideRefereeTest, CandidatesCallsAndTheBallsPlace) {
   ASSERT_EQ(s.w().mode, PlayMode::PlayOn) << playModeText(s.w().mode);
   s.announced();
   // C comes to the ball, facing it for a kick; his tackle misses a ball
-  // behind him.
+  // ahead of him but beside his tackle's width, or tries one behind him.
   const Vec2 next = s.w().ball.pos + s.w().ball.vel;
   PlayerState& p = s.at(cand);
   switch (c.then) {
@@ -116,6 +118,10 @@ TEST_P(OffsideRefereeTest, CandidatesCallsAndTheBallsPlace) {
       p.body = 180;
       break;
     case Then::MissTackle:
+      p.pos = s.w().ball.pos + Vec2(-c.thenDistance, -1.3);
+      p.body = 0;
+      break;
+    case Then::MissTackleBehind:
       p.pos = s.w().ball.pos + Vec2(c.thenDistance, 0);
       p.body = 0;
       break;
@@ -129,7 +135,7 @@ TEST_P(OffsideRefereeTest, CandidatesCallsAndTheBallsPlace) {
   const Vec2 at = p.pos;
   std::vector<std::pair<int, std::string>> commands;
   if (c.then == Then::Kick || c.then == Then::MissKick) commands.push_back({cand, "(kick 20 0)"});
-  if (c.then == Then::MissTackle) commands.push_back({cand, "(tackle 100)"});
+  if (c.then == Then::MissTackle || c.then == Then::MissTackleBehind) commands.push_back({cand, "(tackle 100)"});
   s.step(commands);
   const std::vector<std::string> texts = s.announced();
   if (!c.called) {
