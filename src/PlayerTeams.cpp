@@ -1245,21 +1245,29 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // kicked last after a teammate, is a back pass; a teammate that stood at
 // the ball after the last touch the goalkeeper saw may have kicked it
 // without a change of course that shows (two players kicking in one
-// cycle, say), so that ball is not caught either. After its own set-play
-// kick the goalkeeper does not take the ball into its hands either, also
-// when no body sense confirmed the kick as a touch.
+// cycle, say), so that ball is not caught either. The referee calls no
+// back pass when both teams touched the ball in one step, though: a ball
+// that changed course with an opponent within reach of it beside the
+// teammate is caught, unless the goalkeeper has kicked it since. After
+// its own set-play kick the goalkeeper does not take the ball into its
+// hands either, also when no body sense confirmed the kick as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
   ObjectT       objKicker = WM->getLastBallToucher( );
+  const bool    bBothTeams =
+    objKicker != objAgent && WM->wasOpponentNearBallAtLastChange( );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
-  if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
+  if( bBothTeams )
+    Log.log( 730, "goalie: an opponent may have touched it with teammate %d",
+             objKicker );
+  else if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
   {
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
     return false;
   }
-  if( WM->isTeammateNearBallSinceLastTouch( ) )
+  if( !bBothTeams && WM->isTeammateNearBallSinceLastTouch( ) )
   {
     Log.log( 730, "goalie: a teammate may have touched it last, no catch" );
     return false;

@@ -1013,6 +1013,12 @@ public:
   // the agent: it may have touched it without a change of course that
   // shows, also before a touch of the agent's own.
   bool        isTeammateNearBallSinceLastTouch( ) const;
+  // At the last change of the ball's course by another player than the
+  // agent, the goalkeeper took a teammate for it and an opponent stood
+  // within its own reach of the ball as well: both teams may have touched
+  // the ball in that step, and the referee calls no back pass then. Nothing
+  // since shows a teammate at the ball again.
+  bool        wasOpponentNearBallAtLastChange( ) const;
   // Compares the ball of the see just processed (position posBall, the
   // velocity velSeen the see showed, (-1000, -1000) for none) with the
   // course it had when it was last seen so: a clear change is a touch by
@@ -1076,6 +1082,17 @@ private:
   bool        mayTeammateHaveTouched( const VecPosition posBall[],
                                       int iPoints, VecPosition velChange,
                                       Time timeRef ) const;
+  // The same for an opponent in the step timeChange, its place widened by
+  // how far it can have run between its last see and that step.
+  bool        mayOpponentHaveTouched( const VecPosition posBall[],
+                                      int iPoints, VecPosition velChange,
+                                      Time timeRef, Time timeChange ) const;
+  // Whether player o at pos, dRun from where it stood at the change, may
+  // have made it (see mayTeammateHaveTouched).
+  bool        mayPlayerHaveTouched( ObjectT o, VecPosition pos, double dRun,
+                                    const VecPosition posBall[], int iPoints,
+                                    VecPosition velChange,
+                                    Time        timeRef ) const;
   // What the see just processed tells of player o's tackle since the see
   // of timeRef: seen without the tackle mark it did not tackle; seen
   // tackling with its body, it faced the way the ball's velocity changed.
@@ -1153,6 +1170,7 @@ private:
   VecPosition m_velBallTouchCheck;
   Time        m_timeBallTouchCheck    = Time( -1, 0 );
   Time        m_timeTeammateNearBall  = Time( -1, 0 ); // (-1,0): none
+  Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick
   // ------ end of the last touch of the ball

@@ -3015,6 +3015,7 @@ void WorldModel::forgetBallTouches( )
   m_timeDeadBallUs          = Time( -1, 0 );
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
+  m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
 }
 
@@ -3191,6 +3192,17 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
            obj );
   if( obj != OBJECT_ILLEGAL )
     setBallToucher( obj, timeSee - 1 );
+  // A teammate taken for the change with an opponent within reach of the
+  // ball too: both teams may have touched it in that step. (Where the
+  // opponent stood clearly nearer, a teammate that may have touched it
+  // most likely played the opponent's ball a step later.)
+  if( SoccerTypes::isTeammate( obj ) &&
+      mayOpponentHaveTouched( posKick, iPoints, velChange, timeRef,
+                              timeSee - 1 ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "an opponent may have touched it in that step" );
+    m_timeOpponentNearBall = timeSee - 1;
+  }
   // Unless a teammate was taken for it, a teammate that may have made the
   // change in the same step as the opponent taken for it, or unseen, may
   // have touched it last.
@@ -3274,33 +3286,65 @@ bool WorldModel::mayTeammateHaveTouched( const VecPosition posBall[],
                                          int iPoints, VecPosition velChange,
                                          Time timeRef ) const
 {
-  const ObjectT     objAgent = getAgentObjectType( );
-  const VecPosition posAgent = getAgentGlobalPosition( );
-  int               iIndex;
-  bool              bMay = false;
+  const ObjectT objAgent = getAgentObjectType( );
+  int           iIndex;
+  bool          bMay = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
        o != OBJECT_ILLEGAL && !bMay;
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    if( o == objAgent || !isKnownFinitePosition( pos ) )
-      continue;
-    const bool bTackle = mayHaveTackledSince( o, timeRef, velChange );
-    for( int i = 0; i < iPoints && !bMay; i++ )
-    {
-      // both the teammate and the ball are seen only so exactly
-      const double dMargin =
-        TOUCH_REACH_MARGIN +
-        TOUCH_REACH_PER_M * ( posAgent.getDistanceTo( pos ) +
-                              posAgent.getDistanceTo( posBall[i] ) );
-      bMay = pos.getDistanceTo( posBall[i] ) <=
-               getMaximalKickDist( o ) + dMargin ||
-             ( bTackle &&
-               isInTackleAreaAlong( pos, velChange, posBall[i], dMargin ) );
-    }
+    bMay = o != objAgent && isKnownFinitePosition( pos ) &&
+           mayPlayerHaveTouched( o, pos, 0.0, posBall, iPoints, velChange,
+                                 timeRef );
   }
   iterateObjectDone( iIndex );
   return bMay;
+}
+
+bool WorldModel::mayOpponentHaveTouched( const VecPosition posBall[],
+                                         int iPoints, VecPosition velChange,
+                                         Time timeRef, Time timeChange ) const
+{
+  int  iIndex;
+  bool bMay = false;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_OPPONENTS );
+       o != OBJECT_ILLEGAL && !bMay;
+       o = iterateObjectNext( iIndex, OBJECT_SET_OPPONENTS ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    if( !isKnownFinitePosition( pos ) )
+      continue;
+    const int iSteps =
+      std::abs( getTimeLastSeen( o ).getTime( ) - timeChange.getTime( ) );
+    bMay = mayPlayerHaveTouched( o, pos, getPlayerSpeedMax( o ) * iSteps,
+                                 posBall, iPoints, velChange, timeRef );
+  }
+  iterateObjectDone( iIndex );
+  return bMay;
+}
+
+bool WorldModel::mayPlayerHaveTouched( ObjectT o, VecPosition pos,
+                                       double dRun,
+                                       const VecPosition posBall[],
+                                       int iPoints, VecPosition velChange,
+                                       Time timeRef ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const bool        bTackle  = mayHaveTackledSince( o, timeRef, velChange );
+  for( int i = 0; i < iPoints; i++ )
+  {
+    // both the player and the ball are seen only so exactly
+    const double dMargin =
+      dRun + TOUCH_REACH_MARGIN +
+      TOUCH_REACH_PER_M * ( posAgent.getDistanceTo( pos ) +
+                            posAgent.getDistanceTo( posBall[i] ) );
+    if( pos.getDistanceTo( posBall[i] ) <= getMaximalKickDist( o ) + dMargin ||
+        ( bTackle &&
+          isInTackleAreaAlong( pos, velChange, posBall[i], dMargin ) ) )
+      return true;
+  }
+  return false;
 }
 
 bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
@@ -3344,6 +3388,13 @@ bool WorldModel::isTeammateNearBallSinceLastTouch( ) const
 {
   return m_timeTeammateNearBall.getTime( ) >= 0 &&
          m_timeTeammateNearBall >= m_timeLastOtherTouch;
+}
+
+bool WorldModel::wasOpponentNearBallAtLastChange( ) const
+{
+  return m_timeOpponentNearBall.getTime( ) >= 0 &&
+         m_timeOpponentNearBall >= m_timeLastOtherTouch &&
+         m_timeOpponentNearBall >= m_timeTeammateNearBall;
 }
 
 bool WorldModel::isAgentNearBallPath( const VecPosition posKick[],

@@ -503,6 +503,79 @@ INSTANTIATE_TEST_SUITE_P(
               VecPosition( -11.5, 0.1 ), VecPosition( -2.6, 0.1 ), false } ),
   PrintedCaseName( ) );
 
+// A change of course that the goalkeeper at (-50, 0) puts down to a
+// teammate, the player nearest to the ball: the ball seen at rest at
+// (-30, 4) in one see and rolling towards the goal two steps later, the
+// teammate 0.58 m from it and the opponent seen where the row says in
+// both sees. An opponent within its reach of the ball at the change, also
+// one that may have run there at its top speed since it was seen, may have
+// kicked it in the same step, and the referee calls no back pass when both
+// teams touched the ball in one step: the ball is caught. With the
+// teammate alone at the ball, or the opponent too far to have reached it,
+// it is a back pass and not caught.
+struct SameStepCase
+{
+  const char *strName;
+  VecPosition posOpponent;
+  bool        bCatch;
+};
+
+void PrintTo( const SameStepCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieSameStepTest : public GoalieTest,
+                           public ::testing::WithParamInterface<SameStepCase>
+{
+protected:
+  const VecPosition posGoalie   = VecPosition( -50, 0 );
+  const VecPosition posKick     = VecPosition( -30, 4 );
+  const VecPosition posTeammate = VecPosition( -29.5, 4.3 );
+  const VecPosition velSeen     = VecPosition( -2.0, -0.4 );
+
+  // A see iAgo cycles before this one with the ball at pos, rolling at vel.
+  void seeAgo( int iAgo, VecPosition pos, VecPosition vel,
+               VecPosition posOpponent )
+  {
+    placePlayer( OBJECT_TEAMMATE_4, posTeammate, iAgo );
+    placePlayer( OBJECT_OPPONENT_9, posOpponent, iAgo );
+    wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) - iAgo );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+  }
+};
+
+TEST_P( GoalieSameStepTest, CatchesWhatBothTeamsMayHaveTouchedInOneStep )
+{
+  const SameStepCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posGoalie );
+  seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
+  seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen, c.posOpponent );
+  wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
+  ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch,
+             player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieSameStepTest,
+  ::testing::Values(
+    SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
+                  VecPosition( -29.3, 3.4 ), true },
+    // beyond its kicking distance and the margins for how exactly it is
+    // seen, within them once the run of a step is added
+    SameStepCase{ "an opponent 4.3 m from it, there at its top speed",
+                  VecPosition( -25.7, 3.8 ), true },
+    SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
+                  false },
+    SameStepCase{ "an opponent 5.4 m from it, too far to have reached it",
+                  VecPosition( -24.6, 3.8 ), false } ),
+  PrintedCaseName( ) );
+
 // ------------------------------------ its own set play: no second touch
 
 // After the kick of its own free kick the goalkeeper kicks the ball again
