@@ -19,6 +19,7 @@
 #include "Params.h"
 #include "Physics.h"
 #include "PlayerCommands.h"
+#include "RefereeScene.h"
 #include "PlayerTypes.h"
 #include "Rng.h"
 #include "Settings.h"
@@ -349,51 +350,7 @@ TEST(CurrentServerPhysicsTest, TheTacklesNoiseGrowsWithItsPowerTheBallsSpeedAndT
 // Commands of a match driven directly: the kick of a ball the goalkeeper
 // holds, and the freeze of every tackle.
 
-class Scene {
- public:
-  explicit Scene(bool current)
-      : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)), m_commands(m_match, m_clients) {}
-  World& w() { return m_match.world; }
-  Referee& ref() { return m_match.referee; }
-  PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
-  int put(int side, int unum, Vec2 pos, double body, bool goalie = false) {
-    const int index = m_match.placeNewPlayer(side, unum, goalie);
-    at(index).pos = pos;
-    at(index).body = body;
-    std::string err;
-    Client* c = m_clients.add(ClientKind::Player, Address(), err);
-    EXPECT_NE(c, nullptr) << err;
-    if (c != nullptr) {
-      c->player = index;
-      c->side = side;
-      m_byPlayer[index] = c;
-    }
-    return index;
-  }
-  void ball(Vec2 pos) {
-    w().ball.pos = pos;
-    w().ball.vel = Vec2();
-  }
-  void step(const std::vector<std::pair<int, std::string>>& commands = {}) {
-    w().events.clear();
-    for (const auto& c : commands) m_commands.receive(*m_byPlayer.at(c.first), c.second);
-    m_commands.executeAll();
-    m_match.advance();
-    ref().takeAnnouncements();
-  }
-
- private:
-  static Settings settingsFor(bool current) {
-    Settings s = current ? currentProfile({}) : Settings();
-    for (const auto& kv : kQuiet) s.params.push_back(kv);
-    return s;
-  }
-  Settings m_settings;
-  Match m_match;
-  ClientTable m_clients;
-  PlayerCommands m_commands;
-  std::map<int, Client*> m_byPlayer;
-};
+using Scene = RefereeScene;
 
 TEST(CurrentServerPhysicsTest, AKickOfTheBallTheGoalkeeperHoldsFreesIt) {
   struct Case {

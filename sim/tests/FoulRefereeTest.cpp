@@ -16,6 +16,7 @@
 #include "FoulReferee.h"
 #include "Match.h"
 #include "PlayerCommands.h"
+#include "RefereeScene.h"
 #include "Settings.h"
 #include "World.h"
 
@@ -33,82 +34,23 @@ using Extra = std::vector<std::pair<std::string, std::string>>;
 // The tackle exponents are made so large that a tackle at a ball within
 // reach always wins it, and the referee sees every foul unless a case says
 // otherwise.
-class Scene {
+class Scene : public RefereeScene {
  public:
-  explicit Scene(bool current, const Extra& extra = {})
-      : m_settings(settingsFor(current, extra)),
-        m_match(m_settings, paramsFor(m_settings)),
-        m_commands(m_match, m_clients) {}
+  explicit Scene(bool current, const Extra& extra = {}) : RefereeScene(current, withSureTackles(extra)) {}
 
-  World& w() { return m_match.world; }
-  Referee& ref() { return m_match.referee; }
-  const Model& model() const { return m_match.model; }
-  Physics& physics() { return m_match.physics; }
-  PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
-
-  int put(int side, int unum, Vec2 pos, double body) {
-    const int index = m_match.placeNewPlayer(side, unum, false);
-    at(index).pos = pos;
-    at(index).body = body;
-    std::string err;
-    Client* c = m_clients.add(ClientKind::Player, Address(), err);
-    EXPECT_NE(c, nullptr) << err;
-    if (c != nullptr) {
-      c->player = index;
-      c->side = side;
-      m_byPlayer[index] = c;
-    }
-    return index;
-  }
-  void ball(Vec2 pos) {
-    w().ball.pos = pos;
-    w().ball.vel = Vec2();
-  }
-  void playOn() {
-    ref().changeMode(w(), PlayMode::PlayOn);
-    announced();
-  }
-  void step(const std::vector<std::pair<int, std::string>>& commands = {}) {
-    w().events.clear();
-    for (const auto& c : commands) m_commands.receive(*m_byPlayer.at(c.first), c.second);
-    m_commands.executeAll();
-    m_match.advance();
-    for (const Referee::Announcement& a : ref().takeAnnouncements()) m_texts.push_back(a.text);
-  }
-  std::vector<std::string> announced() {
-    for (const Referee::Announcement& a : ref().takeAnnouncements()) m_texts.push_back(a.text);
-    std::vector<std::string> out;
-    out.swap(m_texts);
-    return out;
-  }
+  void playOn() { mode(PlayMode::PlayOn); }
   bool tackleWon() const {
-    const std::vector<PlayerEvent>& events = m_match.world.events;
+    const std::vector<PlayerEvent>& events = w().events;
     return std::any_of(events.begin(), events.end(),
                        [](const PlayerEvent& e) { return e.kind == PlayerEvent::Kind::Tackle && e.won; });
   }
 
  private:
-  static Settings settingsFor(bool current, const Extra& extra) {
-    Settings s;
-    if (current) {
-      std::string err;
-      EXPECT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
-    }
-    s.halfTimeCycles = 3000;
-    for (const char* key : {"ball_rand", "player_rand", "kick_rand"}) s.params.emplace_back(key, "0");
-    s.params.emplace_back("tackle_exponent", "100");
-    s.params.emplace_back("foul_exponent", "100");
-    s.params.emplace_back("foul_detect_probability", "1");
-    for (const auto& kv : extra) s.params.push_back(kv);
-    return s;
+  static Extra withSureTackles(const Extra& extra) {
+    Extra all = {{"tackle_exponent", "100"}, {"foul_exponent", "100"}, {"foul_detect_probability", "1"}};
+    all.insert(all.end(), extra.begin(), extra.end());
+    return all;
   }
-
-  Settings m_settings;
-  Match m_match;
-  ClientTable m_clients;
-  PlayerCommands m_commands;
-  std::map<int, Client*> m_byPlayer;
-  std::vector<std::string> m_texts;
 };
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {

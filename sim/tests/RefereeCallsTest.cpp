@@ -17,6 +17,7 @@
 #include "ClientTable.h"
 #include "Match.h"
 #include "PlayerCommands.h"
+#include "RefereeScene.h"
 #include "Settings.h"
 #include "World.h"
 
@@ -30,86 +31,12 @@ namespace {
 
 const char* profileName(bool current) { return current ? "current" : "classic"; }
 
-// One match with players placed by hand, stepped like the server steps it.
-class Scene {
+// One match with players placed by hand, stepped like the server steps it,
+// with a half of `halfTime` cycles.
+class Scene : public RefereeScene {
  public:
-  explicit Scene(bool current, int halfTime = 3000, const std::vector<std::pair<std::string, std::string>>& extra = {})
-      : m_settings(settingsFor(current, halfTime, extra)),
-        m_match(m_settings, paramsFor(m_settings)),
-        m_commands(m_match, m_clients) {}
-
-  World& w() { return m_match.world; }
-  Referee& ref() { return m_match.referee; }
-  const Model& model() const { return m_match.model; }
-  PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
-  const HeteroType& typeOf(int index) { return m_match.physics.typeOf(at(index)); }
-
-  // Puts player `unum` of `side` on the field at `pos`, facing `body`.
-  int put(int side, int unum, Vec2 pos, double body, bool goalie = false) {
-    const int index = m_match.placeNewPlayer(side, unum, goalie);
-    PlayerState& p = at(index);
-    p.pos = pos;
-    p.body = body;
-    std::string err;
-    Client* c = m_clients.add(ClientKind::Player, Address(), err);
-    EXPECT_NE(c, nullptr) << err;
-    if (c != nullptr) {
-      c->player = index;
-      c->side = side;
-      m_byPlayer[index] = c;
-    }
-    return index;
-  }
-  void ball(Vec2 pos) {
-    w().ball.pos = pos;
-    w().ball.vel = Vec2();
-  }
-  // A mode as the trainer sets it; the texts announced so far are dropped.
-  void mode(PlayMode m) {
-    ref().changeMode(w(), m);
-    announced();
-  }
-
-  // One step in which the players given send these commands.
-  void step(const std::vector<std::pair<int, std::string>>& commands = {}) {
-    w().events.clear();
-    for (const auto& c : commands) m_commands.receive(*m_byPlayer.at(c.first), c.second);
-    m_commands.executeAll();
-    m_match.advance();
-    for (const Referee::Announcement& a : ref().takeAnnouncements()) m_texts.push_back(a.text);
-  }
-  // The referee texts announced since the last call.
-  std::vector<std::string> announced() {
-    for (const Referee::Announcement& a : ref().takeAnnouncements()) m_texts.push_back(a.text);
-    std::vector<std::string> out;
-    out.swap(m_texts);
-    return out;
-  }
-  int events(PlayerEvent::Kind kind) const {
-    return static_cast<int>(std::count_if(m_match.world.events.begin(), m_match.world.events.end(),
-                                          [kind](const PlayerEvent& e) { return e.kind == kind; }));
-  }
-
- private:
-  static Settings settingsFor(bool current, int halfTime,
-                              const std::vector<std::pair<std::string, std::string>>& extra) {
-    Settings s;
-    if (current) {
-      std::string err;
-      EXPECT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
-    }
-    s.halfTimeCycles = halfTime;
-    for (const char* key : {"ball_rand", "player_rand", "kick_rand"}) s.params.emplace_back(key, "0");
-    for (const auto& kv : extra) s.params.push_back(kv);
-    return s;
-  }
-
-  Settings m_settings;
-  Match m_match;
-  ClientTable m_clients;
-  PlayerCommands m_commands;
-  std::map<int, Client*> m_byPlayer;
-  std::vector<std::string> m_texts;
+  explicit Scene(bool current, int halfTime = 3000, const Extra& extra = {})
+      : RefereeScene(current, extra, halfTime) {}
 };
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {

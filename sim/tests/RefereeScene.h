@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -26,16 +27,23 @@ namespace standin {
 
 class RefereeScene {
  public:
-  explicit RefereeScene(bool current, const std::vector<std::pair<std::string, std::string>>& extra = {})
-      : m_settings(settingsFor(current, extra)),
+  using Extra = std::vector<std::pair<std::string, std::string>>;
+
+  // The classic or the current server's profile, the noise off, then the
+  // parameters given.
+  explicit RefereeScene(bool current, const Extra& extra = {}, int halfTime = 3000)
+      : m_settings(settingsFor(current, extra, halfTime)),
         m_match(m_settings, paramsFor(m_settings)),
         m_commands(m_match, m_clients) {}
 
   World& w() { return m_match.world; }
+  const World& w() const { return m_match.world; }
   Referee& ref() { return m_match.referee; }
   const Model& model() const { return m_match.model; }
+  Physics& physics() { return m_match.physics; }
   PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
-  double sizeOf(int index) { return m_match.physics.typeOf(at(index)).playerSize; }
+  const HeteroType& typeOf(int index) { return m_match.physics.typeOf(at(index)); }
+  double sizeOf(int index) { return typeOf(index).playerSize; }
 
   // Puts player `unum` of `side` on the field at `pos`, facing `body`.
   int put(int side, int unum, Vec2 pos, double body = 0, bool goalie = false) {
@@ -77,14 +85,20 @@ class RefereeScene {
     out.swap(m_texts);
     return out;
   }
+  // How many events of this kind the last step had.
+  int events(PlayerEvent::Kind kind) const {
+    return static_cast<int>(std::count_if(m_match.world.events.begin(), m_match.world.events.end(),
+                                          [kind](const PlayerEvent& e) { return e.kind == kind; }));
+  }
 
  private:
-  static Settings settingsFor(bool current, const std::vector<std::pair<std::string, std::string>>& extra) {
+  static Settings settingsFor(bool current, const Extra& extra, int halfTime) {
     Settings s;
     if (current) {
       std::string err;
       EXPECT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
     }
+    s.halfTimeCycles = halfTime;
     for (const char* key : {"ball_rand", "player_rand", "kick_rand"}) s.params.emplace_back(key, "0");
     for (const auto& kv : extra) s.params.push_back(kv);
     return s;

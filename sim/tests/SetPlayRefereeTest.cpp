@@ -14,6 +14,7 @@
 #include "ClientTable.h"
 #include "Match.h"
 #include "PlayerCommands.h"
+#include "RefereeScene.h"
 #include "Settings.h"
 #include "World.h"
 
@@ -28,53 +29,15 @@ namespace {
 const char* profileName(bool current) { return current ? "current" : "classic"; }
 
 // One match with players placed by hand, stepped like the server steps it.
-class Scene {
+class Scene : public RefereeScene {
  public:
-  explicit Scene(bool current)
-      : m_settings(settingsFor(current)), m_match(m_settings, paramsFor(m_settings)), m_commands(m_match, m_clients) {}
+  explicit Scene(bool current) : RefereeScene(current) {}
 
-  World& w() { return m_match.world; }
-  const Model& model() const { return m_match.model; }
-  PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }
-
-  // Puts player `unum` of `side` on the field at `pos`, facing `body`.
-  int put(int side, int unum, Vec2 pos, double body = 0, bool goalie = false) {
-    const int index = m_match.placeNewPlayer(side, unum, goalie);
-    at(index).pos = pos;
-    at(index).body = body;
-    std::string err;
-    Client* c = m_clients.add(ClientKind::Player, Address(), err);
-    EXPECT_NE(c, nullptr) << err;
-    if (c != nullptr) {
-      c->player = index;
-      c->side = side;
-      m_byPlayer[index] = c;
-    }
-    return index;
-  }
-  // The ball put by hand, the referee's memory of the play left as it is.
-  void ball(Vec2 pos, Vec2 vel = Vec2()) {
-    w().ball.pos = pos;
-    w().ball.vel = vel;
-  }
-  // A mode as the trainer sets it; the texts announced so far are dropped.
-  void mode(PlayMode m) {
-    m_match.referee.changeMode(w(), m);
-    announced();
-  }
   // One step in which the players given send these commands; the referee
   // texts it announced.
   std::vector<std::string> step(const std::vector<std::pair<int, std::string>>& commands = {}) {
-    w().events.clear();
-    for (const auto& c : commands) m_commands.receive(*m_byPlayer.at(c.first), c.second);
-    m_commands.executeAll();
-    m_match.advance();
+    RefereeScene::step(commands);
     return announced();
-  }
-  std::vector<std::string> announced() {
-    std::vector<std::string> out;
-    for (const Referee::Announcement& a : m_match.referee.takeAnnouncements()) out.push_back(a.text);
-    return out;
   }
   // Steps until the referee announces `text`, at most `limit` steps; the
   // number of the step (from 1), 0 if it never came.
@@ -86,23 +49,6 @@ class Scene {
   static bool contains(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
-
- private:
-  static Settings settingsFor(bool current) {
-    Settings s;
-    if (current) {
-      std::string err;
-      EXPECT_TRUE(Options::readFile(STANDIN_CURRENT_PROFILE, s, err, 0)) << err;
-    }
-    for (const char* key : {"ball_rand", "player_rand", "kick_rand"}) s.params.emplace_back(key, "0");
-    return s;
-  }
-
-  Settings m_settings;
-  Match m_match;
-  ClientTable m_clients;
-  PlayerCommands m_commands;
-  std::map<int, Client*> m_byPlayer;
 };
 
 std::string joined(const std::vector<std::string>& texts) {
