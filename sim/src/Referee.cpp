@@ -246,6 +246,12 @@ void Referee::checkGoalKickEnd(World& w) {
   m_watch = kept;
 }
 
+// On the current server's profile a set play other than the goal kick is
+// over once the ball moves, also when nobody of the side kicked it.
+void Referee::checkBallSetInMotion(World& w) {
+  if (m_setPlays.ballSetInMotion(w, m_holder >= 0)) setMode(w, PlayMode::PlayOn);
+}
+
 void Referee::dropBall(World& w) {
   m_holder = -1;
   forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
@@ -292,6 +298,7 @@ void Referee::afterStep(World& w) {
   if (w.mode == PlayMode::PlayOn)
     if (const auto call = m_offside.checkReach(w)) callOffside(w, *call);
   checkGoalKickEnd(w);
+  checkBallSetInMotion(w);
   if (m_stoppage.stands(w) && (w.mode == PlayMode::OffsideL || w.mode == PlayMode::OffsideR))
     m_offside.keepOffendersAway(w);
   const PlayMode followUp = m_stoppage.step(w, m_modeCycles);

@@ -109,6 +109,7 @@ class Referee {
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
   void checkGoalKickEnd(World& w);
+  void checkBallSetInMotion(World& w);
   void dropBall(World& w);
   void checkTime(World& w);
   void callOffside(World& w, const OffsideReferee::Call& call);

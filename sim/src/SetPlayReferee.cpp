@@ -32,6 +32,22 @@ Vec2 goalAreaCorner(int side, Vec2 ball) {
 bool isGoalKick(PlayMode m) { return m == PlayMode::GoalKickL || m == PlayMode::GoalKickR; }
 bool isKickOff(PlayMode m) { return m == PlayMode::KickOffL || m == PlayMode::KickOffR; }
 bool isIndirectFreeKick(PlayMode m) { return m == PlayMode::IndirectFreeKickL || m == PlayMode::IndirectFreeKickR; }
+// The set plays that the current server ends as soon as the ball moves.
+bool endsWhenBallMoves(PlayMode m) {
+  switch (m) {
+    case PlayMode::KickOffL:
+    case PlayMode::KickOffR:
+    case PlayMode::KickInL:
+    case PlayMode::KickInR:
+    case PlayMode::FreeKickL:
+    case PlayMode::FreeKickR:
+    case PlayMode::IndirectFreeKickL:
+    case PlayMode::IndirectFreeKickR:
+    case PlayMode::CornerKickL:
+    case PlayMode::CornerKickR: return true;
+    default: return false;
+  }
+}
 }  // namespace
 
 void SetPlayReferee::onModeChange(const World& w) {
@@ -111,6 +127,11 @@ bool SetPlayReferee::goalKickOver(const World& w) const {
   if (!isGoalKick(w.mode)) return false;
   if (!m_model.currentServer) return m_taken && !inPenaltyArea(setPlaySide(w.mode), w.ball.pos);
   return !inPenaltyArea(kLeft, w.ball.pos, m_model.ballSize) && !inPenaltyArea(kRight, w.ball.pos, m_model.ballSize);
+}
+
+bool SetPlayReferee::ballSetInMotion(const World& w, bool ballHeld) const {
+  if (!m_model.currentServer || ballHeld || !endsWhenBallMoves(w.mode)) return false;
+  return w.ball.vel.x != 0.0 || w.ball.vel.y != 0.0;
 }
 
 bool SetPlayReferee::ballStuck(const World& w) {

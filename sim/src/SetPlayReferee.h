@@ -22,7 +22,7 @@ namespace standin {
 // dropped; a dropped ball is put out of the penalty areas and every player
 // is cleared from it; a goal kick keeps the opponents out of the penalty
 // area, lasts until the ball has left it and is taken again after an
-// opponent's touch.
+// opponent's touch; every other set play ends as soon as the ball moves.
 class SetPlayReferee {
  public:
   // A set play the referee is to start: the ball put at `ball`, then `mode`.
@@ -61,6 +61,12 @@ class SetPlayReferee {
   bool ballOutRestart(const World& w, Restart& restart) const;
   // Whether the goal kick that is being taken turns into play on now.
   bool goalKickOver(const World& w) const;
+  // Whether the set play turns into play on now because the ball moves
+  // (the current server's profile): a kick-off, kick-in, free kick,
+  // indirect free kick or corner kick ends as soon as the ball has any
+  // velocity, whoever or whatever gave it; not a goal kick, nor the
+  // goalkeeper's free kick while he holds the ball (`ballHeld`).
+  bool ballSetInMotion(const World& w, bool ballHeld) const;
   // Whether the ball is to be dropped now: the set play of `takerSide`
   // (-1 for none) has lasted too long, or the ball is stuck in play on.
   bool dropBallDue(const World& w, int takerSide);

@@ -336,6 +336,91 @@ TEST(SetPlayRefereeTest, AnOpponentsTouchHasTheGoalKickTakenAgain) {
 }
 
 // ---------------------------------------------------------------------------
+// On the current server a set play other than the goal kick ends as soon as
+// the ball moves, whoever or whatever moved it.
+
+// How the ball comes to move in the set play.
+enum class Motion {
+  BallMovedWithSpeed,   // the trainer moves the ball, giving it a velocity
+  ModeSetWhileRolling,  // the trainer sets the mode while the ball rolls
+  KeeperRunsWithBall,   // the goalkeeper holding the ball dashes with it
+};
+
+struct MovingBallCase {
+  const char* name;
+  bool current;
+  PlayMode mode;
+  Vec2 ball;
+  Vec2 vel;
+  Motion motion;
+  bool playOn;
+};
+
+// clang-format off
+const MovingBallCase kMovingBallCases[] = {
+    {"kick-off", true, PlayMode::KickOffL, {0, 0}, {0.5, 0}, Motion::BallMovedWithSpeed, true},
+    {"kick-in", true, PlayMode::KickInR, {10, 34}, {0, -0.5}, Motion::BallMovedWithSpeed, true},
+    {"free kick", true, PlayMode::FreeKickL, {10, 5}, {0.3, 0.4}, Motion::BallMovedWithSpeed, true},
+    {"indirect free kick", true, PlayMode::IndirectFreeKickR, {-20, 5}, {-0.5, 0}, Motion::BallMovedWithSpeed, true},
+    {"corner kick", true, PlayMode::CornerKickL, {51.5, 33}, {-0.5, 0}, Motion::BallMovedWithSpeed, true},
+    {"a free kick set while the ball rolls", true, PlayMode::FreeKickR, {10, 5}, {1, 0}, Motion::ModeSetWhileRolling, true},
+    {"a goal kick with the ball moving in the area stays a goal kick", true, PlayMode::GoalKickR, {47, 9.16}, {-0.5, 0},
+     Motion::BallMovedWithSpeed, false},
+    {"the goalkeeper's free kick while he holds the ball", true, PlayMode::FreeKickR, {}, {}, Motion::KeeperRunsWithBall,
+     false},
+    {"a free kick with the ball at rest", true, PlayMode::FreeKickL, {10, 5}, {}, Motion::BallMovedWithSpeed, false},
+    {"classic: kick-off", false, PlayMode::KickOffL, {0, 0}, {0.5, 0}, Motion::BallMovedWithSpeed, false},
+    {"classic: kick-in", false, PlayMode::KickInR, {10, 34}, {0, -0.5}, Motion::BallMovedWithSpeed, false},
+    {"classic: free kick", false, PlayMode::FreeKickL, {10, 5}, {0.3, 0.4}, Motion::BallMovedWithSpeed, false},
+    {"classic: indirect free kick", false, PlayMode::IndirectFreeKickR, {-20, 5}, {-0.5, 0}, Motion::BallMovedWithSpeed,
+     false},
+    {"classic: corner kick", false, PlayMode::CornerKickL, {51.5, 33}, {-0.5, 0}, Motion::BallMovedWithSpeed, false},
+};
+// clang-format on
+
+TEST(SetPlayRefereeTest, ASetPlayEndsAsSoonAsTheBallMoves) {
+  for (const MovingBallCase& c : kMovingBallCases) {
+    SCOPED_TRACE(std::string(profileName(c.current)) + ": " + c.name);
+    Scene s(c.current);
+    s.put(kLeft, 2, {-30, 20});
+    s.put(kRight, 2, {30, -20});
+    const int keeper = s.put(kRight, 1, {44, 0}, 180, true);
+    std::vector<std::pair<int, std::string>> commands;
+    switch (c.motion) {
+      case Motion::BallMovedWithSpeed:
+        s.mode(c.mode);
+        s.ball(c.ball, c.vel);
+        break;
+      case Motion::ModeSetWhileRolling:
+        s.mode(PlayMode::PlayOn);
+        s.ball(c.ball, c.vel);
+        s.step();
+        ASSERT_GT(s.w().ball.vel.length(), 0.0);
+        s.mode(c.mode);
+        break;
+      case Motion::KeeperRunsWithBall: {
+        s.mode(PlayMode::PlayOn);
+        s.ball(s.at(keeper).pos + Vec2(-0.8, 0));
+        const std::vector<std::string> texts = s.step({{keeper, "(catch 0)"}});
+        ASSERT_TRUE(Scene::contains(texts, "free_kick_r")) << joined(texts);
+        ASSERT_EQ(s.ref().holder(), keeper);
+        commands = {{keeper, "(dash 100)"}};
+        break;
+      }
+    }
+    ASSERT_EQ(s.w().mode, c.mode);
+    const Vec2 before = s.w().ball.pos;
+    const std::vector<std::string> texts = s.step(commands);
+    EXPECT_EQ(Scene::contains(texts, "play_on"), c.playOn) << joined(texts);
+    EXPECT_EQ(s.w().mode, c.playOn ? PlayMode::PlayOn : c.mode) << joined(texts);
+    if (c.motion != Motion::BallMovedWithSpeed || c.vel.length() > 0) {
+      EXPECT_GT(s.w().ball.pos.dist(before), 0.0);  // the ball did move
+    }
+    EXPECT_EQ(s.events(PlayerEvent::Kind::Kick), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // A body touch is the last touch before the ball goes out.
 
 struct LastTouchCase {
