@@ -253,13 +253,14 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
     case Primary::Tackle:
       ++p.counters.tackle;
       // Nobody wins the ball a goalkeeper holds; on the current server's
-      // profile a tackle freezes the player in every play mode.
-      if (ref.holder() >= 0 || (m_match.model.currentServer && !ref.mayKick(w, p.side))) {
+      // profile a tackle freezes the player in every play mode, and moves
+      // the ball only where the referee allows it.
+      if (ref.holder() >= 0 || (m_match.model.currentServer && !ref.mayTackle(w, p.side))) {
         p.tackleExpires = m_match.model.tackleCycles;
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, false});
         break;
       }
-      if (ref.mayKick(w, p.side)) {
+      if (ref.mayTackle(w, p.side)) {
         const bool foul = pc.foul && ref.keepsFoulFlag(w, index);
         const bool won = ph.tackle(p, w.ball, pc.a, foul);
         w.events.push_back({PlayerEvent::Kind::Tackle, p.side, p.unum, won});

@@ -25,6 +25,10 @@ bool Referee::mayKick(const World& w, int side) const {
   return takerSide(w) == side;
 }
 
+bool Referee::mayTackle(const World& w, int side) const {
+  return mayKick(w, side) || m_stoppage.tackleEndsStop(w.mode);
+}
+
 bool Referee::mayMove(const World& w, int playerIndex) const {
   if (w.mode == PlayMode::BeforeKickOff || w.mode == PlayMode::GoalL || w.mode == PlayMode::GoalR) return true;
   const PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
@@ -154,6 +158,10 @@ void Referee::onTouch(World& w, int playerIndex) {
     if (w.mode != PlayMode::GoalKickL && w.mode != PlayMode::GoalKickR) setMode(w, PlayMode::PlayOn);
     m_watch = kept;
     if (m_model.freeKickFaults) m_watch.taker = playerIndex;  // the set-play kick
+  } else if (m_stoppage.tackleEndsStop(w.mode)) {
+    // Only a won tackle touches the ball in such a stop; the current server
+    // takes it like a set play's kick: the stop ends, and play goes on.
+    setMode(w, PlayMode::PlayOn);
   }
   m_offside.recordCandidates(w, playerIndex, before);
 }

@@ -48,6 +48,9 @@ class Referee {
   std::vector<Announcement> takeAnnouncements();
 
   bool mayKick(const World& w, int side) const;
+  // Whether a tackle of a player of `side` is carried out: where he may
+  // kick, and on the current server's profile in a catch-fault stop too.
+  bool mayTackle(const World& w, int side) const;
   bool mayMove(const World& w, int playerIndex) const;
   bool mayCatch(const World& w, int playerIndex) const;
   bool clockRunning(const World& w) const { return m_stoppage.clockRunning(w); }
@@ -69,7 +72,9 @@ class Referee {
   void onMissedBall(World& w, int playerIndex);
   // Whether a tackle of this player keeps its foul flag.
   bool keepsFoulFlag(const World& w, int playerIndex) const { return m_fouls.keepsFoulFlag(w, playerIndex); }
-  // A player's tackle won the ball: a foul, or else a touch.
+  // A player's tackle won the ball: a foul, or else a touch (which in a
+  // catch-fault stop on the current server's profile ends the stop with
+  // play on).
   void onTackle(World& w, int playerIndex, bool foulFlag);
   // The players whose bodies met the ball in this step's movement.
   void onBallContacts(World& w, const std::vector<int>& playerIndices);

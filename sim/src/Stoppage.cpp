@@ -12,13 +12,13 @@ constexpr PlayMode kNone = PlayMode::Count;
 
 // clang-format off
 const Stoppage::Rule kRules[] = {
-    // mode                 wait steps                 follow-up                    radius                   clearing             indirect  in the own penalty area
-    {PlayMode::GoalL,          Stoppage::kAfterGoalSteps, PlayMode::KickOffL,          Radius::KickOffClearance, Clearing::EveryStep, false, kNone, Radius::KickOffClearance},
-    {PlayMode::OffsideL,       Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
-    {PlayMode::BackPassL,      Stoppage::kFaultWaitSteps, PlayMode::IndirectFreeKickL, Radius::GoalAreaLength,   Clearing::LastSteps, true,  kNone, Radius::GoalAreaLength},
-    {PlayMode::FreeKickFaultL, Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
-    {PlayMode::CatchFaultL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone, Radius::KickOffClearance},
-    {PlayMode::FoulChargeL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, true,  PlayMode::IndirectFreeKickL, Radius::GoalAreaLength},
+    // mode                    wait steps                 follow-up                    radius                    clearing             indirect in the own penalty area                              a won tackle ends it
+    {PlayMode::GoalL,          Stoppage::kAfterGoalSteps, PlayMode::KickOffL,          Radius::KickOffClearance, Clearing::EveryStep, false, kNone,                       Radius::KickOffClearance, false},
+    {PlayMode::OffsideL,       Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone,                       Radius::KickOffClearance, false},
+    {PlayMode::BackPassL,      Stoppage::kFaultWaitSteps, PlayMode::IndirectFreeKickL, Radius::GoalAreaLength,   Clearing::LastSteps, true,  kNone,                       Radius::GoalAreaLength,   false},
+    {PlayMode::FreeKickFaultL, Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone,                       Radius::KickOffClearance, false},
+    {PlayMode::CatchFaultL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, false, kNone,                       Radius::KickOffClearance, true},
+    {PlayMode::FoulChargeL,    Stoppage::kFaultWaitSteps, PlayMode::FreeKickL,         Radius::KickOffClearance, Clearing::LastSteps, true,  PlayMode::IndirectFreeKickL, Radius::GoalAreaLength,   false},
 };
 // clang-format on
 
@@ -54,6 +54,11 @@ bool Stoppage::stands(PlayMode mode) const { return m_model.currentServer && rul
 
 bool Stoppage::clockRunning(const World& w) const {
   return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !stands(w);
+}
+
+bool Stoppage::tackleEndsStop(PlayMode mode) const {
+  const Rule* r = ruleFor(mode);
+  return stands(mode) && r->tackleEndsStop;
 }
 
 PlayMode Stoppage::step(World& w, int modeSteps) const {

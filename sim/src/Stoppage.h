@@ -34,7 +34,10 @@ class Stoppage {
   // other side. In an indirect mode a player of the side named standing on
   // or behind his own goal line is left there, and nobody is pushed over
   // it. A row may give another follow-up and radius for a ball in the
-  // penalty area of the side named (followUpInArea Count: none).
+  // penalty area of the side named (followUpInArea Count: none). In a stop
+  // whose row has `tackleEndsStop` a tackle is not refused: one that wins
+  // the ball pushes it and ends the stop with play on (the current server
+  // leaves the catch-fault stops out of its tackle refusal).
   struct Rule {
     PlayMode mode;
     int waitSteps;
@@ -44,6 +47,7 @@ class Stoppage {
     bool indirect;
     PlayMode followUpInArea;
     Radius radiusInArea;
+    bool tackleEndsStop;
   };
   // The row of a mode (either side's variant), nullptr for a mode that
   // is no stop.
@@ -56,6 +60,9 @@ class Stoppage {
   bool stands(PlayMode mode) const;
   bool stands(const World& w) const { return stands(w.mode); }
   bool clockRunning(const World& w) const;
+  // Whether a tackle in this mode is carried out and a won one ends the
+  // stop with play on (see Rule).
+  bool tackleEndsStop(PlayMode mode) const;
   // One step of a stop in which it has lasted `modeSteps` steps (the step
   // of the call the first): the side named is cleared when due. Returns
   // the follow-up mode (the other side's own variant) when the stop ends

@@ -1,10 +1,13 @@
 // The game clock and the stopped modes: how long each stop lasts with the
-// clock standing, what follows it, and who is kept from the ball in it.
+// clock standing, what follows it, who is kept from the ball in it, and the
+// tackle that ends a catch-fault stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RefereeScene.h"
@@ -156,6 +159,148 @@ TEST_P(StoppageClearTest, TheSideNamedIsKeptFromTheBall) {
 
 INSTANTIATE_TEST_SUITE_P(Stops, StoppageClearTest, ::testing::ValuesIn(kClearCases),
                          [](const ::testing::TestParamInfo<ClearCase>& info) { return caseName(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// The tackle in a stop: on the current server a won tackle in a catch-fault
+// stop pushes the ball and play goes on, the clock moving on by one in that
+// step; in every other stop, and on the classic profile for the side that
+// made the fault, the tackle does not move the ball.
+
+struct StopTackleCase {
+  const char* name;
+  bool current;
+  PlayMode stop;
+  int tacklerSide;
+  bool playOn;  // the tackle pushes the ball and play goes on
+};
+
+// clang-format off
+const StopTackleCase kStopTackleCases[] = {
+    {"catch fault left: the side that made it tackles",  true,  PlayMode::CatchFaultL,    kLeft,  true},
+    {"catch fault left: the other side tackles",         true,  PlayMode::CatchFaultL,    kRight, true},
+    {"catch fault right",                                true,  PlayMode::CatchFaultR,    kRight, true},
+    {"offside: nothing",                                 true,  PlayMode::OffsideL,       kLeft,  false},
+    {"foul: nothing",                                    true,  PlayMode::FoulChargeL,    kRight, false},
+    {"back pass: nothing",                               true,  PlayMode::BackPassL,      kLeft,  false},
+    {"free-kick fault: nothing",                         true,  PlayMode::FreeKickFaultR, kLeft,  false},
+    {"after a goal: nothing",                            true,  PlayMode::GoalL,          kRight, false},
+    {"classic: catch fault, the side that made it is refused", false, PlayMode::CatchFaultL, kLeft, false},
+};
+// clang-format on
+
+void PrintTo(const StopTackleCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppageTackleTest : public ::testing::TestWithParam<StopTackleCase> {};
+
+TEST_P(StoppageTackleTest, OnlyACatchFaultStopEndsAtAWonTackle) {
+  const StopTackleCase& c = GetParam();
+  RefereeScene s(c.current, {{"tackle_exponent", "100"}});  // a tackle at a ball this near is won
+  const Vec2 spot(10, 5);
+  const int tackler = s.put(c.tacklerSide, 5, spot - Vec2(0.5, 0), 0);
+  s.put(1 - c.tacklerSide, 2, Vec2(-30, 30));
+  s.ball(spot);
+  s.mode(c.stop);
+  for (int i = 0; i < 3; ++i) s.step();
+  ASSERT_EQ(s.w().mode, c.stop);
+  const int time = s.w().time, stopped = s.w().stoppedTime;
+  s.step({{tackler, "(tackle 100)"}});
+  const bool won = std::any_of(s.w().events.begin(), s.w().events.end(),
+                               [](const PlayerEvent& e) { return e.kind == PlayerEvent::Kind::Tackle && e.won; });
+  const std::vector<std::string> texts = s.announced();
+  EXPECT_EQ(won, c.playOn);
+  if (c.current) {
+    EXPECT_GT(s.at(tackler).tackleExpires, 0);  // frozen in every mode
+  }
+  if (c.playOn) {
+    EXPECT_EQ(s.w().mode, PlayMode::PlayOn);
+    EXPECT_EQ(texts, std::vector<std::string>{"play_on"});
+    EXPECT_GT(s.w().ball.pos.x, spot.x + 2.0);  // pushed along the tackler's body
+    EXPECT_GT(s.w().ball.vel.x, 0.0);
+    EXPECT_EQ(s.w().time, time + 1);  // the step of the change moves the clock on by one
+    EXPECT_EQ(s.w().stoppedTime, 0);
+    s.step();
+    EXPECT_EQ(s.w().time, time + 2);
+  } else {
+    EXPECT_EQ(s.w().mode, c.stop);
+    EXPECT_TRUE(texts.empty()) << texts.front();
+    EXPECT_NEAR(s.w().ball.pos.dist(spot), 0.0, 1e-9);
+    EXPECT_EQ(s.w().ball.vel.length(), 0.0);
+    if (c.current) {
+      EXPECT_EQ(s.w().time, time);
+      EXPECT_EQ(s.w().stoppedTime, stopped + 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppageTackleTest, ::testing::ValuesIn(kStopTackleCases),
+                         [](const ::testing::TestParamInfo<StopTackleCase>& info) {
+                           return caseName(info.param.name);
+                         });
+
+// The won tackle in a catch-fault stop is a touch like any other: the last
+// touch before the ball goes out, the kick that makes the tackler's
+// teammates beyond the line offside candidates, and the teammate's kick
+// that makes the goalkeeper's catch a back pass.
+struct StopTackleTouchCase {
+  const char* name;
+  PlayMode stop;
+  Vec2 ball;
+  Vec2 tackler;  // a left player's place; he faces `body` and tackles with `power`
+  double body;
+  int power;
+  int otherSide;  // a second player: his side, number, place, facing, and whether goalkeeper
+  int otherUnum;
+  Vec2 other;
+  double otherBody;
+  bool otherGoalie;
+  const char* otherCommand;  // his command in the step after the tackle, nullptr for none
+  const char* want;          // the referee's text that follows
+};
+
+// clang-format off
+const StopTackleTouchCase kStopTackleTouchCases[] = {
+    {"the last touch: a kick-in of the other side", PlayMode::CatchFaultL, {10, 33.5}, {10, 33}, 90, 100,
+     kRight, 2, {30, -20}, 180, false, nullptr, "kick_in_r"},
+    {"a teammate beyond the line who meets the ball is offside", PlayMode::CatchFaultR, {10, 5}, {9.5, 5}, 0, 20,
+     kLeft, 9, {12, 5}, 0, false, nullptr, "offside_l"},
+    {"the goalkeeper's catch after it is a back pass", PlayMode::CatchFaultL, {-40, 0}, {-39.5, 0}, 180, 20,
+     kLeft, 1, {-41.6, 0}, 0, true, "(catch 0)", "back_pass_l"},
+};
+// clang-format on
+
+void PrintTo(const StopTackleTouchCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppageTackleTouchTest : public ::testing::TestWithParam<StopTackleTouchCase> {};
+
+TEST_P(StoppageTackleTouchTest, TheWonTackleInACatchFaultStopIsATouch) {
+  const StopTackleTouchCase& c = GetParam();
+  RefereeScene s(true, {{"tackle_exponent", "100"}});
+  const int tackler = s.put(kLeft, 5, c.tackler, c.body);
+  const int other = s.put(c.otherSide, c.otherUnum, c.other, c.otherBody, c.otherGoalie);
+  s.put(kRight, 3, Vec2(40, 20), 180);  // the only defender besides: the line is the ball's
+  s.ball(c.ball);
+  s.mode(c.stop);
+  s.step();
+  ASSERT_EQ(s.w().mode, c.stop);
+  s.step({{tackler, "(tackle " + std::to_string(c.power) + ")"}});
+  std::vector<std::string> texts = s.announced();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front(), "play_on");
+  for (int i = 0; i < 10 && std::find(texts.begin(), texts.end(), c.want) == texts.end(); ++i) {
+    std::vector<std::pair<int, std::string>> commands;
+    if (i == 0 && c.otherCommand != nullptr) commands.emplace_back(other, c.otherCommand);
+    s.step(commands);
+    for (const std::string& t : s.announced()) texts.push_back(t);
+  }
+  std::string all;
+  for (const std::string& t : texts) all += t + " ";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), c.want), texts.end()) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppageTackleTouchTest, ::testing::ValuesIn(kStopTackleTouchCases),
+                         [](const ::testing::TestParamInfo<StopTackleTouchCase>& info) {
+                           return caseName(info.param.name);
+                         });
 
 // Each stopped mode has one row: its wait, its follow-up and its clearing.
 TEST(StoppageTest, EveryStopHasOneRowForBothSides) {
