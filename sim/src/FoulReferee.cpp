@@ -82,6 +82,7 @@ FoulReferee::Call FoulReferee::judge(World& w, int tacklerIndex, bool foulFlag, 
   }
   if (!foul && !yellow && !red) return call;
   call.foul = true;
+  ++w.players[static_cast<std::size_t>(tacklerIndex)].foulsCalled;  // the tackler's foul count
   call.mode = sideMode(PlayMode::FoulChargeL, tackler.side);
   call.spot = foulSpot(tackler.side, tackler.pos);
   if (red || yellow) book(w, tacklerIndex, red, call.cards);

@@ -20,8 +20,8 @@ namespace standin {
 // the foul flag charges every opponent who has the ball kickable (he is
 // frozen for foul_cycles steps) and is seen with the same probability; seen
 // in a charge's place it earns a yellow card. A player's second yellow card
-// is a red one, and a player shown red leaves the field. The classic
-// profile has no fouls.
+// is a red one, and a player shown red leaves the field. Each called foul
+// adds one to the tackler's foul count. The classic profile has no fouls.
 class FoulReferee {
  public:
   // The referee's verdict on a won tackle.
@@ -40,8 +40,9 @@ class FoulReferee {
   // server's profile, while an opponent has the ball kickable.
   bool keepsFoulFlag(const World& w, int tacklerIndex) const;
   // The verdict on a tackle that won the ball in `step`, with the foul
-  // flag as kept. The charged players' freeze, the cards and a sending-off
-  // are carried out on `w`; the ball and the mode are left to the caller.
+  // flag as kept. The charged players' freeze, the tackler's foul count,
+  // the cards and a sending-off are carried out on `w`; the ball and the
+  // mode are left to the caller.
   Call judge(World& w, int tacklerIndex, bool foulFlag, int step);
   // Where the ball goes for a foul of `tacklerSide` at `pos`: there, kept
   // in the field, moved out of both goal areas onto their front lines, and

@@ -64,6 +64,7 @@ struct PlayerState {
   Counters counters;
   int tackleExpires = 0;
   int foulChargeExpires = 0;  // frozen, charged by an opponent's foul tackle
+  int foulsCalled = 0;        // his tackles called fouls (no sense_body of a version-9 client tells it)
   int armExpires = 0, armMovable = 0;
   Vec2 armTarget;  // global point pointed at
   int focusSide = -1, focusUnum = 0;

@@ -121,6 +121,7 @@ TEST(FoulRefereeTest, AWonTackleIsACallableChargeOnlyInTheChargesPlace) {
     EXPECT_EQ(contains(texts, "foul_charge_l"), c.foul) << joined(texts);
     EXPECT_EQ(s.w().mode, c.foul ? PlayMode::FoulChargeL : PlayMode::PlayOn) << playModeText(s.w().mode);
     EXPECT_FALSE(contains(texts, "yellow_card_l_2")) << "a plain charge earns no card: " << joined(texts);
+    EXPECT_EQ(s.at(tackler).foulsCalled, c.foul ? 1 : 0);
   }
 }
 
@@ -136,6 +137,7 @@ TEST(FoulRefereeTest, TheClassicProfileCallsNoFoul) {
   EXPECT_EQ(s.announced(), std::vector<std::string>());
   EXPECT_EQ(s.w().mode, PlayMode::PlayOn);
   EXPECT_EQ(s.at(opp).foulChargeExpires, 0);
+  EXPECT_EQ(s.at(tackler).foulsCalled, 0);
 }
 
 // The tackler's type's foul_detect_probability (0.5 by default) is the
@@ -213,6 +215,7 @@ TEST(FoulRefereeTest, TheFoulFlagChargesTheOpponentsWithTheBallAndIsCautioned) {
     EXPECT_EQ(s.at(tackler).tackleExpires, c.tacklerFrozen);
     const bool sentOff = contains(c.texts, "red_card_l_2");
     EXPECT_EQ(s.at(tackler).active, !sentOff);
+    EXPECT_EQ(s.at(tackler).foulsCalled, contains(c.texts, "foul_charge_l") ? 1 : 0);
     // a charged player's body commands are not carried out while he is frozen
     const int dashes = s.at(opp).counters.dash;
     s.step({{opp, "(dash 50)"}});
@@ -246,6 +249,7 @@ TEST(FoulRefereeTest, TheSecondYellowCardSendsThePlayerOff) {
     s.step({{tackler, "(tackle 100 true)"}});
     EXPECT_EQ(s.announced(), texts);
   }
+  EXPECT_EQ(s.at(tackler).foulsCalled, 2);  // one for each called foul
   EXPECT_FALSE(s.at(tackler).active);
   EXPECT_TRUE(s.at(tackler).sentOff) << "his place could be taken again";
   const int tackles = s.at(tackler).counters.tackle;
