@@ -15,6 +15,7 @@
 #include "Geometry.h"
 #include "LogContext.h"
 #include "Objects.h"
+#include "SeenPosition.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 #include "SetPlayKickSent.h"
@@ -1071,40 +1072,72 @@ private:
   // the iPoints points posBall (plus the margin for how exactly it is seen).
   bool        isTeammateNearBall( const VecPosition posBall[],
                                   int iPoints ) const;
+  // Where the ball may have been touched since the see of timeRef, each
+  // point with the step of the touch and what the ball's noise and the
+  // error of its seen velocity add to where it was, and the change of its
+  // velocity. A touch in the last step has a second estimate of the point,
+  // from the course after it (bAlt).
+  struct TouchPoints
+  {
+    static constexpr int MAX_POINTS = 4;
+    VecPosition pos[MAX_POINTS];
+    Time        time[MAX_POINTS];
+    double      dError[MAX_POINTS] = { };
+    bool        bAlt[MAX_POINTS]   = { };
+    VecPosition posAlt[MAX_POINTS];
+    double      dErrorAlt[MAX_POINTS] = { };
+    int         iPoints = 0;
+    VecPosition velChange;
+    Time        timeRef;
+  };
   // A teammate other than the agent that may have changed the ball's
-  // velocity by velChange at one of the iPoints points posBall since the
-  // see of timeRef, each within the margin for how exactly both it and
-  // the ball are seen: with a kick within its kicking distance, in any
-  // direction, or with a tackle. Our players tackle forwards, along the
-  // body, so for a tackle the ball lay in front of the tackler (within the
-  // tackle's reach along the change, its width across it) and went away
-  // from it.
-  bool        mayTeammateHaveTouched( const VecPosition posBall[],
-                                      int iPoints, VecPosition velChange,
-                                      Time timeRef ) const;
+  // velocity at one of the points: with a kick within its kicking
+  // distance, in any direction, or with a tackle. Our players tackle
+  // forwards, along the body, so for a tackle the ball lay in front of the
+  // tackler (within the tackle's reach along the change, its width across
+  // it) and went away from it. Both the teammate and the ball are seen
+  // only as exactly as the see's rounding at their distances allows; the
+  // teammate is judged where the see before the change showed it, and
+  // where the see after it allows it to have stood at the change.
+  bool        mayTeammateHaveTouched( const TouchPoints &points ) const;
   // The same for an opponent in the step timeChange, its place widened by
   // how far it can have run between its last see and that step.
-  bool        mayOpponentHaveTouched( const VecPosition posBall[],
-                                      int iPoints, VecPosition velChange,
-                                      Time timeRef, Time timeChange ) const;
-  // Whether player o at pos, dRun from where it stood at the change, may
-  // have made it (see mayTeammateHaveTouched).
-  bool        mayPlayerHaveTouched( ObjectT o, VecPosition pos, double dRun,
-                                    const VecPosition posBall[], int iPoints,
-                                    VecPosition velChange,
-                                    Time        timeRef ) const;
+  bool        mayOpponentHaveTouched( const TouchPoints &points,
+                                      Time timeChange ) const;
+  // Whether player o, where posPlayer tells, may have made the change at
+  // the ball point i of points.
+  bool        mayPlayerHaveTouched( ObjectT o, const SeenPosition &posPlayer,
+                                    const TouchPoints &points, int i ) const;
+  // The same with the ball where posBall tells.
+  bool        mayPlayerHaveTouchedAt( ObjectT o, const SeenPosition &posPlayer,
+                                      const TouchPoints  &points,
+                                      const SeenPosition &posBall ) const;
+  // Where teammate o, seen after the change in the cycle timeSeen, can
+  // have stood in the step timeChange: back along the velocity the see
+  // showed for the last step (where a see shows it surely), at its top
+  // speed before.
+  SeenPosition getTeammateBeforeSee( ObjectT o, Time timeChange,
+                                     Time timeSeen ) const;
+  // The fastest a player of o's type runs: its speed cap, or where the
+  // velocity of its strongest dash levels off with its decay.
+  double      getPlayerTopSpeed( ObjectT o ) const;
+  // The teammates as the see just processed showed them, for the next.
+  void        noteTeammatesAtSee( );
+  // updateBallTouchAfterSee with a known ball, before the teammates of
+  // the see are noted.
+  void        updateBallTouchFromCourse( VecPosition posBall,
+                                         VecPosition velSeen );
   // What the see just processed tells of player o's tackle since the see
   // of timeRef: seen without the tackle mark it did not tackle; seen
   // tackling with its body, it faced the way the ball's velocity changed.
   // True where the see does not tell.
   bool        mayHaveTackledSince( ObjectT o, Time timeRef,
                                    VecPosition velChange ) const;
-  // Whether posBall lies in the tackle area of a player at posPlayer that
-  // faces along velChange, widened by dMargin on every side.
-  bool        isInTackleAreaAlong( VecPosition posPlayer,
-                                   VecPosition velChange,
-                                   VecPosition posBall,
-                                   double      dMargin ) const;
+  // Whether the ball may have lain in the tackle area of a player that
+  // faced along velChange, each where it may truly have been.
+  bool        isInTackleAreaAlong( const SeenPosition &posPlayer,
+                                   VecPosition         velChange,
+                                   const SeenPosition &posBall ) const;
   // The course of the ball seen last with a velocity at posStart, over
   // the iCycles steps since: where it lay at the start of the first steps
   // (the points where a followed ball may have been touched), where it is
@@ -1125,6 +1158,11 @@ private:
   };
   BallCourse  predictBallCourse( VecPosition posRef, VecPosition velRef,
                                  bool bOwnRef, int iCycles ) const;
+  // The points of a followed course for the checks of a teammate's or an
+  // opponent's touch: the steps whose touch the course after the change
+  // cannot have followed are left out.
+  TouchPoints getTouchPoints( const BallCourse &course, VecPosition posBall,
+                              VecPosition velSeen, Time timeRef ) const;
   // How far the seen velocity of the ball at posBall may be off the
   // course's without a touch, and how far its seen position.
   double      getBallCourseVelNoise( const BallCourse &course,
@@ -1173,6 +1211,15 @@ private:
   Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick
+  // The teammates in the see of the ball touch check: where, seen from
+  // where, when ((-1,0) where not in that see).
+  struct TouchSighting
+  {
+    VecPosition pos;
+    VecPosition posObserver;
+    Time        time = Time( -1, 0 );
+  };
+  TouchSighting m_sightTeammates[MAX_TEAMMATES];
   // ------ end of the last touch of the ball
 
   // ------ Dumps, object log lines, draw records, teammate messages

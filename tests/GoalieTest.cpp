@@ -495,6 +495,11 @@ INSTANTIATE_TEST_SUITE_P(
               VecPosition( -36.37, 5.84 ), VecPosition( -36, 6 ),
               VecPosition( -34.82, 3.24 ), VecPosition( -2.16, -0.93 ),
               true },
+    // the same 22 m out, from (-29, 8)
+    ShotCase{ "opponent's shot 22 m out, defender 3 m beside the shooter",
+              VecPosition( -29.37, 7.86 ), VecPosition( -29, 8 ),
+              VecPosition( -27.93, 5.20 ), VecPosition( -2.20, -0.84 ),
+              true },
     // 35 m out: the opponent 0.4 m from the ball kicked it, the teammate
     // 1.5 m behind it tackled it towards the goal a step later; from the
     // goal it is seen 3.5 m behind the ball
