@@ -1242,7 +1242,8 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 }
 
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
-// kicked last after a teammate, is a back pass; a teammate that stood at
+// kicked last (its own kick as its body sense confirmed it, not a mere
+// collision) unless an opponent kicked it before, is a back pass; a teammate that stood at
 // the ball after the last touch the goalkeeper saw may have kicked it
 // without a change of course that shows (two players kicking in one
 // cycle, say), so that ball is not caught either. The referee calls no
@@ -1259,6 +1260,12 @@ bool Player::mayGoalieCatch( ) const
     objKicker != objAgent && WM->wasOpponentNearBallAtLastChange( );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
+  if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )
+  {
+    Log.log( 730, "goalie: own kick last, no opponent's kick known before "
+                  "it (%d), no catch", objKicker );
+    return false;
+  }
   if( bBothTeams )
     Log.log( 730, "goalie: an opponent may have touched it with teammate %d",
              objKicker );

@@ -996,6 +996,12 @@ public:
   ObjectT     getBallToucherBeforeLast( ) const;
   // The cycle of the last touch; -1 when not known.
   int         getTimeLastBallTouch( ) const;
+  // The agent's own kick (or a tackle that may have won the ball), which
+  // its body sense confirmed, is the last kick known: no other player has
+  // touched the ball since and no dead ball followed. A collision with the
+  // ball is no kick. getBallToucherBeforeLast then tells the player who
+  // touched it before.
+  bool        hasAgentKickedLast( ) const;
   // The agent took the kick of an own set play, and no other player has
   // touched the ball since and no dead ball followed: until then it must
   // not touch the ball again after a dash.
@@ -1036,6 +1042,8 @@ private:
   void        setBallToucher( ObjectT obj, Time time );
   // The agent touched the ball in the cycle time (a kick with bKick).
   void        setAgentBallTouch( Time time, bool bKick );
+  // The agent's kick or tackle of cycle time, confirmed by the body sense.
+  void        setAgentKick( Time time, bool bKick );
   // Whether a kick of the agent sent in the cycle time was decided in an
   // own dead ball.
   bool        isOwnDeadBallAtKick( Time time ) const;
@@ -1197,6 +1205,7 @@ private:
   ObjectT     m_objBallToucherBefore  = OBJECT_ILLEGAL;
   Time        m_timeLastBallTouch     = Time( -1, 0 );
   Time        m_timeAgentBallTouch    = Time( -1, 0 ); // the agent's own
+  Time        m_timeAgentKick         = Time( -1, 0 ); // its confirmed kick
   Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update

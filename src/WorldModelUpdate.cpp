@@ -2873,6 +2873,13 @@ int WorldModel::getTimeLastBallTouch( ) const
   return m_timeLastBallTouch.getTime( );
 }
 
+bool WorldModel::hasAgentKickedLast( ) const
+{
+  return m_timeAgentKick.getTime( ) >= 0 &&
+         m_objLastBallToucher == getAgentObjectType( ) &&
+         !( m_timeLastOtherTouch > m_timeAgentKick );
+}
+
 bool WorldModel::isAgentSetPlayKicker( ) const
 {
   return m_timeSetPlayKick.getTime( ) >= 0;
@@ -2987,6 +2994,14 @@ void WorldModel::setAgentBallTouch( Time time, bool bKick )
   }
 }
 
+// The referee takes a kick and a won tackle for a pass, a collision only
+// for a touch.
+void WorldModel::setAgentKick( Time time, bool bKick )
+{
+  setAgentBallTouch( time, bKick );
+  m_timeAgentKick = time;
+}
+
 bool WorldModel::noteAgentCommandForBallTouch( const SoccerCommand &soc )
 {
   switch( soc.commandType )
@@ -2997,12 +3012,12 @@ bool WorldModel::noteAgentCommandForBallTouch( const SoccerCommand &soc )
       return false;
     case CMD_KICK:
       if( getRelativeDistance( OBJECT_BALL ) < getMaximalKickDist( ) )
-        setAgentBallTouch( soc.time, true );
+        setAgentKick( soc.time, true );
       return false;
     case CMD_TACKLE:
       if( !( getProbTackleSucceeds( ) > 0.0 ) )
         return false;
-      setAgentBallTouch( soc.time, false );
+      setAgentKick( soc.time, false );
       return true;
     default:
       return false;
@@ -3014,6 +3029,7 @@ void WorldModel::forgetBallTouches( )
   m_objLastBallToucher      = OBJECT_ILLEGAL;
   m_objBallToucherBefore    = OBJECT_ILLEGAL;
   m_timeLastBallTouch       = Time( -1, 0 );
+  m_timeAgentKick           = Time( -1, 0 );
   m_timeSetPlayKick         = Time( -1, 0 );
   m_bDashedSinceSetPlayKick = false;
   m_timeDeadBallUs          = Time( -1, 0 );

@@ -436,6 +436,90 @@ TEST_F( GoalieTest, DoesNotCatchItsOwnBallAfterATeammateStoodAtIt )
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
 }
 
+// The goalkeeper's own kick, as its body sense confirms it (the kick count
+// rising after the kick it sent with the ball within reach), after the
+// kick of the row's player, if any, that sent the ball to it; the ball then
+// lies at its feet, catchable and kickable. The referee calls a back pass
+// on the catch of the goalkeeper's own ball unless an opponent kicked
+// before it: the goalkeeper then plays the ball on with its feet, away from
+// its goal. A ball that only ran into the goalkeeper (a collision) is no
+// kick of its own: with nobody known to have kicked it, it is caught.
+struct OwnKickCase
+{
+  const char *strName;
+  ObjectT     objBefore;  // OBJECT_ILLEGAL: nobody known
+  bool        bOwnKick;   // else the ball ran into the goalkeeper
+  bool        bCatch;
+};
+
+void PrintTo( const OwnKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieOwnKickTest : public GoalieTest,
+                          public ::testing::WithParamInterface<OwnKickCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -45, -5 );
+  const VecPosition posFeet  = posAgent + VecPosition( 0.5, 0 );
+};
+
+TEST_P( GoalieOwnKickTest, CatchesItsOwnKickOnlyAfterAnOpponents )
+{
+  const OwnKickCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posAgent );
+  placePlayer( OBJECT_TEAMMATE_4, VecPosition( -30, 10 ) );
+  placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
+  if( c.objBefore != OBJECT_ILLEGAL )
+    kvo_test::seeBallKickedAlong(
+      wm( ), ss,
+      { wm( ).getGlobalPosition( c.objBefore ) + VecPosition( 0.4, 0 ),
+        posFeet } );
+  ASSERT_EQ( c.objBefore, wm( ).getLastBallToucher( ) );
+  if( c.bOwnKick )
+  {
+    placeSeenBall( posFeet );
+    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 30, 0 ) );
+  }
+  else
+  {
+    // the body sense shows the goalkeeper stopped with the ball against it
+    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
+    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+  }
+  ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posFeet );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  ASSERT_TRUE( wm( ).isBallKickable( ) );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  if( c.bCatch )
+  {
+    EXPECT_EQ( CMD_CATCH, soc.commandType );
+    return;
+  }
+  ASSERT_EQ( CMD_KICK, soc.commandType );
+  VecPosition posBall, velBall;
+  wm( ).predictBallInfoAfterCommand( soc, &posBall, &velBall );
+  EXPECT_GT( velBall.getX( ), 0.0 ) << "kicked towards its own goal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieOwnKickTest,
+  ::testing::Values(
+    OwnKickCase{ "its own kick, nobody known before it", OBJECT_ILLEGAL, true,
+                 false },
+    OwnKickCase{ "its own kick after an opponent's", OBJECT_OPPONENT_9, true,
+                 true },
+    OwnKickCase{ "its own kick after a teammate's", OBJECT_TEAMMATE_4, true,
+                 false },
+    OwnKickCase{ "the ball ran into it, nobody known before", OBJECT_ILLEGAL,
+                 false, true } ),
+  PrintedCaseName( ) );
+
 // An opponent's kick that the goalkeeper at (-50, 0) sees from its goal:
 // the ball at rest at posKick in one see and rolling at velSeen two steps
 // later, a teammate where the goalkeeper sees it then; the ball is then
