@@ -79,6 +79,7 @@ protected:
 
   // --------------------------------------------------------- game state
   Time       timeLastCatch;              // own goalkeeper's last catch
+  Time       m_timeCatchCommand = Time( -1, 0 );  // its last catch carried out
   Time       timeLastRefMessage;         // last referee message
   char       strTeamName[MAX_TEAM_NAME]; // own team name
   int        iPlayerNumber;              // own uniform number; 0: coach
@@ -213,6 +214,10 @@ public:
 
   bool        setTimeLastCatch( Time time );
   int         getTimeSinceLastCatch( ) const;
+  // Cycles since the step of the agent's last catch command that the
+  // server carried out in play on (1000 for none): every such catch bans
+  // the next for catch_ban_cycle steps, whether it held the ball or not.
+  int         getTimeSinceCatchCommand( ) const;
   bool        setTimeLastRefereeMessage( Time time );
   Time        getTimeLastRefereeMessage( ) const;
 
@@ -965,6 +970,10 @@ public:
 private:
   DynamicObject *getDynamicObjectForUpdate( ObjectT o );
   bool        isCommandToReckon( CommandT c, Time time ) const;
+  // The body sense after a catch sent in the cycle timePrev: a catch that
+  // it counts, and one sent in play on that it does not count (the server
+  // found the ball outside the catch area), started a catch ban.
+  void        noteCatchCommand( Time timePrev );
   bool        isCollisionDetected( VecPosition vel, VecPosition velSensed,
                                    double dDistBall ) const;
   void        reckonAgentWithoutCollision( VecPosition velNeck,

@@ -1841,6 +1841,21 @@ bool WorldModel::isCommandToReckon( CommandT c, Time time ) const
          ( timeCommand == time || timeCommand == time - 1 );
 }
 
+void WorldModel::noteCatchCommand( Time timePrev )
+{
+  // (a catch the count shows may have been sent a cycle late)
+  const bool bCounted = isCommandToReckon( CMD_CATCH, timePrev );
+  const bool bMissed  = !bCounted &&
+                       queuedCommands[CMD_CATCH].time == timePrev &&
+                       playMode == PM_PLAY_ON &&
+                       getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( );
+  if( !( bCounted || bMissed ) || !( timePrev > m_timeCatchCommand ) )
+    return;
+  m_timeCatchCommand = timePrev;
+  Log.log( 102, "catch carried out in cycle %d%s: catch ban",
+           timePrev.getTime( ), bCounted ? "" : ", ball out of reach" );
+}
+
 bool WorldModel::isCollisionDetected( VecPosition vel, VecPosition velSensed,
                                       double dDistBall ) const
 {
@@ -1875,6 +1890,7 @@ bool WorldModel::updateAgentAndBallAfterSense( )
   bool        bKick    = false;
   bool        bTackle  = false;
 
+  noteCatchCommand( timePrev );
   for( int i = 0; i < CMD_MAX_COMMANDS; i++ )
   {
     const CommandT c = static_cast<CommandT>( i );

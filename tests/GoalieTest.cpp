@@ -293,6 +293,79 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
   }
 }
 
+// The server bans the next catch for catch_ban_cycle steps from every
+// catch it carries out in play on, whether it holds the ball, drops it or
+// finds the ball outside the catch area; the goalkeeper hears the referee
+// only of a catch that held the ball. So it counts the ban from each catch
+// it sent that its body sense counts, and from one sent in play on that the
+// count misses (the ball was out of reach): a catch sent in step t bans
+// the catches of steps t+1 to t+5, in every play mode; from t+6 the ball
+// is caught again. A catch sent at an opponents' free kick is refused
+// before any ban.
+struct CatchBanCase
+{
+  const char *strName;
+  int         iAgo;       // the catch was sent this many steps before
+  bool        bCounted;   // the body sense counted it
+  PlayModeT   pmSent;     // the play mode it was sent in
+  bool        bCatch;     // the goalkeeper catches the ball now
+};
+
+void PrintTo( const CatchBanCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieCatchBanTest : public GoalieTest,
+                           public ::testing::WithParamInterface<CatchBanCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -45, -5 );
+
+  // The body sense of the step after the catch sent iAgo steps ago tells
+  // whether the server counted it; the clock then runs on to now.
+  void catchSentAgo( const CatchBanCase &c )
+  {
+    const int iNow = wm( ).getCurrentTime( ).getTime( );
+    setCurrentTime( iNow - c.iAgo + 1 );
+    wm( ).setPlayMode( c.pmSent );
+    SoccerCommand soc( CMD_CATCH, 0.0 );
+    soc.time                        = wm( ).getCurrentTime( ) - 1;
+    wm( ).queuedCommand( CMD_CATCH ) = soc;
+    wm( ).setNrOfCommands( CMD_CATCH, wm( ).getNrOfCommands( CMD_CATCH ) +
+                                        ( c.bCounted ? 1 : 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+    setCurrentTime( iNow );
+    setSeeAtCurrentTime( );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent );
+    wm( ).setPlayMode( PM_PLAY_ON );
+  }
+};
+
+TEST_P( GoalieCatchBanTest, SendsNoCatchWithinTheBanOfItsLastCatch )
+{
+  const CatchBanCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posAgent );
+  setCyclesSinceCatch( 1000 );
+  catchSentAgo( c );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  EXPECT_EQ( c.bCatch ? CMD_CATCH : CMD_KICK, soc.commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Bans, GoalieCatchBanTest,
+  ::testing::Values(
+    CatchBanCase{ "counted catch 1 step ago", 1, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 6 steps ago", 6, true, PM_PLAY_ON, true },
+    CatchBanCase{ "missed catch 1 step ago", 1, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 6 steps ago", 6, false, PM_PLAY_ON, true },
+    CatchBanCase{ "catch refused at their free kick 1 step ago", 1, false,
+                  PM_FREE_KICK_RIGHT, true } ),
+  PrintedCaseName( ) );
+
 // --------------------------------------------- back passes: no catch
 
 struct LastKickCase
