@@ -8,13 +8,16 @@
 
 #include "BallTouchSteps.h"
 #include "CaseNames.h"
+#include "Logger.h"
 #include "LoopbackPlayerFixture.h"
 #include "SenseHandler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -364,6 +367,82 @@ INSTANTIATE_TEST_SUITE_P(
     CatchBanCase{ "missed catch 6 steps ago", 6, false, PM_PLAY_ON, true },
     CatchBanCase{ "catch refused at their free kick 1 step ago", 1, false,
                   PM_FREE_KICK_RIGHT, true } ),
+  PrintedCaseName( ) );
+
+// A ball within the server's reach of the goalkeeper that it does not
+// catch gets one level 730 line that tells why, ending "no catch": the
+// catch ban of its last catch, a ball outside its penalty area, one beyond
+// its sure catch area, one behind it beyond the catch angle, one it does
+// not see well enough. (The reasons a back pass gives have theirs.)
+struct NoCatchLogCase
+{
+  const char *strName;
+  VecPosition posAgent;
+  VecPosition posBall;
+  int         iCyclesSinceCatch;
+  int         iBallAge;     // cycles since the ball was seen
+  const char *strLine;
+  bool        bCurrentServer = false;  // the current server's rules
+};
+
+void PrintTo( const NoCatchLogCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieNoCatchLogTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<NoCatchLogCase>
+{
+protected:
+  std::ostringstream logLines;
+
+  void SetUp( ) override
+  {
+    Log.setOutputStream( logLines );
+    Log.addLogLevel( 730 );
+  }
+  void TearDown( ) override { Log.setOutputStream( std::cout ); }
+};
+
+TEST_P( GoalieNoCatchLogTest, LogsWhyABallInReachIsNotCaught )
+{
+  const NoCatchLogCase &c = GetParam( );
+  if( c.bCurrentServer )
+    ss.setServerRules( SR_CURRENT );
+  newCycle( PM_PLAY_ON, c.posAgent );
+  placeSeenBall( c.posBall, VecPosition( 0, 0 ), c.iBallAge );
+  setCyclesSinceCatch( c.iCyclesSinceCatch );
+  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+  const std::string strLog = logLines.str( );
+  const std::size_t iAt    = strLog.find( c.strLine );
+  ASSERT_NE( std::string::npos, iAt ) << strLog;
+  const std::size_t iEnd = strLog.find( '\n', iAt );
+  const std::string strLine = strLog.substr( iAt, iEnd - iAt );
+  EXPECT_EQ( 0u, strLine.rfind( "goalie: " ) ) << strLine;
+  EXPECT_EQ( strLine.size( ) - 8, strLine.rfind( "no catch" ) ) << strLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Paths, GoalieNoCatchLogTest,
+  ::testing::Values(
+    NoCatchLogCase{ "within the catch ban", VecPosition( -45, -5 ),
+                    VecPosition( -44.5, -5 ), 3, 0,
+                    "goalie: within the catch ban of its last catch " },
+    NoCatchLogCase{ "outside the penalty area", VecPosition( -36.6, -5 ),
+                    VecPosition( -35.9, -5 ), 1000, 0,
+                    "goalie: ball outside its penalty area" },
+    // (catchable_area_l 2 m by default)
+    NoCatchLogCase{ "beyond the sure catch area", VecPosition( -45, -5 ),
+                    VecPosition( -42.7, -5 ), 1000, 0,
+                    "goalie: ball 2.30 m away, beyond its sure catch area" },
+    // (catches within 90 degrees of the body only)
+    NoCatchLogCase{ "behind it, beyond the catch angle", VecPosition( -45, -5 ),
+                    VecPosition( -45.6, -5 ), 1000, 0,
+                    "goalie: ball beyond its catch angle", true },
+    NoCatchLogCase{ "not seen well enough", VecPosition( -45, -5 ),
+                    VecPosition( -44.5, -5 ), 1000, 30,
+                    "goalie: ball not seen well enough" } ),
   PrintedCaseName( ) );
 
 // --------------------------------------------- back passes: no catch
