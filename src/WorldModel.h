@@ -15,8 +15,8 @@
 #include "Geometry.h"
 #include "LogContext.h"
 #include "Objects.h"
-#include "SeenPosition.h"
 #include "PlayerSettings.h"
+#include "SeenPosition.h"
 #include "ServerSettings.h"
 #include "SetPlayKickSent.h"
 #include "SoccerTypes.h"
@@ -1113,9 +1113,11 @@ private:
   // forwards, along the body, so for a tackle the ball lay in front of the
   // tackler (within the tackle's reach along the change, its width across
   // it) and went away from it. Both the teammate and the ball are seen
-  // only as exactly as the see's rounding at their distances allows; the
-  // teammate is judged where the see before the change showed it, and
-  // where the see after it allows it to have stood at the change.
+  // only as exactly as the see's rounding at their distances allows. A
+  // teammate seen before the change and after it may have touched the
+  // ball only where both sees allow it to have stood at the change (the
+  // one before with its run since); seen only before it, it is judged
+  // where it stood then; seen only after it, by its run since.
   bool        mayTeammateHaveTouched( const TouchPoints &points ) const;
   // The same for an opponent in the step timeChange, its place widened by
   // how far it can have run between its last see and that step.
