@@ -441,6 +441,11 @@ private:
   // No catch of a ball a teammate kicked last (nor of one the goalkeeper
   // kicked last after a teammate), nor after its own set-play kick.
   bool          mayGoalieCatch( ) const;
+  // The ball lies where the server's catch area may reach it.
+  bool          isBallInGoalieReach( ) const;
+  // Why a ball in reach is no catch: the catch ban, the penalty area, the
+  // distance (one level 730 line).
+  void          logGoalieBallNotCatchable( ) const;
   bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
   SoccerCommand goalieGuardGoalLine( );
   SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );

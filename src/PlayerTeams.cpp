@@ -1078,6 +1078,10 @@ namespace
 const double GOALIE_PLACE_TOLERANCE        = 2.0;
 // Open play: the kick of a kickable ball that cannot be caught.
 const double GOALIE_KICK_AWAY_END_SPEED    = 2.0;
+// The server's catch area reaches this many times catchable_area_l at the
+// largest stretch of a player type: within it a ball the goalkeeper does
+// not catch gets its reason logged.
+const double GOALIE_CATCH_REACH_STRETCH    = 1.3;
 // An interception point must lie beyond the own goal line.
 const double GOALIE_OWN_GOAL_LINE_X        = -52.5;
 // Ball zones of the dash scaling and of the rests.
@@ -1159,10 +1163,17 @@ SoccerCommand Player::brevo5_goalie( )
 
   SoccerCommand soc( CMD_ILLEGAL );
   if( isGoalieBallUnknown( ) )
+  {
+    if( isBallInGoalieReach( ) )
+      Log.log( 730, "goalie: ball not seen well enough, searching it, "
+                    "no catch" );
     soc = goalieSearchBall( );
+  }
   else if( isSetPlayKickPrepared( ) )
   {
     // the second step of its set-play kick, before a catch or anything else
+    if( isBallInGoalieReach( ) )
+      Log.log( 730, "goalie: second step of its set-play kick, no catch" );
     soc = finishSetPlayKick( );
     ACT->putCommandInQueue( soc );
     ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
@@ -1222,8 +1233,16 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
   SoccerCommand soc;
   // after its own set-play kick and a dash the ball is left to the others
   const bool bLeaveBall = isBallLeftToOthers( );
-  if( WM->isBallCatchable( ) && mayGoalieCatch( ) )
+  const bool bCatchable = WM->isBallCatchable( );
+  if( !bCatchable )
+    logGoalieBallNotCatchable( );
+  if( bCatchable && mayGoalieCatch( ) )
+  {
     soc = catchBall( );
+    if( soc.commandType != CMD_CATCH )
+      Log.log( 730, "goalie: ball beyond its catch angle, turns to it, "
+                    "no catch" );
+  }
   else if( !bLeaveBall && WM->isBallKickable( ) )
     soc = kickTo( VecPosition( 0, 2.0 * posAgent.getY( ) ),
                   GOALIE_KICK_AWAY_END_SPEED );
@@ -1242,7 +1261,8 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 }
 
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
-// kicked last after a teammate, is a back pass; a teammate that stood at
+// kicked last (its own kick as its body sense confirmed it, not a mere
+// collision) unless an opponent kicked it before, is a back pass; a teammate that stood at
 // the ball after the last touch the goalkeeper saw may have kicked it
 // without a change of course that shows (two players kicking in one
 // cycle, say), so that ball is not caught either. The referee calls no
@@ -1259,6 +1279,12 @@ bool Player::mayGoalieCatch( ) const
     objKicker != objAgent && WM->wasOpponentNearBallAtLastChange( );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
+  if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )
+  {
+    Log.log( 730, "goalie: own kick last, no opponent's kick known before "
+                  "it (%d), no catch", objKicker );
+    return false;
+  }
   if( bBothTeams )
     Log.log( 730, "goalie: an opponent may have touched it with teammate %d",
              objKicker );
@@ -1278,6 +1304,31 @@ bool Player::mayGoalieCatch( ) const
     return false;
   }
   return true;
+}
+
+bool Player::isBallInGoalieReach( ) const
+{
+  return WM->getRelativeDistance( OBJECT_BALL ) <=
+         SS->getCatchableAreaL( ) * GOALIE_CATCH_REACH_STRETCH;
+}
+
+void Player::logGoalieBallNotCatchable( ) const
+{
+  if( !isBallInGoalieReach( ) )
+    return;
+  const int iBan = SS->getCatchBanCycle( );
+  if( WM->getTimeSinceLastCatch( ) <= iBan )
+    Log.log( 730, "goalie: within the catch ban of its last catch "
+                  "(%d cycles ago), no catch", WM->getTimeSinceLastCatch( ) );
+  else if( WM->getTimeSinceCatchCommand( ) <= iBan )
+    Log.log( 730, "goalie: within the catch ban of its last catch command "
+                  "(%d cycles ago), no catch",
+             WM->getTimeSinceCatchCommand( ) );
+  else if( !WM->isInOwnPenaltyArea( WM->getBallPos( ) ) )
+    Log.log( 730, "goalie: ball outside its penalty area, no catch" );
+  else
+    Log.log( 730, "goalie: ball %.2f m away, beyond its sure catch area, "
+                  "no catch", WM->getRelativeDistance( OBJECT_BALL ) );
 }
 
 bool Player::goalieInterceptInPenaltyArea( SoccerCommand &soc )

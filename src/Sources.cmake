@@ -21,6 +21,7 @@ set(KVO_SHARED_SOURCES
   src/Objects.cpp
   src/SetPlayKickSent.cpp
   src/WorldModel.cpp
+  src/SeenPosition.cpp
   src/WorldModelUpdate.cpp
   src/SenseHandler.cpp
   src/ActHandler.cpp

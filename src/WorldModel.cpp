@@ -297,6 +297,13 @@ int WorldModel::getTimeSinceLastCatch( ) const
   return timeLastSenseMessage - timeLastCatch;
 }
 
+int WorldModel::getTimeSinceCatchCommand( ) const
+{
+  if( m_timeCatchCommand.getTime( ) < 0 )
+    return NO_CATCH_CYCLES;
+  return timeLastSenseMessage - m_timeCatchCommand;
+}
+
 bool WorldModel::setTimeLastRefereeMessage( Time time )
 {
   timeLastRefMessage = time;

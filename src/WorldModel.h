@@ -16,6 +16,7 @@
 #include "LogContext.h"
 #include "Objects.h"
 #include "PlayerSettings.h"
+#include "SeenPosition.h"
 #include "ServerSettings.h"
 #include "SetPlayKickSent.h"
 #include "SoccerTypes.h"
@@ -78,6 +79,7 @@ protected:
 
   // --------------------------------------------------------- game state
   Time       timeLastCatch;              // own goalkeeper's last catch
+  Time       m_timeCatchCommand = Time( -1, 0 );  // its last catch carried out
   Time       timeLastRefMessage;         // last referee message
   char       strTeamName[MAX_TEAM_NAME]; // own team name
   int        iPlayerNumber;              // own uniform number; 0: coach
@@ -212,6 +214,10 @@ public:
 
   bool        setTimeLastCatch( Time time );
   int         getTimeSinceLastCatch( ) const;
+  // Cycles since the step of the agent's last catch command that the
+  // server carried out in play on (1000 for none): every such catch bans
+  // the next for catch_ban_cycle steps, whether it held the ball or not.
+  int         getTimeSinceCatchCommand( ) const;
   bool        setTimeLastRefereeMessage( Time time );
   Time        getTimeLastRefereeMessage( ) const;
 
@@ -964,6 +970,10 @@ public:
 private:
   DynamicObject *getDynamicObjectForUpdate( ObjectT o );
   bool        isCommandToReckon( CommandT c, Time time ) const;
+  // The body sense after a catch sent in the cycle timePrev: a catch that
+  // it counts, and one sent in play on that it does not count (the server
+  // found the ball outside the catch area), started a catch ban.
+  void        noteCatchCommand( Time timePrev );
   bool        isCollisionDetected( VecPosition vel, VecPosition velSensed,
                                    double dDistBall ) const;
   void        reckonAgentWithoutCollision( VecPosition velNeck,
@@ -995,6 +1005,12 @@ public:
   ObjectT     getBallToucherBeforeLast( ) const;
   // The cycle of the last touch; -1 when not known.
   int         getTimeLastBallTouch( ) const;
+  // The agent's own kick (or a tackle that may have won the ball), which
+  // its body sense confirmed, is the last kick known: no other player has
+  // touched the ball since and no dead ball followed. A collision with the
+  // ball is no kick. getBallToucherBeforeLast then tells the player who
+  // touched it before.
+  bool        hasAgentKickedLast( ) const;
   // The agent took the kick of an own set play, and no other player has
   // touched the ball since and no dead ball followed: until then it must
   // not touch the ball again after a dash.
@@ -1035,6 +1051,8 @@ private:
   void        setBallToucher( ObjectT obj, Time time );
   // The agent touched the ball in the cycle time (a kick with bKick).
   void        setAgentBallTouch( Time time, bool bKick );
+  // The agent's kick or tackle of cycle time, confirmed by the body sense.
+  void        setAgentKick( Time time, bool bKick );
   // Whether a kick of the agent sent in the cycle time was decided in an
   // own dead ball.
   bool        isOwnDeadBallAtKick( Time time ) const;
@@ -1071,40 +1089,74 @@ private:
   // the iPoints points posBall (plus the margin for how exactly it is seen).
   bool        isTeammateNearBall( const VecPosition posBall[],
                                   int iPoints ) const;
+  // Where the ball may have been touched since the see of timeRef, each
+  // point with the step of the touch and what the ball's noise and the
+  // error of its seen velocity add to where it was, and the change of its
+  // velocity. A touch in the last step has a second estimate of the point,
+  // from the course after it (bAlt).
+  struct TouchPoints
+  {
+    static constexpr int MAX_POINTS = 4;
+    VecPosition pos[MAX_POINTS];
+    Time        time[MAX_POINTS];
+    double      dError[MAX_POINTS] = { };
+    bool        bAlt[MAX_POINTS]   = { };
+    VecPosition posAlt[MAX_POINTS];
+    double      dErrorAlt[MAX_POINTS] = { };
+    int         iPoints = 0;
+    VecPosition velChange;
+    Time        timeRef;
+  };
   // A teammate other than the agent that may have changed the ball's
-  // velocity by velChange at one of the iPoints points posBall since the
-  // see of timeRef, each within the margin for how exactly both it and
-  // the ball are seen: with a kick within its kicking distance, in any
-  // direction, or with a tackle. Our players tackle forwards, along the
-  // body, so for a tackle the ball lay in front of the tackler (within the
-  // tackle's reach along the change, its width across it) and went away
-  // from it.
-  bool        mayTeammateHaveTouched( const VecPosition posBall[],
-                                      int iPoints, VecPosition velChange,
-                                      Time timeRef ) const;
+  // velocity at one of the points: with a kick within its kicking
+  // distance, in any direction, or with a tackle. Our players tackle
+  // forwards, along the body, so for a tackle the ball lay in front of the
+  // tackler (within the tackle's reach along the change, its width across
+  // it) and went away from it. Both the teammate and the ball are seen
+  // only as exactly as the see's rounding at their distances allows. A
+  // teammate seen before the change and after it may have touched the
+  // ball only where both sees allow it to have stood at the change (the
+  // one before with its run since); seen only before it, it is judged
+  // where it stood then; seen only after it, by its run since.
+  bool        mayTeammateHaveTouched( const TouchPoints &points ) const;
   // The same for an opponent in the step timeChange, its place widened by
   // how far it can have run between its last see and that step.
-  bool        mayOpponentHaveTouched( const VecPosition posBall[],
-                                      int iPoints, VecPosition velChange,
-                                      Time timeRef, Time timeChange ) const;
-  // Whether player o at pos, dRun from where it stood at the change, may
-  // have made it (see mayTeammateHaveTouched).
-  bool        mayPlayerHaveTouched( ObjectT o, VecPosition pos, double dRun,
-                                    const VecPosition posBall[], int iPoints,
-                                    VecPosition velChange,
-                                    Time        timeRef ) const;
+  bool        mayOpponentHaveTouched( const TouchPoints &points,
+                                      Time timeChange ) const;
+  // Whether player o, where posPlayer tells, may have made the change at
+  // the ball point i of points.
+  bool        mayPlayerHaveTouched( ObjectT o, const SeenPosition &posPlayer,
+                                    const TouchPoints &points, int i ) const;
+  // The same with the ball where posBall tells.
+  bool        mayPlayerHaveTouchedAt( ObjectT o, const SeenPosition &posPlayer,
+                                      const TouchPoints  &points,
+                                      const SeenPosition &posBall ) const;
+  // Where teammate o, seen after the change in the cycle timeSeen, can
+  // have stood in the step timeChange: back along the velocity the see
+  // showed for the last step (where a see shows it surely), at its top
+  // speed before.
+  SeenPosition getTeammateBeforeSee( ObjectT o, Time timeChange,
+                                     Time timeSeen ) const;
+  // The fastest a player of o's type runs: its speed cap, or where the
+  // velocity of its strongest dash levels off with its decay.
+  double      getPlayerTopSpeed( ObjectT o ) const;
+  // The teammates as the see just processed showed them, for the next.
+  void        noteTeammatesAtSee( );
+  // updateBallTouchAfterSee with a known ball, before the teammates of
+  // the see are noted.
+  void        updateBallTouchFromCourse( VecPosition posBall,
+                                         VecPosition velSeen );
   // What the see just processed tells of player o's tackle since the see
   // of timeRef: seen without the tackle mark it did not tackle; seen
   // tackling with its body, it faced the way the ball's velocity changed.
   // True where the see does not tell.
   bool        mayHaveTackledSince( ObjectT o, Time timeRef,
                                    VecPosition velChange ) const;
-  // Whether posBall lies in the tackle area of a player at posPlayer that
-  // faces along velChange, widened by dMargin on every side.
-  bool        isInTackleAreaAlong( VecPosition posPlayer,
-                                   VecPosition velChange,
-                                   VecPosition posBall,
-                                   double      dMargin ) const;
+  // Whether the ball may have lain in the tackle area of a player that
+  // faced along velChange, each where it may truly have been.
+  bool        isInTackleAreaAlong( const SeenPosition &posPlayer,
+                                   VecPosition         velChange,
+                                   const SeenPosition &posBall ) const;
   // The course of the ball seen last with a velocity at posStart, over
   // the iCycles steps since: where it lay at the start of the first steps
   // (the points where a followed ball may have been touched), where it is
@@ -1125,6 +1177,11 @@ private:
   };
   BallCourse  predictBallCourse( VecPosition posRef, VecPosition velRef,
                                  bool bOwnRef, int iCycles ) const;
+  // The points of a followed course for the checks of a teammate's or an
+  // opponent's touch: the steps whose touch the course after the change
+  // cannot have followed are left out.
+  TouchPoints getTouchPoints( const BallCourse &course, VecPosition posBall,
+                              VecPosition velSeen, Time timeRef ) const;
   // How far the seen velocity of the ball at posBall may be off the
   // course's without a touch, and how far its seen position.
   double      getBallCourseVelNoise( const BallCourse &course,
@@ -1159,6 +1216,7 @@ private:
   ObjectT     m_objBallToucherBefore  = OBJECT_ILLEGAL;
   Time        m_timeLastBallTouch     = Time( -1, 0 );
   Time        m_timeAgentBallTouch    = Time( -1, 0 ); // the agent's own
+  Time        m_timeAgentKick         = Time( -1, 0 ); // its confirmed kick
   Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none
   bool        m_bDashedSinceSetPlayKick = false;
   PlayModeT   m_pmBallTouch           = PM_ILLEGAL;    // at the last update
@@ -1173,6 +1231,15 @@ private:
   Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick
+  // The teammates in the see of the ball touch check: where, seen from
+  // where, when ((-1,0) where not in that see).
+  struct TouchSighting
+  {
+    VecPosition pos;
+    VecPosition posObserver;
+    Time        time = Time( -1, 0 );
+  };
+  TouchSighting m_sightTeammates[MAX_TEAMMATES];
   // ------ end of the last touch of the ball
 
   // ------ Dumps, object log lines, draw records, teammate messages

@@ -1555,6 +1555,7 @@ bool WorldModel::isBallKickable( ) const
 bool WorldModel::isBallCatchable( ) const
 {
   return getTimeSinceLastCatch( ) > SS->getCatchBanCycle( ) &&
+         getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( ) &&
          getRelativeDistance( OBJECT_BALL ) <= SS->getCatchableAreaL( ) &&
          isInOwnPenaltyArea( getBallPos( ) );
 }

@@ -1841,6 +1841,21 @@ bool WorldModel::isCommandToReckon( CommandT c, Time time ) const
          ( timeCommand == time || timeCommand == time - 1 );
 }
 
+void WorldModel::noteCatchCommand( Time timePrev )
+{
+  // (a catch the count shows may have been sent a cycle late)
+  const bool bCounted = isCommandToReckon( CMD_CATCH, timePrev );
+  const bool bMissed  = !bCounted &&
+                       queuedCommands[CMD_CATCH].time == timePrev &&
+                       playMode == PM_PLAY_ON &&
+                       getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( );
+  if( !( bCounted || bMissed ) || !( timePrev > m_timeCatchCommand ) )
+    return;
+  m_timeCatchCommand = timePrev;
+  Log.log( 102, "catch carried out in cycle %d%s: catch ban",
+           timePrev.getTime( ), bCounted ? "" : ", ball out of reach" );
+}
+
 bool WorldModel::isCollisionDetected( VecPosition vel, VecPosition velSensed,
                                       double dDistBall ) const
 {
@@ -1875,6 +1890,7 @@ bool WorldModel::updateAgentAndBallAfterSense( )
   bool        bKick    = false;
   bool        bTackle  = false;
 
+  noteCatchCommand( timePrev );
   for( int i = 0; i < CMD_MAX_COMMANDS; i++ )
   {
     const CommandT c = static_cast<CommandT>( i );
@@ -2843,6 +2859,10 @@ namespace
   // Where a followed ball may have been touched: the start of each step
   // and the seen ball taken back one step.
   const int    MAX_TOUCH_POINTS      = TOUCH_FOLLOW_CYCLES + 1;
+  // Within this distance a see shows a player's number and velocity for
+  // sure; farther it may leave them out, and the model's velocity is then
+  // its own estimate.
+  const double TOUCH_SEEN_VELOCITY_DIST = 20.0;
 
   double getDistanceToPoints( VecPosition pos, const VecPosition posPoints[],
                               int iPoints )
@@ -2867,6 +2887,13 @@ ObjectT WorldModel::getBallToucherBeforeLast( ) const
 int WorldModel::getTimeLastBallTouch( ) const
 {
   return m_timeLastBallTouch.getTime( );
+}
+
+bool WorldModel::hasAgentKickedLast( ) const
+{
+  return m_timeAgentKick.getTime( ) >= 0 &&
+         m_objLastBallToucher == getAgentObjectType( ) &&
+         !( m_timeLastOtherTouch > m_timeAgentKick );
 }
 
 bool WorldModel::isAgentSetPlayKicker( ) const
@@ -2983,6 +3010,14 @@ void WorldModel::setAgentBallTouch( Time time, bool bKick )
   }
 }
 
+// The referee takes a kick and a won tackle for a pass, a collision only
+// for a touch.
+void WorldModel::setAgentKick( Time time, bool bKick )
+{
+  setAgentBallTouch( time, bKick );
+  m_timeAgentKick = time;
+}
+
 bool WorldModel::noteAgentCommandForBallTouch( const SoccerCommand &soc )
 {
   switch( soc.commandType )
@@ -2993,12 +3028,12 @@ bool WorldModel::noteAgentCommandForBallTouch( const SoccerCommand &soc )
       return false;
     case CMD_KICK:
       if( getRelativeDistance( OBJECT_BALL ) < getMaximalKickDist( ) )
-        setAgentBallTouch( soc.time, true );
+        setAgentKick( soc.time, true );
       return false;
     case CMD_TACKLE:
       if( !( getProbTackleSucceeds( ) > 0.0 ) )
         return false;
-      setAgentBallTouch( soc.time, false );
+      setAgentKick( soc.time, false );
       return true;
     default:
       return false;
@@ -3010,6 +3045,7 @@ void WorldModel::forgetBallTouches( )
   m_objLastBallToucher      = OBJECT_ILLEGAL;
   m_objBallToucherBefore    = OBJECT_ILLEGAL;
   m_timeLastBallTouch       = Time( -1, 0 );
+  m_timeAgentKick           = Time( -1, 0 );
   m_timeSetPlayKick         = Time( -1, 0 );
   m_bDashedSinceSetPlayKick = false;
   m_timeDeadBallUs          = Time( -1, 0 );
@@ -3057,6 +3093,36 @@ void WorldModel::updateBallTouchAfterSee( VecPosition posBall,
 {
   if( !isKnownFinitePosition( posBall ) || !isKnownFinitePosition( velSeen ) )
     return;
+  updateBallTouchFromCourse( posBall, velSeen );
+  noteTeammatesAtSee( );
+}
+
+void WorldModel::noteTeammatesAtSee( )
+{
+  const Time timeSee = timeLastSeeMessage;
+  int        iIndex;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const int i = SoccerTypes::getIndex( o );
+    if( i < 0 || i >= MAX_TEAMMATES )
+      continue;
+    TouchSighting &sight = m_sightTeammates[i];
+    const VecPosition pos = getGlobalPosition( o );
+    // a record no older than this see was made by it
+    const bool bInSee = isKnownFinitePosition( pos ) &&
+                        getTimeLastSeen( o ) >= timeSee;
+    sight.pos         = pos;
+    sight.posObserver = getAgentGlobalPosition( );
+    sight.time        = bInSee ? timeSee : Time( -1, 0 );
+  }
+  iterateObjectDone( iIndex );
+}
+
+void WorldModel::updateBallTouchFromCourse( VecPosition posBall,
+                                            VecPosition velSeen )
+{
   const Time        timeSee = timeLastSeeMessage;
   const Time        timeRef = m_timeBallTouchCheck;
   const VecPosition posRef  = m_posBallTouchCheck;
@@ -3196,9 +3262,9 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   // ball too: both teams may have touched it in that step. (Where the
   // opponent stood clearly nearer, a teammate that may have touched it
   // most likely played the opponent's ball a step later.)
+  const TouchPoints points = getTouchPoints( course, posBall, velSeen, timeRef );
   if( SoccerTypes::isTeammate( obj ) &&
-      mayOpponentHaveTouched( posKick, iPoints, velChange, timeRef,
-                              timeSee - 1 ) )
+      mayOpponentHaveTouched( points, timeSee - 1 ) )
   {
     Log.log( LOG_BALL_TOUCH, "an opponent may have touched it in that step" );
     m_timeOpponentNearBall = timeSee - 1;
@@ -3207,7 +3273,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   // change in the same step as the opponent taken for it, or unseen, may
   // have touched it last.
   if( !SoccerTypes::isTeammate( obj ) &&
-      mayTeammateHaveTouched( posKick, iPoints, velChange, timeRef ) )
+      mayTeammateHaveTouched( points ) )
   {
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
@@ -3282,30 +3348,159 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
   return bNear;
 }
 
-bool WorldModel::mayTeammateHaveTouched( const VecPosition posBall[],
-                                         int iPoints, VecPosition velChange,
-                                         Time timeRef ) const
+WorldModel::TouchPoints WorldModel::getTouchPoints( const BallCourse &course,
+                                                    VecPosition posBall,
+                                                    VecPosition velSeen,
+                                                    Time timeRef ) const
 {
-  const ObjectT objAgent = getAgentObjectType( );
-  int           iIndex;
-  bool          bMay = false;
+  const double      dDecay   = SS->getBallDecay( );
+  const double      dQuant   = SS->getQuantizeStep( );
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dNoise   =
+    2.0 * SS->getBallRand( ) * course.dRolled + course.dKickPos;
+  const double      dVelError = SeenPosition::getVelocityError(
+    posAgent.getDistanceTo( posBall ), velSeen.getMagnitude( ), dQuant );
+  TouchPoints points;
+  points.velChange = velSeen - course.velEnd;
+  points.timeRef   = timeRef;
+  if( !( dDecay > 0.0 ) )
+    return points;
+  // A touch at the start of step i left the ball where the seen ball,
+  // taken back along its velocity over the steps since, lay then: a step
+  // whose point of the course before is clearly elsewhere saw no touch.
+  VecPosition posAfter[BallCourse::MAX_POINTS];
+  double      dAfterError[BallCourse::MAX_POINTS] = { };
+  VecPosition posBack   = posBall;
+  VecPosition velBack   = velSeen;
+  double      dBackError = 0.0;
+  for( int i = course.iCycles - 1; i >= 0; i-- )
+  {
+    velBack    /= dDecay;
+    posBack    -= velBack;
+    dBackError  = dBackError / dDecay + dVelError / dDecay;
+    if( i < course.iPoints )
+    {
+      posAfter[i]    = posBack;
+      dAfterError[i] = dBackError;
+    }
+  }
+  // the seen ball taken back one step: where a touch in the last step
+  // left it, as the course after tells (the rounding of the seen ball
+  // barely differs there)
+  const VecPosition posLast   = posBall - velSeen / dDecay;
+  const double      dLastError = dNoise + dVelError / dDecay;
+  const Time        timeLast   = timeLastSeeMessage - 1;
+  const SeenPosition seenBall( posBall, posAgent, dQuant );
+  for( int iPass = 0; iPass < 2 && points.iPoints == 0; iPass++ )
+    for( int i = 0; i < course.iPoints; i++ )
+    {
+      const SeenPosition before( course.posPoints[i], posAgent, dQuant,
+                                 dNoise );
+      const SeenPosition after =
+        seenBall.movedBy( posAfter[i] - posBall, dAfterError[i] );
+      // (the second pass: seen too roughly to tell, every step)
+      if( iPass == 0 && before.getLeastDistanceTo( after ) > 0.0 )
+        continue;
+      const int n      = points.iPoints++;
+      points.pos[n]    = course.posPoints[i];
+      points.time[n]   = timeRef + i;
+      points.dError[n] = dNoise;
+      points.bAlt[n]   = points.time[n] == timeLast;
+      points.posAlt[n] = posLast;
+      points.dErrorAlt[n] = dLastError;
+    }
+  return points;
+}
+
+bool WorldModel::mayTeammateHaveTouched( const TouchPoints &points ) const
+{
+  const ObjectT     objAgent = getAgentObjectType( );
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dQuant   = SS->getQuantizeStep( );
+  const Time        timeSee  = timeLastSeeMessage;
+  int               iIndex;
+  bool              bMay = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
        o != OBJECT_ILLEGAL && !bMay;
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    bMay = o != objAgent && isKnownFinitePosition( pos ) &&
-           mayPlayerHaveTouched( o, pos, 0.0, posBall, iPoints, velChange,
-                                 timeRef );
+    const int         iNr = SoccerTypes::getIndex( o );
+    if( o == objAgent || !isKnownFinitePosition( pos ) || iNr < 0 ||
+        iNr >= MAX_TEAMMATES )
+      continue;
+    // where the see before the change showed it and where the see after
+    // it allows it to have stood then
+    const TouchSighting &before  = m_sightTeammates[iNr];
+    const bool           bBefore = before.time == points.timeRef;
+    const Time timeSeen = std::min( getTimeLastSeen( o ), timeSee );
+    const bool bAfter   = timeSeen > points.timeRef;
+    for( int i = 0; i < points.iPoints && !bMay; i++ )
+    {
+      // seen in both: it stood where both allow; seen before only: it
+      // stood where it was seen; not in either see: where it was seen
+      // last
+      const double dRun =
+        bAfter ? getPlayerTopSpeed( o ) * ( points.time[i] - points.timeRef )
+               : 0.0;
+      const bool bMayBefore =
+        !bBefore ||
+        mayPlayerHaveTouched(
+          o, SeenPosition( before.pos, before.posObserver, dQuant, dRun ),
+          points, i );
+      const bool bMayAfter =
+        !bAfter ||
+        mayPlayerHaveTouched(
+          o, getTeammateBeforeSee( o, points.time[i], timeSeen ), points, i );
+          bMay = bBefore || bAfter
+               ? bMayBefore && bMayAfter
+               : mayPlayerHaveTouched(
+                   o, SeenPosition( pos, posAgent, dQuant ), points, i );
+    }
   }
   iterateObjectDone( iIndex );
   return bMay;
 }
 
-bool WorldModel::mayOpponentHaveTouched( const VecPosition posBall[],
-                                         int iPoints, VecPosition velChange,
-                                         Time timeRef, Time timeChange ) const
+double WorldModel::getPlayerTopSpeed( ObjectT o ) const
 {
+  // where the velocity of the strongest dash levels off with the decay
+  const double dDecay = getPlayerDecay( o );
+  const double dAccel =
+    std::min( SS->getPlayerAccelMax( ), SS->getMaxPower( ) *
+                                          getDashPowerRate( o ) *
+                                          getEffortMax( o ) );
+  const double dSpeedMax = getPlayerSpeedMax( o );
+  return dDecay < 1.0 ? std::min( dSpeedMax, dAccel / ( 1.0 - dDecay ) )
+                      : dSpeedMax;
+}
+
+SeenPosition WorldModel::getTeammateBeforeSee( ObjectT o, Time timeChange,
+                                               Time timeSeen ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const VecPosition pos      = getGlobalPosition( o );
+  const double      dQuant   = SS->getQuantizeStep( );
+  const int         iSteps   = timeSeen - timeChange;
+  if( iSteps <= 0 )
+    return SeenPosition( pos, posAgent, dQuant );
+  const double dSpeedMax = getPlayerTopSpeed( o );
+  const double dDecay    = getPlayerDecay( o );
+  const double dDist     = posAgent.getDistanceTo( pos );
+  if( !( dDecay > 0.0 ) || dDist > TOUCH_SEEN_VELOCITY_DIST )
+    return SeenPosition( pos, posAgent, dQuant, dSpeedMax * iSteps );
+  // the seen velocity is the last step's run after the player's decay
+  const VecPosition vel = getGlobalVelocity( o );
+  const double dVelError =
+    SeenPosition::getVelocityError( dDist, vel.getMagnitude( ), dQuant );
+  return SeenPosition( pos, posAgent, dQuant )
+    .movedBy( -vel / dDecay, dVelError / dDecay + dSpeedMax * ( iSteps - 1 ) );
+}
+
+bool WorldModel::mayOpponentHaveTouched( const TouchPoints &points,
+                                         Time timeChange ) const
+{
+  const VecPosition posAgent = getAgentGlobalPosition( );
   int  iIndex;
   bool bMay = false;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_OPPONENTS );
@@ -3317,34 +3512,41 @@ bool WorldModel::mayOpponentHaveTouched( const VecPosition posBall[],
       continue;
     const int iSteps =
       std::abs( getTimeLastSeen( o ).getTime( ) - timeChange.getTime( ) );
-    bMay = mayPlayerHaveTouched( o, pos, getPlayerSpeedMax( o ) * iSteps,
-                                 posBall, iPoints, velChange, timeRef );
+    const SeenPosition posPlayer( pos, posAgent, SS->getQuantizeStep( ),
+                                  getPlayerTopSpeed( o ) * iSteps );
+    for( int i = 0; i < points.iPoints && !bMay; i++ )
+      bMay = mayPlayerHaveTouched( o, posPlayer, points, i );
   }
   iterateObjectDone( iIndex );
   return bMay;
 }
 
-bool WorldModel::mayPlayerHaveTouched( ObjectT o, VecPosition pos,
-                                       double dRun,
-                                       const VecPosition posBall[],
-                                       int iPoints, VecPosition velChange,
-                                       Time timeRef ) const
+bool WorldModel::mayPlayerHaveTouched( ObjectT o,
+                                       const SeenPosition &posPlayer,
+                                       const TouchPoints &points,
+                                       int i ) const
 {
-  const VecPosition posAgent = getAgentGlobalPosition( );
-  const bool        bTackle  = mayHaveTackledSince( o, timeRef, velChange );
-  for( int i = 0; i < iPoints; i++ )
-  {
-    // both the player and the ball are seen only so exactly
-    const double dMargin =
-      dRun + TOUCH_REACH_MARGIN +
-      TOUCH_REACH_PER_M * ( posAgent.getDistanceTo( pos ) +
-                            posAgent.getDistanceTo( posBall[i] ) );
-    if( pos.getDistanceTo( posBall[i] ) <= getMaximalKickDist( o ) + dMargin ||
-        ( bTackle &&
-          isInTackleAreaAlong( pos, velChange, posBall[i], dMargin ) ) )
-      return true;
-  }
-  return false;
+  // both estimates of where the ball was hold the true place
+  const SeenPosition posBall( points.pos[i], getAgentGlobalPosition( ),
+                              SS->getQuantizeStep( ), points.dError[i] );
+  if( !mayPlayerHaveTouchedAt( o, posPlayer, points, posBall ) )
+    return false;
+  return !points.bAlt[i] ||
+         mayPlayerHaveTouchedAt(
+           o, posPlayer, points,
+           SeenPosition( points.posAlt[i], getAgentGlobalPosition( ),
+                         SS->getQuantizeStep( ), points.dErrorAlt[i] ) );
+}
+
+bool WorldModel::mayPlayerHaveTouchedAt( ObjectT o,
+                                         const SeenPosition &posPlayer,
+                                         const TouchPoints  &points,
+                                         const SeenPosition &posBall ) const
+{
+  if( posPlayer.getLeastDistanceTo( posBall ) <= getMaximalKickDist( o ) )
+    return true;
+  return mayHaveTackledSince( o, points.timeRef, points.velChange ) &&
+         isInTackleAreaAlong( posPlayer, points.velChange, posBall );
 }
 
 bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
@@ -3365,23 +3567,25 @@ bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
   return std::fabs( angOff ) <= TOUCH_TACKLE_ANGLE;
 }
 
-bool WorldModel::isInTackleAreaAlong( VecPosition posPlayer,
-                                      VecPosition velChange,
-                                      VecPosition posBall,
-                                      double      dMargin ) const
+bool WorldModel::isInTackleAreaAlong( const SeenPosition &posPlayer,
+                                      VecPosition         velChange,
+                                      const SeenPosition &posBall ) const
 {
   const double dChange = velChange.getMagnitude( );
   if( !( dChange > 0.0 ) )
     return false;
-  const VecPosition posRel  = posBall - posPlayer;
   const VecPosition dirKick = velChange / dChange;
-  const double dAlong  = posRel.getX( ) * dirKick.getX( ) +
-                         posRel.getY( ) * dirKick.getY( );
-  const double dAcross = std::fabs( posRel.getX( ) * dirKick.getY( ) -
-                                    posRel.getY( ) * dirKick.getX( ) );
-  return dAlong >= -SS->getTackleBackDist( ) - dMargin &&
-         dAlong <= SS->getTackleDist( ) + dMargin &&
-         dAcross <= SS->getTackleWidth( ) + dMargin;
+  const VecPosition dirAcross( -dirKick.getY( ), dirKick.getX( ) );
+  const double dAlongMin  = posPlayer.getLeastAlong( posBall, dirKick );
+  const double dAlongMax  = posPlayer.getMostAlong( posBall, dirKick );
+  const double dAcrossMin = posPlayer.getLeastAlong( posBall, dirAcross );
+  const double dAcrossMax = posPlayer.getMostAlong( posBall, dirAcross );
+  const double dAcross =
+    dAcrossMin <= 0.0 && dAcrossMax >= 0.0
+      ? 0.0 : std::min( std::fabs( dAcrossMin ), std::fabs( dAcrossMax ) );
+  return dAlongMax >= -SS->getTackleBackDist( ) &&
+         dAlongMin <= SS->getTackleDist( ) &&
+         dAcross <= SS->getTackleWidth( );
 }
 
 bool WorldModel::isTeammateNearBallSinceLastTouch( ) const

@@ -271,6 +271,12 @@ struct CatchGuardCase
   TackleSeen  seen;
   AngDeg      angBody;      // with TacklingFacing
   bool        bNear;        // the teammate may have touched it
+  // The teammate's run in the two steps between the sees (seen after it
+  // with the velocity the second step left it), and the steps the ball
+  // had rolled since the kick when it was seen again.
+  VecPosition runFirst  = VecPosition( 0, 0 );
+  VecPosition runSecond = VecPosition( 0, 0 );
+  int         iRolled   = 1;
 };
 
 void PrintTo( const CatchGuardCase &c, std::ostream *os )
@@ -305,11 +311,15 @@ protected:
 // when it stood within kicking distance of the ball, or within a tackle's
 // reach in front of it: our players tackle forwards along the body, so a
 // tackled ball went away from the tackler. The goalkeeper then does not
-// catch that ball (the referee would call a back pass). The margin for how
-// exactly the teammate and the ball are seen grows with their distances;
-// within a tackle's reach but beyond a kick's, a teammate beside the
-// change, one that the see shows without the tackle mark or facing another
-// way leaves the ball the opponent's.
+// catch that ball (the referee would call a back pass). The teammate and
+// the ball are seen only as exactly as the see's rounding allows at their
+// distances: far along the line of sight, little across it, so a defender
+// beside a shot 22 m out cannot have sent it. Within a tackle's reach but
+// beyond a kick's, a teammate beside the change, one that the see shows
+// without the tackle mark or facing another way leaves the ball the
+// opponent's. A teammate seen again after the change is judged by where it
+// stood in the see before it too: one that kicked and ran on since was at
+// the ball.
 TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
 {
   const CatchGuardCase &c = GetParam( );
@@ -325,13 +335,23 @@ TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
   if( c.seen != TackleSeen::NotSeen )
   {
     placePlayer( OBJECT_OPPONENT_9, c.posOpponent );
-    PlayerObject &teammate = placePlayer( OBJECT_TEAMMATE_4, c.posTeammate );
+    PlayerObject &teammate = placePlayer(
+      OBJECT_TEAMMATE_4, c.posTeammate + c.runFirst + c.runSecond, 0, false,
+      c.runSecond * wm( ).getPlayerDecay( OBJECT_TEAMMATE_4 ) );
     if( c.seen != TackleSeen::NotTackling )
       teammate.setTimeTackle( Time( 101, 0 ) );
     if( c.seen == TackleSeen::TacklingFacing )
       teammate.setGlobalBodyAngle( c.angBody, Time( 102, 0 ) );
   }
-  seeBall( c.posBall + c.velSeen / ss.getBallDecay( ), c.velSeen );
+  // where the kick's velocity took the ball in the steps it rolled
+  VecPosition posSeen = c.posBall;
+  VecPosition velStep = c.velSeen;
+  for( int i = 0; i < c.iRolled; i++ )
+  {
+    velStep /= ss.getBallDecay( );
+    posSeen += velStep;
+  }
+  seeBall( posSeen, c.velSeen );
 
   EXPECT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
   EXPECT_EQ( c.bNear, wm( ).isTeammateNearBallSinceLastTouch( ) );
@@ -347,6 +367,22 @@ const VecPosition DIR_SHOT = ( VecPosition( -50, 0 ) - POS_SHOOTER ) /
 const VecPosition DIR_ACROSS( DIR_SHOT.getY( ), -DIR_SHOT.getX( ) );
 const VecPosition POS_SHOT_BALL = POS_SHOOTER + DIR_SHOT * 0.4;
 const VecPosition VEL_SHOT      = DIR_SHOT * 2.5 * 0.94;
+// The same shot 22 m out, from beside (-29, 8).
+const VecPosition POS_LONG_SHOOTER( -29, 8 );
+const VecPosition DIR_LONG_SHOT =
+  ( VecPosition( -50, 0 ) - POS_LONG_SHOOTER ) /
+  ( VecPosition( -50, 0 ) - POS_LONG_SHOOTER ).getMagnitude( );
+const VecPosition DIR_LONG_ACROSS( DIR_LONG_SHOT.getY( ),
+                                   -DIR_LONG_SHOT.getX( ) );
+const VecPosition POS_LONG_SHOT_BALL = POS_LONG_SHOOTER + DIR_LONG_SHOT * 0.4;
+const VecPosition VEL_LONG_SHOT      = DIR_LONG_SHOT * 2.5 * 0.94;
+// A ball 5 m from the goalkeeper that a teammate 1.0 m behind it kicks
+// towards the goal, an opponent 0.64 m beside it; the teammate runs on
+// upfield in the two steps before the next see, 0.42 m and 0.77 m.
+const VecPosition POS_BACK_PASS_BALL( -45, 0 );
+const VecPosition POS_BACK_PASS_OPPONENT( -45, 0.64 );
+const VecPosition POS_BACK_PASSER( -44, 0 );
+const VecPosition VEL_BACK_PASS = VecPosition( -1.5, 0 ) * 0.94 * 0.94;
 // A ball 35 m from the goalkeeper that an opponent 0.4 m from it kicked and
 // a teammate tackled towards its own goal from 1.5 m behind it: from that
 // far the goalkeeper sees the teammate 3.5 m behind the ball.
@@ -372,6 +408,19 @@ INSTANTIATE_TEST_SUITE_P(
                     POS_SHOT_BALL, POS_SHOOTER,
                     POS_SHOOTER - DIR_ACROSS * 3.0, VEL_SHOT,
                     TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "shot 22 m out, defender 3 m beside the shooter",
+                    POS_LONG_SHOT_BALL, POS_LONG_SHOOTER,
+                    POS_LONG_SHOOTER + DIR_LONG_ACROSS * 3.0, VEL_LONG_SHOT,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "shot 22 m out, defender 3 m on the shooter's other side",
+                    POS_LONG_SHOT_BALL, POS_LONG_SHOOTER,
+                    POS_LONG_SHOOTER - DIR_LONG_ACROSS * 3.0, VEL_LONG_SHOT,
+                    TackleSeen::NotSeen, 0, false },
+    CatchGuardCase{ "teammate's kick towards the goal, run on 1.1 m since",
+                    POS_BACK_PASS_BALL, POS_BACK_PASS_OPPONENT,
+                    POS_BACK_PASSER, VEL_BACK_PASS, TackleSeen::NotTackling,
+                    0, true, VecPosition( 0.42, 0 ), VecPosition( 0.77, 0 ),
+                    2 },
     CatchGuardCase{ "far tackle towards the own goal, teammate unseen since",
                     POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
                     VEL_TACKLED, TackleSeen::NotSeen, 0, true },

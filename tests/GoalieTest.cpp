@@ -8,13 +8,16 @@
 
 #include "BallTouchSteps.h"
 #include "CaseNames.h"
+#include "Logger.h"
 #include "LoopbackPlayerFixture.h"
 #include "SenseHandler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +296,155 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
   }
 }
 
+// The server bans the next catch for catch_ban_cycle steps from every
+// catch it carries out in play on, whether it holds the ball, drops it or
+// finds the ball outside the catch area; the goalkeeper hears the referee
+// only of a catch that held the ball. So it counts the ban from each catch
+// it sent that its body sense counts, and from one sent in play on that the
+// count misses (the ball was out of reach): a catch sent in step t bans
+// the catches of steps t+1 to t+5, in every play mode; from t+6 the ball
+// is caught again. A catch sent at an opponents' free kick is refused
+// before any ban.
+struct CatchBanCase
+{
+  const char *strName;
+  int         iAgo;       // the catch was sent this many steps before
+  bool        bCounted;   // the body sense counted it
+  PlayModeT   pmSent;     // the play mode it was sent in
+  bool        bCatch;     // the goalkeeper catches the ball now
+};
+
+void PrintTo( const CatchBanCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieCatchBanTest : public GoalieTest,
+                           public ::testing::WithParamInterface<CatchBanCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -45, -5 );
+
+  // The body sense of the step after the catch sent iAgo steps ago tells
+  // whether the server counted it; the clock then runs on to now.
+  void catchSentAgo( const CatchBanCase &c )
+  {
+    const int iNow = wm( ).getCurrentTime( ).getTime( );
+    setCurrentTime( iNow - c.iAgo + 1 );
+    wm( ).setPlayMode( c.pmSent );
+    SoccerCommand soc( CMD_CATCH, 0.0 );
+    soc.time                        = wm( ).getCurrentTime( ) - 1;
+    wm( ).queuedCommand( CMD_CATCH ) = soc;
+    wm( ).setNrOfCommands( CMD_CATCH, wm( ).getNrOfCommands( CMD_CATCH ) +
+                                        ( c.bCounted ? 1 : 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+    setCurrentTime( iNow );
+    setSeeAtCurrentTime( );
+    placeAgent( OBJECT_TEAMMATE_1, SIDE_LEFT, posAgent );
+    wm( ).setPlayMode( PM_PLAY_ON );
+  }
+};
+
+TEST_P( GoalieCatchBanTest, SendsNoCatchWithinTheBanOfItsLastCatch )
+{
+  const CatchBanCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posAgent );
+  setCyclesSinceCatch( 1000 );
+  catchSentAgo( c );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  EXPECT_EQ( c.bCatch ? CMD_CATCH : CMD_KICK, soc.commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Bans, GoalieCatchBanTest,
+  ::testing::Values(
+    CatchBanCase{ "counted catch 1 step ago", 1, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 6 steps ago", 6, true, PM_PLAY_ON, true },
+    CatchBanCase{ "missed catch 1 step ago", 1, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 6 steps ago", 6, false, PM_PLAY_ON, true },
+    CatchBanCase{ "catch refused at their free kick 1 step ago", 1, false,
+                  PM_FREE_KICK_RIGHT, true } ),
+  PrintedCaseName( ) );
+
+// A ball within the server's reach of the goalkeeper that it does not
+// catch gets one level 730 line that tells why, ending "no catch": the
+// catch ban of its last catch, a ball outside its penalty area, one beyond
+// its sure catch area, one behind it beyond the catch angle, one it does
+// not see well enough. (The reasons a back pass gives have theirs.)
+struct NoCatchLogCase
+{
+  const char *strName;
+  VecPosition posAgent;
+  VecPosition posBall;
+  int         iCyclesSinceCatch;
+  int         iBallAge;     // cycles since the ball was seen
+  const char *strLine;
+  bool        bCurrentServer = false;  // the current server's rules
+};
+
+void PrintTo( const NoCatchLogCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieNoCatchLogTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<NoCatchLogCase>
+{
+protected:
+  std::ostringstream logLines;
+
+  void SetUp( ) override
+  {
+    Log.setOutputStream( logLines );
+    Log.addLogLevel( 730 );
+  }
+  void TearDown( ) override { Log.setOutputStream( std::cout ); }
+};
+
+TEST_P( GoalieNoCatchLogTest, LogsWhyABallInReachIsNotCaught )
+{
+  const NoCatchLogCase &c = GetParam( );
+  if( c.bCurrentServer )
+    ss.setServerRules( SR_CURRENT );
+  newCycle( PM_PLAY_ON, c.posAgent );
+  placeSeenBall( c.posBall, VecPosition( 0, 0 ), c.iBallAge );
+  setCyclesSinceCatch( c.iCyclesSinceCatch );
+  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+  const std::string strLog = logLines.str( );
+  const std::size_t iAt    = strLog.find( c.strLine );
+  ASSERT_NE( std::string::npos, iAt ) << strLog;
+  const std::size_t iEnd = strLog.find( '\n', iAt );
+  const std::string strLine = strLog.substr( iAt, iEnd - iAt );
+  EXPECT_EQ( 0u, strLine.rfind( "goalie: " ) ) << strLine;
+  EXPECT_EQ( strLine.size( ) - 8, strLine.rfind( "no catch" ) ) << strLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Paths, GoalieNoCatchLogTest,
+  ::testing::Values(
+    NoCatchLogCase{ "within the catch ban", VecPosition( -45, -5 ),
+                    VecPosition( -44.5, -5 ), 3, 0,
+                    "goalie: within the catch ban of its last catch " },
+    NoCatchLogCase{ "outside the penalty area", VecPosition( -36.6, -5 ),
+                    VecPosition( -35.9, -5 ), 1000, 0,
+                    "goalie: ball outside its penalty area" },
+    // (catchable_area_l 2 m by default)
+    NoCatchLogCase{ "beyond the sure catch area", VecPosition( -45, -5 ),
+                    VecPosition( -42.7, -5 ), 1000, 0,
+                    "goalie: ball 2.30 m away, beyond its sure catch area" },
+    // (catches within 90 degrees of the body only)
+    NoCatchLogCase{ "behind it, beyond the catch angle", VecPosition( -45, -5 ),
+                    VecPosition( -45.6, -5 ), 1000, 0,
+                    "goalie: ball beyond its catch angle", true },
+    NoCatchLogCase{ "not seen well enough", VecPosition( -45, -5 ),
+                    VecPosition( -44.5, -5 ), 1000, 30,
+                    "goalie: ball not seen well enough" } ),
+  PrintedCaseName( ) );
+
 // --------------------------------------------- back passes: no catch
 
 struct LastKickCase
@@ -436,6 +588,90 @@ TEST_F( GoalieTest, DoesNotCatchItsOwnBallAfterATeammateStoodAtIt )
   EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
 }
 
+// The goalkeeper's own kick, as its body sense confirms it (the kick count
+// rising after the kick it sent with the ball within reach), after the
+// kick of the row's player, if any, that sent the ball to it; the ball then
+// lies at its feet, catchable and kickable. The referee calls a back pass
+// on the catch of the goalkeeper's own ball unless an opponent kicked
+// before it: the goalkeeper then plays the ball on with its feet, away from
+// its goal. A ball that only ran into the goalkeeper (a collision) is no
+// kick of its own: with nobody known to have kicked it, it is caught.
+struct OwnKickCase
+{
+  const char *strName;
+  ObjectT     objBefore;  // OBJECT_ILLEGAL: nobody known
+  bool        bOwnKick;   // else the ball ran into the goalkeeper
+  bool        bCatch;
+};
+
+void PrintTo( const OwnKickCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieOwnKickTest : public GoalieTest,
+                          public ::testing::WithParamInterface<OwnKickCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -45, -5 );
+  const VecPosition posFeet  = posAgent + VecPosition( 0.5, 0 );
+};
+
+TEST_P( GoalieOwnKickTest, CatchesItsOwnKickOnlyAfterAnOpponents )
+{
+  const OwnKickCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posAgent );
+  placePlayer( OBJECT_TEAMMATE_4, VecPosition( -30, 10 ) );
+  placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
+  if( c.objBefore != OBJECT_ILLEGAL )
+    kvo_test::seeBallKickedAlong(
+      wm( ), ss,
+      { wm( ).getGlobalPosition( c.objBefore ) + VecPosition( 0.4, 0 ),
+        posFeet } );
+  ASSERT_EQ( c.objBefore, wm( ).getLastBallToucher( ) );
+  if( c.bOwnKick )
+  {
+    placeSeenBall( posFeet );
+    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 30, 0 ) );
+  }
+  else
+  {
+    // the body sense shows the goalkeeper stopped with the ball against it
+    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
+    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+  }
+  ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posFeet );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  ASSERT_TRUE( wm( ).isBallKickable( ) );
+  const SoccerCommand soc = player->goalieMainLoop( );
+  if( c.bCatch )
+  {
+    EXPECT_EQ( CMD_CATCH, soc.commandType );
+    return;
+  }
+  ASSERT_EQ( CMD_KICK, soc.commandType );
+  VecPosition posBall, velBall;
+  wm( ).predictBallInfoAfterCommand( soc, &posBall, &velBall );
+  EXPECT_GT( velBall.getX( ), 0.0 ) << "kicked towards its own goal";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieOwnKickTest,
+  ::testing::Values(
+    OwnKickCase{ "its own kick, nobody known before it", OBJECT_ILLEGAL, true,
+                 false },
+    OwnKickCase{ "its own kick after an opponent's", OBJECT_OPPONENT_9, true,
+                 true },
+    OwnKickCase{ "its own kick after a teammate's", OBJECT_TEAMMATE_4, true,
+                 false },
+    OwnKickCase{ "the ball ran into it, nobody known before", OBJECT_ILLEGAL,
+                 false, true } ),
+  PrintedCaseName( ) );
+
 // An opponent's kick that the goalkeeper at (-50, 0) sees from its goal:
 // the ball at rest at posKick in one see and rolling at velSeen two steps
 // later, a teammate where the goalkeeper sees it then; the ball is then
@@ -494,6 +730,11 @@ INSTANTIATE_TEST_SUITE_P(
     ShotCase{ "opponent's shot, defender 3 m beside the shooter",
               VecPosition( -36.37, 5.84 ), VecPosition( -36, 6 ),
               VecPosition( -34.82, 3.24 ), VecPosition( -2.16, -0.93 ),
+              true },
+    // the same 22 m out, from (-29, 8)
+    ShotCase{ "opponent's shot 22 m out, defender 3 m beside the shooter",
+              VecPosition( -29.37, 7.86 ), VecPosition( -29, 8 ),
+              VecPosition( -27.93, 5.20 ), VecPosition( -2.20, -0.84 ),
               true },
     // 35 m out: the opponent 0.4 m from the ball kicked it, the teammate
     // 1.5 m behind it tackled it towards the goal a step later; from the
