@@ -400,6 +400,10 @@ private:
                            SoccerCommand socRun );
   // The set-play kicker who may not touch the ball now runs or faces it.
   SoccerCommand leaveBallAction( const FieldPlayerSituation &sit );
+  // The player who stood offside at the last touch of a teammate leaves
+  // the ball alone: it runs or faces it.
+  SoccerCommand offsideCandidateAction( const FieldPlayerSituation &sit );
+  SoccerCommand runOrFaceBallAction( const FieldPlayerSituation &sit );
   SoccerCommand nothingToDoAction( );
   SoccerCommand fastestAction( const FieldPlayerSituation &sit );
   SoccerCommand centreMidfielderOneOnOne( );

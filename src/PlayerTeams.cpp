@@ -532,10 +532,11 @@ bool Player::putPrimaryCommand( SoccerCommand &soc )
 {
   if( soc.commandType == CMD_ILLEGAL )
     return false;
-  if( WM->isAgentSetPlayKicker( ) && isDashIntoBall( soc ) )
+  if( ( WM->isAgentSetPlayKicker( ) || WM->isAgentOffsideCandidate( ) ) &&
+      isDashIntoBall( soc ) )
   {
     Log.log( LOG_FIELD_COMMAND,
-             "set-play kicker: no dash into the ball, faces it instead" );
+             "ball not to be touched: no dash into it, faces it instead" );
     soc = turnBodyToObject( OBJECT_BALL );
   }
   if( aimsAtUnknown( soc ) )
@@ -740,6 +741,8 @@ SoccerCommand Player::playOnAction( const FieldPlayerSituation &sit,
 
   if( isBallLeftToOthers( ) )
     return leaveBallAction( sit );
+  if( WM->isAgentOffsideCandidate( ) )
+    return offsideCandidateAction( sit );
 
   const int iCycle = WM->getCurrentCycle( );
   if( iCycle > CONTINUATION_FIRST_CYCLE &&
@@ -825,6 +828,22 @@ SoccerCommand Player::leaveBallAction( const FieldPlayerSituation &sit )
 {
   Log.log( LOG_FIELD_COMMAND,
            "set-play kicker: the ball is left to the others" );
+  return runOrFaceBallAction( sit );
+}
+
+// A player who stood offside when a teammate last played the ball neither
+// goes for it nor marks (which may go for it) until another player has
+// touched it: it runs to its place, or faces the ball when tired.
+SoccerCommand Player::offsideCandidateAction( const FieldPlayerSituation &sit )
+{
+  Log.log( LOG_FIELD_COMMAND,
+           "offside position at the last touch: the ball is left to the "
+           "others" );
+  return runOrFaceBallAction( sit );
+}
+
+SoccerCommand Player::runOrFaceBallAction( const FieldPlayerSituation &sit )
+{
   if( WM->getAgentStamina( ).getStamina( ) >
       recoveryThreshold( ) + RUN_STAMINA_MARGIN )
     return runAction( sit, getFinalRunCommand( ) );
