@@ -712,7 +712,9 @@ public:
   bool        isReceiverOffsideBySight( ObjectT obj ) const;
   // The agent stood beyond the offside line (not onside by sight) when a
   // teammate, or a player the model could not tell, last touched the
-  // ball, and no touch of another player or dead ball has come since: its
+  // ball (an opponent's touch counts as one nobody could tell while a
+  // teammate may have touched it as well, isTeammateNearBallSinceLastTouch),
+  // and no touch of another player or dead ball has come since: its
   // own touch of the ball, or a kick or tackle close to it, is called
   // offside.
   bool        isAgentOffsideCandidate( ) const;

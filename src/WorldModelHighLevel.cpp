@@ -681,7 +681,9 @@ OffsideCandidacy::Toucher WorldModel::getLastToucherForOffside( ) const
     return OffsideCandidacy::TOUCH_AGENT;
   if( SoccerTypes::isTeammate( obj ) )
     return OffsideCandidacy::TOUCH_TEAMMATE;
-  if( SoccerTypes::isOpponent( obj ) )
+  // a teammate that may have touched it in the same step, or since, may
+  // have played it last
+  if( SoccerTypes::isOpponent( obj ) && !isTeammateNearBallSinceLastTouch( ) )
     return OffsideCandidacy::TOUCH_OPPONENT;
   return OffsideCandidacy::TOUCH_UNKNOWN;
 }

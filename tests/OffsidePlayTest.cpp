@@ -4,7 +4,9 @@
 // an opponent played it, goes for it as before. The line is the agent's own
 // sight of it: not a line heard from a teammate, and an opponent not seen
 // for a while taken where he may have stepped up to. Run through the
-// field-player routine cycle by cycle, the model updated as in play.
+// field-player routine cycle by cycle, the model updated as in play. An
+// opponent's touch with a teammate at the ball too may have been the
+// teammate's.
 
 #include "BallTouchSteps.h"
 #include "CaseNames.h"
@@ -26,6 +28,7 @@ struct OffsideCase
   const char *strName;
   VecPosition posAgent;
   bool        bOpponentPlays;   // an opponent plays the ball, not teammate 8
+  bool        bTeammateBeside;  // teammate 8 beside the opponent who plays it
   double      dDefenderX;       // the two deepest defenders' x
   int         iDefenderAge;     // cycles since they were seen
   double      dHeardLineX;      // a line heard from a teammate (0: none)
@@ -60,8 +63,11 @@ protected:
     placeSeenPlayer( OBJECT_OPPONENT_3, VecPosition( c.dDefenderX, -8 ),
                      c.iDefenderAge );
     const VecPosition posKicker = POS_KICK - VecPosition( 0.4, 0 );
+    const VecPosition posBeside = POS_KICK + VecPosition( 0, 0.9 );
     placeSeenPlayer( OBJECT_TEAMMATE_8,
-                     c.bOpponentPlays ? VecPosition( -10, 0 ) : posKicker );
+                     !c.bOpponentPlays   ? posKicker
+                     : c.bTeammateBeside ? posBeside
+                                         : VecPosition( -10, 0 ) );
     placeSeenPlayer( OBJECT_OPPONENT_4,
                      c.bOpponentPlays ? posKicker : VecPosition( -10, 10 ) );
     placeSeenBall( posBall, 0, velBall );
@@ -103,6 +109,11 @@ TEST_P( OffsidePlayTest, GoesForTheBallOnlyWhenOnsideAtTheTeammatesPass )
     wm( ).hearOffsideX( c.dHeardLineX );
   update( );
 
+  if( c.bOpponentPlays )
+  {
+    ASSERT_EQ( c.bTeammateBeside,
+               wm( ).isTeammateNearBallSinceLastTouch( ) );
+  }
   ASSERT_EQ( c.bKickable, wm( ).isBallKickable( ) );
   int iCycles = 0;
   ASSERT_EQ( wm( ).getAgentObjectType( ),
@@ -129,22 +140,24 @@ TEST_P( OffsidePlayTest, GoesForTheBallOnlyWhenOnsideAtTheTeammatesPass )
 }
 
 const OffsideCase OFFSIDE_CASES[] = {
-  { "onside at the pass: intercepts", VecPosition( 13, 3 ), false,
+  { "onside at the pass: intercepts", VecPosition( 13, 3 ), false, false,
     DEFENDER_X, 0, 0, false, true },
   { "beyond the line at the pass: leaves it", VecPosition( 18, 3 ), false,
-    DEFENDER_X, 0, 0, false, false },
+    false, DEFENDER_X, 0, 0, false, false },
   { "beyond the line at the pass, ball at the feet: no kick",
-    VecPosition( 18, 3 ), false, DEFENDER_X, 0, 0, true, false },
+    VecPosition( 18, 3 ), false, false, DEFENDER_X, 0, 0, true, false },
   { "onside at the pass, ball at the feet: plays it", VecPosition( 13, 3 ),
-    false, DEFENDER_X, 0, 0, true, true },
+    false, false, DEFENDER_X, 0, 0, true, true },
   { "beyond the line when an opponent plays it: intercepts",
-    VecPosition( 18, 3 ), true, DEFENDER_X, 0, 0, false, true },
+    VecPosition( 18, 3 ), true, false, DEFENDER_X, 0, 0, false, true },
+  { "an opponent plays it with a teammate at the ball: leaves it",
+    VecPosition( 18, 3 ), true, true, DEFENDER_X, 0, 0, false, false },
   { "a line heard far ahead does not put it onside", VecPosition( 18, 3 ),
-    false, DEFENDER_X, 0, 48, false, false },
+    false, false, DEFENDER_X, 0, 48, false, false },
   { "defenders not seen for 10 cycles may have stepped up",
-    VecPosition( 18, 3 ), false, 21, 10, 0, false, false },
-  { "defenders seen now behind it: onside", VecPosition( 18, 3 ), false, 21,
-    0, 0, false, true },
+    VecPosition( 18, 3 ), false, false, 21, 10, 0, false, false },
+  { "defenders seen now behind it: onside", VecPosition( 18, 3 ), false,
+    false, 21, 0, 0, false, true },
 };
 
 INSTANTIATE_TEST_SUITE_P( Passes, OffsidePlayTest,
