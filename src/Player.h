@@ -404,6 +404,10 @@ private:
   // the ball alone: it runs or faces it.
   SoccerCommand offsideCandidateAction( const FieldPlayerSituation &sit );
   SoccerCommand runOrFaceBallAction( const FieldPlayerSituation &sit );
+  // The ball would touch the agent's body: a dash off its path.
+  SoccerCommand stepOffBallPath( ) const;
+  double        getBallClearance( const SoccerCommand &soc ) const;
+  double        getTouchDistance( ) const;
   SoccerCommand nothingToDoAction( );
   SoccerCommand fastestAction( const FieldPlayerSituation &sit );
   SoccerCommand centreMidfielderOneOnOne( );

@@ -839,7 +839,43 @@ SoccerCommand Player::offsideCandidateAction( const FieldPlayerSituation &sit )
   Log.log( LOG_FIELD_COMMAND,
            "offside position at the last touch: the ball is left to the "
            "others" );
-  return runOrFaceBallAction( sit );
+  if( getBallClearance( SoccerCommand( CMD_TURN, 0.0 ) ) >= getTouchDistance( ) )
+    return runOrFaceBallAction( sit );
+  SoccerCommand soc = stepOffBallPath( );
+  Log.log( LOG_FIELD_COMMAND, "the ball rolls into the agent: steps off its "
+           "path (%s)", SoccerTypes::getCommandStr( soc.commandType ) );
+  putPrimaryCommand( soc );
+  putNeckToObject( OBJECT_BALL, soc );
+  return soc;
+}
+
+// Of a full dash forward and one backward, the one that keeps the body
+// farthest from the ball in the next two cycles.
+SoccerCommand Player::stepOffBallPath( ) const
+{
+  const SoccerCommand socAhead( CMD_DASH, SS->getMaxPower( ) );
+  const SoccerCommand socBack( CMD_DASH, SS->getMinPower( ) );
+  return getBallClearance( socAhead ) >= getBallClearance( socBack )
+           ? socAhead : socBack;
+}
+
+// The smallest distance between the agent and the ball in the next two
+// cycles after soc (the agent coasting in the second).
+double Player::getBallClearance( const SoccerCommand &soc ) const
+{
+  const VecPosition posNow   = WM->getAgentGlobalPosition( );
+  const VecPosition posNext  = WM->predictAgentPosAfterCommand( soc );
+  const VecPosition posAfter =
+    posNext + ( posNext - posNow ) * SS->getPlayerDecay( );
+  return std::min(
+    posNext.getDistanceTo( WM->predictPosAfterNrCycles( OBJECT_BALL, 1 ) ),
+    posAfter.getDistanceTo( WM->predictPosAfterNrCycles( OBJECT_BALL, 2 ) ) );
+}
+
+// Body and ball touch within this distance (with a margin).
+double Player::getTouchDistance( ) const
+{
+  return SS->getPlayerSize( ) + SS->getBallSize( ) + KEEP_OFF_BALL_MARGIN;
 }
 
 SoccerCommand Player::runOrFaceBallAction( const FieldPlayerSituation &sit )
@@ -865,8 +901,7 @@ bool Player::isDashIntoBall( const SoccerCommand &soc ) const
   const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
   const double dAfter = WM->predictAgentPosAfterCommand( soc ).getDistanceTo(
     posBall );
-  return dAfter <
-           SS->getPlayerSize( ) + SS->getBallSize( ) + KEEP_OFF_BALL_MARGIN &&
+  return dAfter < getTouchDistance( ) &&
          dAfter < WM->getAgentGlobalPosition( ).getDistanceTo( posBall );
 }
 

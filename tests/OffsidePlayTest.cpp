@@ -160,6 +160,38 @@ const OffsideCase OFFSIDE_CASES[] = {
     false, 21, 0, 0, false, true },
 };
 
+// A ball that would roll into the body of a player who must leave it: the
+// player steps off its path rather than standing or going for it.
+TEST_F( OffsidePlayTest, StepsOffThePathOfABallRollingIntoIt )
+{
+  const OffsideCase c = { "beyond the line, the ball rolling at it",
+                          VecPosition( 18, 3 ), false, false, DEFENDER_X, 0,
+                          0, false, false };
+  for( int i = 0; i < 3; i++ )
+  {
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    update( );
+  }
+  placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+  kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  // the agent faces across the ball's path; the ball comes along it
+  placeAgent( OBJECT_TEAMMATE_9, SIDE_LEFT, c.posAgent, 90 );
+  placeSeenBall( c.posAgent - VecPosition( 1.6, 0 ), 0, VecPosition( 1.5, 0 ) );
+  update( );
+  ASSERT_FALSE( wm( ).isBallKickable( ) );
+
+  const VecPosition posBall = wm( ).predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const double dStaying =
+    wm( ).predictAgentPosAfterCommand( SoccerCommand( CMD_TURN, 0.0 ) )
+      .getDistanceTo( posBall );
+  ASSERT_LT( dStaying, ss.getPlayerSize( ) + ss.getBallSize( ) );
+  const SoccerCommand soc = player->brevo5( );
+  expectSameCommand( soc, sendQueue( ).socPrimary );
+  EXPECT_NE( CMD_KICK, soc.commandType );
+  EXPECT_GT( wm( ).predictAgentPosAfterCommand( soc ).getDistanceTo( posBall ),
+             ss.getPlayerSize( ) + ss.getBallSize( ) );
+}
+
 INSTANTIATE_TEST_SUITE_P( Passes, OffsidePlayTest,
                           ::testing::ValuesIn( OFFSIDE_CASES ),
                           PrintedCaseName( ) );
