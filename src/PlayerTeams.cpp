@@ -839,7 +839,8 @@ SoccerCommand Player::offsideCandidateAction( const FieldPlayerSituation &sit )
   Log.log( LOG_FIELD_COMMAND,
            "offside position at the last touch: the ball is left to the "
            "others" );
-  if( getBallClearance( SoccerCommand( CMD_TURN, 0.0 ) ) >= getTouchDistance( ) )
+  const SoccerCommand socStay( CMD_TURN, 0.0 );
+  if( getBallClearance( socStay ) >= getTouchDistance( ) )
     return runOrFaceBallAction( sit );
   SoccerCommand soc = stepOffBallPath( );
   Log.log( LOG_FIELD_COMMAND, "the ball rolls into the agent: steps off its "

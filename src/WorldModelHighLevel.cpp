@@ -665,8 +665,9 @@ void WorldModel::updateOffsideCandidacy( )
   m_offsideCandidacy.noteLastTouch( getLastToucherForOffside( ),
                                     getTimeLastBallTouch( ) );
   if( m_offsideCandidacy.isCandidate( ) != bWasCandidate )
-    Log.log( LOG_OFFSIDE_CANDIDACY, "offside position at the last touch (cycle %d "
-             "by %d): %d", getTimeLastBallTouch( ), getLastBallToucher( ),
+    Log.log( LOG_OFFSIDE_CANDIDACY,
+             "offside position at the last touch (cycle %d by %d): %d",
+             getTimeLastBallTouch( ), getLastBallToucher( ),
              m_offsideCandidacy.isCandidate( ) );
 }
 
