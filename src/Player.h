@@ -400,6 +400,14 @@ private:
                            SoccerCommand socRun );
   // The set-play kicker who may not touch the ball now runs or faces it.
   SoccerCommand leaveBallAction( const FieldPlayerSituation &sit );
+  // The player who stood offside at the last touch of a teammate leaves
+  // the ball alone: it runs or faces it.
+  SoccerCommand offsideCandidateAction( const FieldPlayerSituation &sit );
+  SoccerCommand runOrFaceBallAction( const FieldPlayerSituation &sit );
+  // The ball would touch the agent's body: a dash off its path.
+  SoccerCommand stepOffBallPath( ) const;
+  double        getBallClearance( const SoccerCommand &soc ) const;
+  double        getTouchDistance( ) const;
   SoccerCommand nothingToDoAction( );
   SoccerCommand fastestAction( const FieldPlayerSituation &sit );
   SoccerCommand centreMidfielderOneOnOne( );

@@ -532,10 +532,11 @@ bool Player::putPrimaryCommand( SoccerCommand &soc )
 {
   if( soc.commandType == CMD_ILLEGAL )
     return false;
-  if( WM->isAgentSetPlayKicker( ) && isDashIntoBall( soc ) )
+  if( ( WM->isAgentSetPlayKicker( ) || WM->isAgentOffsideCandidate( ) ) &&
+      isDashIntoBall( soc ) )
   {
     Log.log( LOG_FIELD_COMMAND,
-             "set-play kicker: no dash into the ball, faces it instead" );
+             "ball not to be touched: no dash into it, faces it instead" );
     soc = turnBodyToObject( OBJECT_BALL );
   }
   if( aimsAtUnknown( soc ) )
@@ -740,6 +741,8 @@ SoccerCommand Player::playOnAction( const FieldPlayerSituation &sit,
 
   if( isBallLeftToOthers( ) )
     return leaveBallAction( sit );
+  if( WM->isAgentOffsideCandidate( ) )
+    return offsideCandidateAction( sit );
 
   const int iCycle = WM->getCurrentCycle( );
   if( iCycle > CONTINUATION_FIRST_CYCLE &&
@@ -825,6 +828,59 @@ SoccerCommand Player::leaveBallAction( const FieldPlayerSituation &sit )
 {
   Log.log( LOG_FIELD_COMMAND,
            "set-play kicker: the ball is left to the others" );
+  return runOrFaceBallAction( sit );
+}
+
+// A player who stood offside when a teammate last played the ball neither
+// goes for it nor marks (which may go for it) until another player has
+// touched it: it runs to its place, or faces the ball when tired.
+SoccerCommand Player::offsideCandidateAction( const FieldPlayerSituation &sit )
+{
+  Log.log( LOG_FIELD_COMMAND,
+           "offside position at the last touch: the ball is left to the "
+           "others" );
+  const SoccerCommand socStay( CMD_TURN, 0.0 );
+  if( getBallClearance( socStay ) >= getTouchDistance( ) )
+    return runOrFaceBallAction( sit );
+  SoccerCommand soc = stepOffBallPath( );
+  Log.log( LOG_FIELD_COMMAND, "the ball rolls into the agent: steps off its "
+           "path (%s)", SoccerTypes::getCommandStr( soc.commandType ) );
+  putPrimaryCommand( soc );
+  putNeckToObject( OBJECT_BALL, soc );
+  return soc;
+}
+
+// Of a full dash forward and one backward, the one that keeps the body
+// farthest from the ball in the next two cycles.
+SoccerCommand Player::stepOffBallPath( ) const
+{
+  const SoccerCommand socAhead( CMD_DASH, SS->getMaxPower( ) );
+  const SoccerCommand socBack( CMD_DASH, SS->getMinPower( ) );
+  return getBallClearance( socAhead ) >= getBallClearance( socBack )
+           ? socAhead : socBack;
+}
+
+// The smallest distance between the agent and the ball in the next two
+// cycles after soc (the agent coasting in the second).
+double Player::getBallClearance( const SoccerCommand &soc ) const
+{
+  const VecPosition posNow   = WM->getAgentGlobalPosition( );
+  const VecPosition posNext  = WM->predictAgentPosAfterCommand( soc );
+  const VecPosition posAfter =
+    posNext + ( posNext - posNow ) * SS->getPlayerDecay( );
+  return std::min(
+    posNext.getDistanceTo( WM->predictPosAfterNrCycles( OBJECT_BALL, 1 ) ),
+    posAfter.getDistanceTo( WM->predictPosAfterNrCycles( OBJECT_BALL, 2 ) ) );
+}
+
+// Body and ball touch within this distance (with a margin).
+double Player::getTouchDistance( ) const
+{
+  return SS->getPlayerSize( ) + SS->getBallSize( ) + KEEP_OFF_BALL_MARGIN;
+}
+
+SoccerCommand Player::runOrFaceBallAction( const FieldPlayerSituation &sit )
+{
   if( WM->getAgentStamina( ).getStamina( ) >
       recoveryThreshold( ) + RUN_STAMINA_MARGIN )
     return runAction( sit, getFinalRunCommand( ) );
@@ -846,8 +902,7 @@ bool Player::isDashIntoBall( const SoccerCommand &soc ) const
   const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
   const double dAfter = WM->predictAgentPosAfterCommand( soc ).getDistanceTo(
     posBall );
-  return dAfter <
-           SS->getPlayerSize( ) + SS->getBallSize( ) + KEEP_OFF_BALL_MARGIN &&
+  return dAfter < getTouchDistance( ) &&
          dAfter < WM->getAgentGlobalPosition( ).getDistanceTo( posBall );
 }
 

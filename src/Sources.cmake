@@ -20,6 +20,7 @@ set(KVO_SHARED_SOURCES
   src/ThreadRunner.cpp
   src/Objects.cpp
   src/SetPlayKickSent.cpp
+  src/OffsideCandidacy.cpp
   src/WorldModel.cpp
   src/SeenPosition.cpp
   src/WorldModelUpdate.cpp

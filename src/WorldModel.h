@@ -15,6 +15,7 @@
 #include "Geometry.h"
 #include "LogContext.h"
 #include "Objects.h"
+#include "OffsideCandidacy.h"
 #include "PlayerSettings.h"
 #include "SeenPosition.h"
 #include "ServerSettings.h"
@@ -703,6 +704,29 @@ public:
   // teammate at most two cycles ago.
   double      getOffsideX( bool bIncludeComm = true ) const;
   bool        isOnside( ObjectT obj ) const;
+  // The offside line by the agent's own sight alone, taken with care: no
+  // line heard from a teammate (which may be old or echoed), and each
+  // opponent where it may stand by now, having stepped up 0.4 m towards
+  // the half-way line in each cycle since it was seen. Never below the
+  // ball's x nor below 0.
+  double      getOffsideXBySight( ) const;
+  // obj stands at least 0.5 m behind that line.
+  bool        isOnsideBySight( ObjectT obj ) const;
+  // A pass receiver obj is not onside by sight, while the agent knows of
+  // two opponents in their half at least (with fewer it has no picture of
+  // the last two to go by).
+  bool        isReceiverOffsideBySight( ObjectT obj ) const;
+  // The agent stood beyond the offside line (not onside by sight) when a
+  // teammate, or a player the model could not tell, last touched the
+  // ball (an opponent's touch counts as one nobody could tell while a
+  // teammate may have touched it as well, isTeammateNearBallSinceLastTouch),
+  // and no touch of another player or dead ball has come since: its
+  // own touch of the ball, or a kick or tackle close to it, is called
+  // offside.
+  bool        isAgentOffsideCandidate( ) const;
+  // After each update: notes whether the agent stands beyond the line now
+  // and judges the last touch known by where it stood then.
+  void        updateOffsideCandidacy( );
 
   // The strategic position of formation place iPlayer (0 .. 10; -1 is the
   // own place) in formation ft (FT_ILLEGAL: the current one) for the
@@ -793,6 +817,9 @@ private:
                                         double dDist ) const;
   static bool isInConeOf( VecPosition pos, double dWidth, VecPosition start,
                           VecPosition end );
+  OffsideCandidacy::Toucher getLastToucherForOffside( ) const;
+
+  OffsideCandidacy m_offsideCandidacy;
   // ------ end of offside line, strategic and marking positions, decision
   //        queries
   // ------ Counts, nearest players, reach and interception

@@ -545,6 +545,14 @@ namespace
   // The vertical line x = dX and the horizontal line y = dY.
   Line verticalLine( double dX )   { return Line( 0.0, 1.0, -dX ); }
   Line horizontalLine( double dY ) { return Line( 1.0, 0.0, -dY ); }
+
+  // the level of the ball-touch log lines
+  const int LOG_OFFSIDE_CANDIDACY = 462;
+  // An opponent not seen for a while may have stepped up towards the half-
+  // way line by this much per cycle since.
+  const double OFFSIDE_STEP_UP_PER_CYCLE = 0.4;
+  // Onside by sight: this far behind the line at least.
+  const double OFFSIDE_SIGHT_MARGIN = 0.5;
 }
 
 // ------------------------------------------------------------ offside line
@@ -600,6 +608,85 @@ double WorldModel::getOffsideX( bool bIncludeComm ) const
 bool WorldModel::isOnside( ObjectT obj ) const
 {
   return getGlobalPosition( obj ).getX( ) < getOffsideX( true ) - 0.5;
+}
+
+double WorldModel::getOffsideXBySight( ) const
+{
+  double dHighest = 0.0, dSecond = 0.0;
+  for( int i = 0; i < MAX_OPPONENTS; i++ )
+  {
+    const ObjectT o = Opponents[i].getType( );
+    if( !isConfidenceGood( o ) )
+      continue;
+    const int    iAge = std::max( 0, getCurrentTime( ) - getTimeLastSeen( o ) );
+    const double x    = getGlobalPosition( o ).getX( ) -
+                        iAge * OFFSIDE_STEP_UP_PER_CYCLE;
+    if( x > dHighest )
+    {
+      dSecond  = dHighest;
+      dHighest = x;
+    }
+    else if( x > dSecond )
+      dSecond = x;
+  }
+  if( dHighest < 36.0 && getOppGoalieType( ) == OBJECT_ILLEGAL )
+    dSecond = dHighest;
+  return std::max( getBallPos( ).getX( ), dSecond );
+}
+
+bool WorldModel::isOnsideBySight( ObjectT obj ) const
+{
+  return getGlobalPosition( obj ).getX( ) <
+         getOffsideXBySight( ) - OFFSIDE_SIGHT_MARGIN;
+}
+
+bool WorldModel::isReceiverOffsideBySight( ObjectT obj ) const
+{
+  int iThere = 0;
+  for( int i = 0; i < MAX_OPPONENTS; i++ )
+  {
+    const ObjectT o = Opponents[i].getType( );
+    if( isConfidenceGood( o ) && getGlobalPosition( o ).getX( ) > 0 )
+      iThere++;
+  }
+  return iThere >= 2 && !isOnsideBySight( obj );
+}
+
+bool WorldModel::isAgentOffsideCandidate( ) const
+{
+  return m_offsideCandidacy.isCandidate( );
+}
+
+void WorldModel::updateOffsideCandidacy( )
+{
+  const bool bWasCandidate = m_offsideCandidacy.isCandidate( );
+  m_offsideCandidacy.noteCycle( getCurrentCycle( ),
+                                !isOnsideBySight( getAgentObjectType( ) ) );
+  m_offsideCandidacy.noteLastTouch( getLastToucherForOffside( ),
+                                    getTimeLastBallTouch( ) );
+  if( m_offsideCandidacy.isCandidate( ) != bWasCandidate )
+    Log.log( LOG_OFFSIDE_CANDIDACY,
+             "offside position at the last touch (cycle %d by %d): %d",
+             getTimeLastBallTouch( ), getLastBallToucher( ),
+             m_offsideCandidacy.isCandidate( ) );
+}
+
+OffsideCandidacy::Toucher WorldModel::getLastToucherForOffside( ) const
+{
+  const ObjectT obj = getLastBallToucher( );
+  if( getTimeLastBallTouch( ) < 0 )
+    return OffsideCandidacy::TOUCH_NONE;
+  if( obj == OBJECT_ILLEGAL )
+    return OffsideCandidacy::TOUCH_UNKNOWN;
+  if( obj == getAgentObjectType( ) )
+    return OffsideCandidacy::TOUCH_AGENT;
+  if( SoccerTypes::isTeammate( obj ) )
+    return OffsideCandidacy::TOUCH_TEAMMATE;
+  // a teammate that may have touched it in the same step, or since, may
+  // have played it last
+  if( SoccerTypes::isOpponent( obj ) && !isTeammateNearBallSinceLastTouch( ) )
+    return OffsideCandidacy::TOUCH_OPPONENT;
+  return OffsideCandidacy::TOUCH_UNKNOWN;
 }
 
 // ------------------------------------------------------ strategic position

@@ -1183,6 +1183,9 @@ bool WorldModel::updateAll( )
 #endif
 
   updateBallTouchForPlayMode( );
+#ifndef KVO_COACH
+  updateOffsideCandidacy( );
+#endif
   recordHole( );
   adjustSendMoment( );
   if( bSenseDone )

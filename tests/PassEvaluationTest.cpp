@@ -166,6 +166,58 @@ TEST_F( PassEvaluationTest, ReceiverValueByDistanceAndAttackValue )
   EXPECT_LT( player.getEvaluationOfCondition( OBJECT_TEAMMATE_9 ), 90.0 );
 }
 
+// A receiver not clearly behind the offside line as the agent itself sees
+// it is worth nothing: no line heard from a teammate raises it, and a
+// defender not seen for a while counts where he may have stepped up to.
+// While the agent knows fewer than two opponents in their half it has no
+// line to go by.
+TEST_F( PassEvaluationTest, ReceiverBeyondTheOffsideLineIsWorthNothing )
+{
+  struct Case
+  {
+    const char *strName;
+    VecPosition posRcv;
+    double      dDefenderX;   // the two defenders' x, 0 for none
+    int         iDefenderAge;
+    double      dHeardLineX;  // 0: none heard
+    bool        bValued;
+  };
+  const Case cases[] = {
+    { "1 m behind the defenders", VecPosition( 14, 3 ), 15, 0, 0, true },
+    { "1 m beyond the defenders", VecPosition( 16, 3 ), 15, 0, 0, false },
+    { "behind defenders seen 10 cycles ago, who may have stepped up",
+      VecPosition( 18, 3 ), 21, 10, 0, false },
+    { "behind defenders seen now", VecPosition( 18, 3 ), 21, 0, 0, true },
+    { "a line heard far ahead", VecPosition( 16, 3 ), 15, 0, 48, false },
+    { "only the goalkeeper known in their half", VecPosition( 16, 3 ), 0, 0,
+      0, true },
+  };
+  for( const Case &c : cases )
+  {
+    makeWorldModel( );
+    setCurrentTime( 300 );
+    setSeeAtCurrentTime( );
+    wm( ).setPlayMode( PM_PLAY_ON );
+    setAgent( VecPosition( -0.5, 0 ) );
+    putPlayer( OBJECT_OPPONENT_1, VecPosition( 51, 0 ), 0, true );
+    if( c.dDefenderX > 0 )
+    {
+      putPlayer( OBJECT_OPPONENT_2, VecPosition( c.dDefenderX, 10 ),
+                 c.iDefenderAge );
+      putPlayer( OBJECT_OPPONENT_3, VecPosition( c.dDefenderX, -10 ),
+                 c.iDefenderAge );
+    }
+    if( c.dHeardLineX > 0 )
+      wm( ).hearOffsideX( c.dHeardLineX );
+    putPlayer( OBJECT_TEAMMATE_9, c.posRcv );
+    const double dValue = player.getEvaluationOfCondition( OBJECT_TEAMMATE_9 );
+    if( c.bValued )
+      EXPECT_GT( dValue, 0.0 ) << c.strName;
+    else
+      EXPECT_EQ( 0.0, dValue ) << c.strName;
+  }
+}
+
 TEST_F( PassEvaluationTest, RankingKeepsShirtOrderAndSkipsUnsuitablePlayers )
 {
   setAgent( VecPosition( -0.5, 0 ) );

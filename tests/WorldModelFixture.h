@@ -52,6 +52,21 @@ public:
     timeLastRecvSenseMessage = timeTakenSenseMessage = time;
   }
 
+  // The messages taken count as processed, so that updateAll runs only
+  // its steps after the messages (the touches, the holes, the send moment).
+  void markMessagesUpdated( )
+  {
+    timeLastSeeUpdate   = timeTakenSeeMessage;
+    timeLastSenseUpdate = timeTakenSenseMessage;
+    timeLastSayUpdate   = m_timePlayerMsg;
+  }
+  // A teammate said in the cycle before that the offside line lies at dX.
+  void hearOffsideX( double dX )
+  {
+    m_dCommOffsideX    = dX;
+    m_timeCommOffsideX = getCurrentTime( ) - 1;
+  }
+
   // The records, by uniform number 1 to 11.
   PlayerObject &teammateRecord( int iNr )  { return Teammates[iNr - 1]; }
   PlayerObject &opponentRecord( int iNr )  { return Opponents[iNr - 1]; }

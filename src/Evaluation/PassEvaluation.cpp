@@ -177,6 +177,9 @@ double BasicPlayer::getEvaluationOfCondition( ObjectT obj ) const
 {
   if( !isPlayerKnown( WM, obj ) )
     return 0.0;
+  // A teammate beyond the offside line at the kick must not play the ball.
+  if( WM->isReceiverOffsideBySight( obj ) )
+    return 0.0;
   const VecPosition pos     = WM->getGlobalPosition( obj );
   const VecPosition posBall = WM->getBallPos( );
   if( WM->getNrInSetInCone( OBJECT_SET_OPPONENTS, MARKED_CONE_WIDTH, pos,

@@ -1,0 +1,198 @@
+// A field player who stood beyond the offside line when a teammate played
+// the ball leaves it to the others (no interception, no kick) until another
+// player has touched it; one who stood onside, or one beyond the line when
+// an opponent played it, goes for it as before. The line is the agent's own
+// sight of it: not a line heard from a teammate, and an opponent not seen
+// for a while taken where he may have stepped up to. Run through the
+// field-player routine cycle by cycle, the model updated as in play. An
+// opponent's touch with a teammate at the ball too may have been the
+// teammate's.
+
+#include "BallTouchSteps.h"
+#include "CaseNames.h"
+#include "FieldPlayerFixture.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace
+{
+// The defenders stand at x = 15 (the offside line, the ball behind it);
+// the ball is played at (5.5, 0) towards the agent.
+const VecPosition POS_KICK( 5.5, 0 );
+const VecPosition POS_ROLLED( 7.5, 0.5 );
+const double      DEFENDER_X = 15.0;
+
+struct OffsideCase
+{
+  const char *strName;
+  VecPosition posAgent;
+  bool        bOpponentPlays;   // an opponent plays the ball, not teammate 8
+  bool        bTeammateBeside;  // teammate 8 beside the opponent who plays it
+  double      dDefenderX;       // the two deepest defenders' x
+  int         iDefenderAge;     // cycles since they were seen
+  double      dHeardLineX;      // a line heard from a teammate (0: none)
+  bool        bKickable;        // the ball comes to the agent's feet
+  bool        bGoesForBall;
+};
+
+bool isSameCommand( const SoccerCommand &a, const SoccerCommand &b )
+{
+  return a.commandType == b.commandType &&
+         std::fabs( a.dPower - b.dPower ) < 1e-9 &&
+         std::fabs( a.dAngle - b.dAngle ) < 1e-9;
+}
+
+void PrintTo( const OffsideCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class OffsidePlayTest : public FieldPlayerFixture,
+                        public ::testing::WithParamInterface<OffsideCase>
+{
+protected:
+  // One cycle of play on with everybody in place, the ball at posBall.
+  void placeScene( const OffsideCase &c, VecPosition posBall,
+                   VecPosition velBall )
+  {
+    newCycle( 9, c.posAgent, 180, PM_PLAY_ON, 1 );
+    placeSeenPlayer( OBJECT_OPPONENT_1, VecPosition( 50, 0 ), 0, true );
+    placeSeenPlayer( OBJECT_OPPONENT_2, VecPosition( c.dDefenderX, 8 ),
+                     c.iDefenderAge );
+    placeSeenPlayer( OBJECT_OPPONENT_3, VecPosition( c.dDefenderX, -8 ),
+                     c.iDefenderAge );
+    const VecPosition posKicker = POS_KICK - VecPosition( 0.4, 0 );
+    const VecPosition posBeside = POS_KICK + VecPosition( 0, 0.9 );
+    placeSeenPlayer( OBJECT_TEAMMATE_8,
+                     !c.bOpponentPlays   ? posKicker
+                     : c.bTeammateBeside ? posBeside
+                                         : VecPosition( -10, 0 ) );
+    placeSeenPlayer( OBJECT_OPPONENT_4,
+                     c.bOpponentPlays ? posKicker : VecPosition( -10, 10 ) );
+    placeSeenBall( posBall, 0, velBall );
+    if( c.dHeardLineX > 0 )
+      wm( ).hearOffsideX( c.dHeardLineX );
+  }
+
+  // The model's steps after the messages of the cycle.
+  void update( )
+  {
+    wm( ).markMessagesUpdated( );
+    wm( ).updateAll( );
+  }
+};
+
+TEST_P( OffsidePlayTest, GoesForTheBallOnlyWhenOnsideAtTheTeammatesPass )
+{
+  const OffsideCase &c = GetParam( );
+  // two cycles before the pass and the pass itself, the ball at rest
+  for( int i = 0; i < 3; i++ )
+  {
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    update( );
+  }
+  // a cycle on, the sees of the last two cycles show the ball played in
+  // the cycle before them
+  const VecPosition velRolled = ( POS_ROLLED - POS_KICK ) * ss.getBallDecay( );
+  placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+  kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  ASSERT_EQ( c.bOpponentPlays ? OBJECT_OPPONENT_4 : OBJECT_TEAMMATE_8,
+             wm( ).getLastBallToucher( ) );
+  ASSERT_EQ( iCycle - 2, wm( ).getTimeLastBallTouch( ) );
+  const VecPosition posBall =
+    c.bKickable ? c.posAgent + VecPosition( 0, 0.6 )
+                : POS_ROLLED + velRolled * ss.getBallDecay( );
+  placeSeenBall( posBall, 0, velRolled * ss.getBallDecay( ) *
+                               ss.getBallDecay( ) );
+  if( c.dHeardLineX > 0 )
+    wm( ).hearOffsideX( c.dHeardLineX );
+  update( );
+
+  if( c.bOpponentPlays )
+  {
+    ASSERT_EQ( c.bTeammateBeside,
+               wm( ).isTeammateNearBallSinceLastTouch( ) );
+  }
+  ASSERT_EQ( c.bKickable, wm( ).isBallKickable( ) );
+  int iCycles = 0;
+  ASSERT_EQ( wm( ).getAgentObjectType( ),
+             wm( ).getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL,
+                                      &iCycles ) );
+  const SoccerCommand socIntercept = player->intercept( false );
+  const SoccerCommand socKickable  = player->getFinalKickableCommand( );
+  const SoccerCommand socRun       = player->getFinalRunCommand( );
+  const SoccerCommand socFace      = player->turnBodyToObject( OBJECT_BALL );
+  const SoccerCommand soc          = player->brevo5( );
+  expectSameCommand( soc, sendQueue( ).socPrimary );
+  if( c.bGoesForBall )
+  {
+    if( c.bKickable )
+      expectSameCommand( socKickable, soc );
+    else
+      expectSameCommand( socIntercept, soc );
+    return;
+  }
+  EXPECT_NE( CMD_KICK, soc.commandType );
+  EXPECT_NE( CMD_TACKLE, soc.commandType );
+  EXPECT_TRUE( isSameCommand( socRun, soc ) || isSameCommand( socFace, soc ) )
+    << "neither the run nor facing the ball: " << soc.commandType;
+}
+
+const OffsideCase OFFSIDE_CASES[] = {
+  { "onside at the pass: intercepts", VecPosition( 13, 3 ), false, false,
+    DEFENDER_X, 0, 0, false, true },
+  { "beyond the line at the pass: leaves it", VecPosition( 18, 3 ), false,
+    false, DEFENDER_X, 0, 0, false, false },
+  { "beyond the line at the pass, ball at the feet: no kick",
+    VecPosition( 18, 3 ), false, false, DEFENDER_X, 0, 0, true, false },
+  { "onside at the pass, ball at the feet: plays it", VecPosition( 13, 3 ),
+    false, false, DEFENDER_X, 0, 0, true, true },
+  { "beyond the line when an opponent plays it: intercepts",
+    VecPosition( 18, 3 ), true, false, DEFENDER_X, 0, 0, false, true },
+  { "an opponent plays it with a teammate at the ball: leaves it",
+    VecPosition( 18, 3 ), true, true, DEFENDER_X, 0, 0, false, false },
+  { "a line heard far ahead does not put it onside", VecPosition( 18, 3 ),
+    false, false, DEFENDER_X, 0, 48, false, false },
+  { "defenders not seen for 10 cycles may have stepped up",
+    VecPosition( 18, 3 ), false, false, 21, 10, 0, false, false },
+  { "defenders seen now behind it: onside", VecPosition( 18, 3 ), false,
+    false, 21, 0, 0, false, true },
+};
+
+// A ball that would roll into the body of a player who must leave it: the
+// player steps off its path rather than standing or going for it.
+TEST_F( OffsidePlayTest, StepsOffThePathOfABallRollingIntoIt )
+{
+  const OffsideCase c = { "beyond the line, the ball rolling at it",
+                          VecPosition( 18, 3 ), false, false, DEFENDER_X, 0,
+                          0, false, false };
+  for( int i = 0; i < 3; i++ )
+  {
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    update( );
+  }
+  placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+  kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  // the agent faces across the ball's path; the ball comes along it
+  placeAgent( OBJECT_TEAMMATE_9, SIDE_LEFT, c.posAgent, 90 );
+  placeSeenBall( c.posAgent - VecPosition( 1.6, 0 ), 0, VecPosition( 1.5, 0 ) );
+  update( );
+  ASSERT_FALSE( wm( ).isBallKickable( ) );
+
+  const VecPosition posBall = wm( ).predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const double dStaying =
+    wm( ).predictAgentPosAfterCommand( SoccerCommand( CMD_TURN, 0.0 ) )
+      .getDistanceTo( posBall );
+  ASSERT_LT( dStaying, ss.getPlayerSize( ) + ss.getBallSize( ) );
+  const SoccerCommand soc = player->brevo5( );
+  expectSameCommand( soc, sendQueue( ).socPrimary );
+  EXPECT_NE( CMD_KICK, soc.commandType );
+  EXPECT_GT( wm( ).predictAgentPosAfterCommand( soc ).getDistanceTo( posBall ),
+             ss.getPlayerSize( ) + ss.getBallSize( ) );
+}
+
+INSTANTIATE_TEST_SUITE_P( Passes, OffsidePlayTest,
+                          ::testing::ValuesIn( OFFSIDE_CASES ),
+                          PrintedCaseName( ) );
+}
