@@ -447,7 +447,8 @@ private:
   SoccerCommand goalieSearchBall( );
   SoccerCommand goaliePlayOn( VecPosition posAgent, AngDeg angBody );
   // No catch of a ball a teammate kicked last (nor of one the goalkeeper
-  // kicked last after a teammate), nor after its own set-play kick.
+  // kicked last itself, unless an opponent kicked it before), nor after
+  // its own set-play kick.
   bool          mayGoalieCatch( ) const;
   // The ball lies where the server's catch area may reach it.
   bool          isBallInGoalieReach( ) const;

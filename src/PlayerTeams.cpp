@@ -1317,15 +1317,16 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
 // kicked last (its own kick as its body sense confirmed it, not a mere
-// collision) unless an opponent kicked it before, is a back pass; a teammate that stood at
-// the ball after the last touch the goalkeeper saw may have kicked it
-// without a change of course that shows (two players kicking in one
-// cycle, say), so that ball is not caught either. The referee calls no
-// back pass when both teams touched the ball in one step, though: a ball
-// that changed course with an opponent within reach of it beside the
-// teammate is caught, unless the goalkeeper has kicked it since. After
-// its own set-play kick the goalkeeper does not take the ball into its
-// hands either, also when no body sense confirmed the kick as a touch.
+// collision) unless an opponent kicked it before, is a back pass; a
+// teammate that stood at the ball after the last touch the goalkeeper saw
+// may have kicked it without a change of course that shows (two players
+// kicking in one cycle, say), so that ball is not caught either. The
+// referee calls no back pass when both teams touched the ball in one
+// step, though: a ball that changed course with an opponent within reach
+// of it beside the teammate is caught, unless the goalkeeper has kicked
+// it since. After its own set-play kick the goalkeeper does not take the
+// ball into its hands either, also when no body sense confirmed the kick
+// as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );

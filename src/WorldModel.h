@@ -700,6 +700,10 @@ public:
   // in front of the goalkeeper) and its x; OBJECT_ILLEGAL and 0 when no
   // confident opponent stands in their half.
   ObjectT     getLastOpponentDefender( double *dX = nullptr ) const;
+  // The same with each opponent taken dStepUp nearer the half-way line for
+  // each cycle since it was seen.
+  ObjectT     getLastOpponentDefenderSteppedUp( double dStepUp,
+                                                double *dX ) const;
   // The x of the offside line; with bIncludeComm also a line heard from a
   // teammate at most two cycles ago.
   double      getOffsideX( bool bIncludeComm = true ) const;

@@ -559,6 +559,12 @@ namespace
 
 ObjectT WorldModel::getLastOpponentDefender( double *dX ) const
 {
+  return getLastOpponentDefenderSteppedUp( 0.0, dX );
+}
+
+ObjectT WorldModel::getLastOpponentDefenderSteppedUp( double dStepUp,
+                                                      double *dX ) const
+{
   double  dHighest = 0.0, dSecond = 0.0;
   ObjectT objHighest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
 
@@ -567,7 +573,9 @@ ObjectT WorldModel::getLastOpponentDefender( double *dX ) const
     const ObjectT o = Opponents[i].getType( );
     if( !isConfidenceGood( o ) )
       continue;
-    const double x = getGlobalPosition( o ).getX( );
+    double x = getGlobalPosition( o ).getX( );
+    if( dStepUp > 0.0 )
+      x -= std::max( 0, getCurrentTime( ) - getTimeLastSeen( o ) ) * dStepUp;
     if( x > dHighest )
     {
       dSecond    = dHighest;
@@ -612,26 +620,9 @@ bool WorldModel::isOnside( ObjectT obj ) const
 
 double WorldModel::getOffsideXBySight( ) const
 {
-  double dHighest = 0.0, dSecond = 0.0;
-  for( int i = 0; i < MAX_OPPONENTS; i++ )
-  {
-    const ObjectT o = Opponents[i].getType( );
-    if( !isConfidenceGood( o ) )
-      continue;
-    const int    iAge = std::max( 0, getCurrentTime( ) - getTimeLastSeen( o ) );
-    const double x    = getGlobalPosition( o ).getX( ) -
-                        iAge * OFFSIDE_STEP_UP_PER_CYCLE;
-    if( x > dHighest )
-    {
-      dSecond  = dHighest;
-      dHighest = x;
-    }
-    else if( x > dSecond )
-      dSecond = x;
-  }
-  if( dHighest < 36.0 && getOppGoalieType( ) == OBJECT_ILLEGAL )
-    dSecond = dHighest;
-  return std::max( getBallPos( ).getX( ), dSecond );
+  double dDefender = 0.0;
+  getLastOpponentDefenderSteppedUp( OFFSIDE_STEP_UP_PER_CYCLE, &dDefender );
+  return std::max( getBallPos( ).getX( ), dDefender );
 }
 
 bool WorldModel::isOnsideBySight( ObjectT obj ) const

@@ -3455,7 +3455,7 @@ bool WorldModel::mayTeammateHaveTouched( const TouchPoints &points ) const
         !bAfter ||
         mayPlayerHaveTouched(
           o, getTeammateBeforeSee( o, points.time[i], timeSeen ), points, i );
-          bMay = bBefore || bAfter
+      bMay = bBefore || bAfter
                ? bMayBefore && bMayAfter
                : mayPlayerHaveTouched(
                    o, SeenPosition( pos, posAgent, dQuant ), points, i );
