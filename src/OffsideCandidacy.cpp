@@ -1,5 +1,7 @@
 #include "OffsideCandidacy.h"
 
+#include <algorithm>
+
 OffsideCandidacy::OffsideCandidacy( ) :
   m_iLatest( -1 ),
   m_toucher( TOUCH_NONE ),
@@ -28,7 +30,8 @@ void OffsideCandidacy::noteCycle( int iCycle, bool bBeyondLine )
   m_iLatest      = iCycle;
 }
 
-void OffsideCandidacy::noteLastTouch( Toucher toucher, int iCycle )
+void OffsideCandidacy::noteLastTouch( Toucher toucher, int iCycle,
+                                      int iFirstCycle )
 {
   if( iCycle < 0 )
     toucher = TOUCH_NONE;
@@ -36,8 +39,15 @@ void OffsideCandidacy::noteLastTouch( Toucher toucher, int iCycle )
     return;
   m_toucher     = toucher;
   m_iTouchCycle = iCycle;
-  m_bCandidate  = ( toucher == TOUCH_TEAMMATE || toucher == TOUCH_UNKNOWN ) &&
-                  wasBeyondAt( iCycle );
+  if( toucher != TOUCH_AGENT_BODY )
+    m_bCandidate = ( toucher == TOUCH_TEAMMATE || toucher == TOUCH_UNKNOWN ) &&
+                   wasBeyondIn( iFirstCycle, iCycle );
+}
+
+void OffsideCandidacy::noteUnseenTouch( int iFirstCycle, int iCycle )
+{
+  if( iCycle >= 0 && wasBeyondIn( iFirstCycle, iCycle ) )
+    m_bCandidate = true;
 }
 
 bool OffsideCandidacy::isCandidate( ) const
@@ -45,13 +55,16 @@ bool OffsideCandidacy::isCandidate( ) const
   return m_bCandidate;
 }
 
-bool OffsideCandidacy::wasBeyondAt( int iCycle ) const
+bool OffsideCandidacy::wasBeyondIn( int iFirstCycle, int iCycle ) const
 {
+  if( iFirstCycle < 0 || iFirstCycle > iCycle )
+    iFirstCycle = iCycle;
+  // (only the last HISTORY_CYCLES places are kept)
+  const int iFrom = std::max( { iFirstCycle - 1, m_iLatest - HISTORY_CYCLES + 1,
+                                0 } );
   bool bKept = false;
-  for( int c = iCycle - 1; c <= iCycle; c++ )
+  for( int c = iFrom; c <= iCycle; c++ )
   {
-    if( c < 0 )
-      continue;
     const int i = slotOf( c );
     if( m_iCycle[ i ] != c )
       continue;

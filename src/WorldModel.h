@@ -731,6 +731,10 @@ public:
   // After each update: notes whether the agent stands beyond the line now
   // and judges the last touch known by where it stood then.
   void        updateOffsideCandidacy( );
+  // A teammate's message told of a change of course in one of the cycles
+  // iFirstCycle .. iCycle that no see showed: the agent beyond the line
+  // then may stand offside.
+  void        noteUnseenBallTouch( int iFirstCycle, int iCycle );
 
   // The strategic position of formation place iPlayer (0 .. 10; -1 is the
   // own place) in formation ft (FT_ILLEGAL: the current one) for the
@@ -1246,6 +1250,9 @@ private:
   ObjectT     m_objLastBallToucher    = OBJECT_ILLEGAL;
   ObjectT     m_objBallToucherBefore  = OBJECT_ILLEGAL;
   Time        m_timeLastBallTouch     = Time( -1, 0 );
+  // the earliest cycle the last touch may have been in: before
+  // m_timeLastBallTouch only for a change seen after a span unfollowed
+  Time        m_timeFirstPossibleTouch = Time( -1, 0 );
   Time        m_timeAgentBallTouch    = Time( -1, 0 ); // the agent's own
   Time        m_timeAgentKick         = Time( -1, 0 ); // its confirmed kick
   Time        m_timeSetPlayKick       = Time( -1, 0 ); // (-1,0): none

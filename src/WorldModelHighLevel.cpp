@@ -654,12 +654,23 @@ void WorldModel::updateOffsideCandidacy( )
   m_offsideCandidacy.noteCycle( getCurrentCycle( ),
                                 !isOnsideBySight( getAgentObjectType( ) ) );
   m_offsideCandidacy.noteLastTouch( getLastToucherForOffside( ),
-                                    getTimeLastBallTouch( ) );
+                                    getTimeLastBallTouch( ),
+                                    m_timeFirstPossibleTouch.getTime( ) );
   if( m_offsideCandidacy.isCandidate( ) != bWasCandidate )
     Log.log( LOG_OFFSIDE_CANDIDACY,
              "offside position at the last touch (cycle %d by %d): %d",
              getTimeLastBallTouch( ), getLastBallToucher( ),
              m_offsideCandidacy.isCandidate( ) );
+}
+
+void WorldModel::noteUnseenBallTouch( int iFirstCycle, int iCycle )
+{
+  const bool bWasCandidate = m_offsideCandidacy.isCandidate( );
+  m_offsideCandidacy.noteUnseenTouch( iFirstCycle, iCycle );
+  if( m_offsideCandidacy.isCandidate( ) != bWasCandidate )
+    Log.log( LOG_OFFSIDE_CANDIDACY,
+             "offside position at a touch heard of (cycles %d to %d): 1",
+             iFirstCycle, iCycle );
 }
 
 OffsideCandidacy::Toucher WorldModel::getLastToucherForOffside( ) const
@@ -670,7 +681,9 @@ OffsideCandidacy::Toucher WorldModel::getLastToucherForOffside( ) const
   if( obj == OBJECT_ILLEGAL )
     return OffsideCandidacy::TOUCH_UNKNOWN;
   if( obj == getAgentObjectType( ) )
-    return OffsideCandidacy::TOUCH_AGENT;
+    return m_timeAgentKick.getTime( ) == getTimeLastBallTouch( )
+             ? OffsideCandidacy::TOUCH_AGENT
+             : OffsideCandidacy::TOUCH_AGENT_BODY;
   if( SoccerTypes::isTeammate( obj ) )
     return OffsideCandidacy::TOUCH_TEAMMATE;
   // a teammate that may have touched it in the same step, or since, may

@@ -2973,7 +2973,8 @@ void WorldModel::setBallToucher( ObjectT obj, Time time )
     m_objBallToucherBefore = m_objLastBallToucher;
     m_objLastBallToucher   = obj;
   }
-  m_timeLastBallTouch = time;
+  m_timeLastBallTouch      = time;
+  m_timeFirstPossibleTouch = time;
   if( obj != getAgentObjectType( ) )
     m_timeLastOtherTouch = time;
   Log.log( LOG_BALL_TOUCH, "ball touched by %d in cycle %d (before: %d)", obj,
@@ -3048,6 +3049,7 @@ void WorldModel::forgetBallTouches( )
   m_objLastBallToucher      = OBJECT_ILLEGAL;
   m_objBallToucherBefore    = OBJECT_ILLEGAL;
   m_timeLastBallTouch       = Time( -1, 0 );
+  m_timeFirstPossibleTouch  = Time( -1, 0 );
   m_timeAgentKick           = Time( -1, 0 );
   m_timeSetPlayKick         = Time( -1, 0 );
   m_bDashedSinceSetPlayKick = false;
@@ -3231,6 +3233,7 @@ void WorldModel::noteBallCourseNotFollowed( const BallCourse &course,
            "velocity off by %.2f, position by %.2f", course.iCycles, dVelOff,
            dPosOff );
   setBallToucher( OBJECT_ILLEGAL, timeLastSeeMessage - 1 );
+  m_timeFirstPossibleTouch = timeRef;
   // only the agent's own set-play kick asks who touched it then
   if( !isAgentSetPlayKicker( ) && !hasAgentSentSetPlayKick( ) )
     return;
@@ -3832,6 +3835,9 @@ void WorldModel::processBallMessage( VecPosition pos, VecPosition vel,
     return;
   }
 
+  // a ball rolling otherwise than the model's was touched unseen
+  if( iLastSeen != -1 && dVelDiff > BALL_VEL_TOLERANCE )
+    noteUnseenBallTouch( iLastSeen, getCurrentCycle( ) - iAge - 1 );
   Log.log( 600, "update ball comm. (%1.2f,%1.2f)(%1.2f,%1.2f) diff %d, "
            "last %d", pos.getX( ), pos.getY( ), vel.getX( ), vel.getY( ),
            iAge, iLastSeen );

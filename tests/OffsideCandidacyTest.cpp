@@ -21,7 +21,16 @@ struct CandidacyCase
   T::Toucher        toucher;
   int               iTouch;    // the cycle of the touch (-1: none)
   bool              bCandidate;
+  int               iFirst = -1;  // the touch in iFirst .. iTouch
 };
+
+// n places beyond the line, the last one onside.
+std::vector<bool> placesBeyondUntilTheLast( int n )
+{
+  std::vector<bool> places( n, true );
+  places.back( ) = false;
+  return places;
+}
 
 void PrintTo( const CandidacyCase &c, std::ostream *os )
 {
@@ -39,7 +48,7 @@ TEST_P( OffsideCandidacyTest, JudgesTheLastTouchByThePlaceThen )
   int iCycle = 100;
   for( const bool b : c.bBeyond )
     candidacy.noteCycle( iCycle++, b );
-  candidacy.noteLastTouch( c.toucher, c.iTouch );
+  candidacy.noteLastTouch( c.toucher, c.iTouch, c.iFirst );
   EXPECT_EQ( c.bCandidate, candidacy.isCandidate( ) );
 }
 
@@ -56,13 +65,18 @@ const CandidacyCase CANDIDACY_CASES[] = {
     false },
   { "beyond at a touch nobody known made", { true, true, true },
     T::TOUCH_UNKNOWN, 101, true },
+  { "beyond early in the span of an unfollowed change",
+    { true, false, false, false, false }, T::TOUCH_UNKNOWN, 104, true, 101 },
+  { "beyond before the span of an unfollowed change",
+    { true, false, false, false, false }, T::TOUCH_UNKNOWN, 104, false, 102 },
   { "no touch since the dead ball", { true, true, true }, T::TOUCH_TEAMMATE,
     -1, false },
   { "touch older than the places kept: the latest place, beyond",
-    std::vector<bool>( 12, true ), T::TOUCH_TEAMMATE, 101, true },
+    std::vector<bool>( T::HISTORY_CYCLES + 4, true ), T::TOUCH_TEAMMATE, 101,
+    true },
   { "touch older than the places kept: the latest place, onside",
-    { true, true, true, true, true, true, true, true, true, true, true,
-      false }, T::TOUCH_TEAMMATE, 101, false },
+    placesBeyondUntilTheLast( T::HISTORY_CYCLES + 4 ), T::TOUCH_TEAMMATE,
+    101, false },
 };
 
 INSTANTIATE_TEST_SUITE_P( Rules, OffsideCandidacyTest,
@@ -88,5 +102,63 @@ TEST( OffsideCandidacy, LastsUntilAnotherTouch )
   EXPECT_FALSE( candidacy.isCandidate( ) );
   candidacy.noteLastTouch( T::TOUCH_TEAMMATE, 220 );
   EXPECT_TRUE( candidacy.isCandidate( ) );
+}
+
+// The agent's body touch, by its body sense, leaves the judgement as it
+// was: a candidate stays one (had it touched the ball, offside would be
+// called; the sense may have taken a player's push for it), and one that
+// was none does not become one.
+TEST( OffsideCandidacy, ItsBodyTouchLeavesTheJudgementAsItWas )
+{
+  const T::Toucher before[] = { T::TOUCH_TEAMMATE, T::TOUCH_OPPONENT };
+  for( const T::Toucher toucher : before )
+  {
+    OffsideCandidacy candidacy;
+    candidacy.noteCycle( 300, true );
+    candidacy.noteLastTouch( toucher, 300 );
+    const bool bCandidate = candidacy.isCandidate( );
+    ASSERT_EQ( toucher == T::TOUCH_TEAMMATE, bCandidate );
+    candidacy.noteCycle( 301, true );
+    candidacy.noteLastTouch( T::TOUCH_AGENT_BODY, 301 );
+    EXPECT_EQ( bCandidate, candidacy.isCandidate( ) ) << toucher;
+    candidacy.noteLastTouch( T::TOUCH_AGENT, 302 );
+    EXPECT_FALSE( candidacy.isCandidate( ) ) << toucher;
+  }
+}
+
+// A touch that only a teammate's message told of, somewhere in cycles
+// 402 .. 404, makes the agent a candidate when it stood beyond the line in
+// that span; onside then, it leaves the judgement as it was, the message's
+// ball being no sure sign of a touch.
+TEST( OffsideCandidacy, AnUnseenTouchCountsOnlyBeyondTheLine )
+{
+  struct Case
+  {
+    const char       *strName;
+    bool              bCandidateBefore;
+    std::vector<bool> bBeyond;   // the places noted in cycles 401 .. 405
+    bool              bCandidate;
+  } const cases[] = {
+    { "beyond the line: a candidate", false,
+      { false, false, false, true, false }, true },
+    { "beyond only after the span: none", false,
+      { false, false, false, false, true }, false },
+    { "onside, no candidate before: none", false,
+      { false, false, false, false, false }, false },
+    { "onside, a candidate before: still one", true,
+      { false, false, false, false, false }, true },
+  };
+  for( const Case &c : cases )
+  {
+    OffsideCandidacy candidacy;
+    candidacy.noteCycle( 400, c.bCandidateBefore );
+    candidacy.noteLastTouch( T::TOUCH_TEAMMATE, 400 );
+    ASSERT_EQ( c.bCandidateBefore, candidacy.isCandidate( ) ) << c.strName;
+    int iCycle = 401;
+    for( const bool b : c.bBeyond )
+      candidacy.noteCycle( iCycle++, b );
+    candidacy.noteUnseenTouch( 402, 404 );
+    EXPECT_EQ( c.bCandidate, candidacy.isCandidate( ) ) << c.strName;
+  }
 }
 }

@@ -56,6 +56,15 @@ protected:
   void placeScene( const OffsideCase &c, VecPosition posBall,
                    VecPosition velBall )
   {
+    placePlayers( c );
+    placeSeenBall( posBall, 0, velBall );
+    if( c.dHeardLineX > 0 )
+      wm( ).hearOffsideX( c.dHeardLineX );
+  }
+
+  // One cycle of play on with everybody in place and the ball not seen.
+  void placePlayers( const OffsideCase &c )
+  {
     newCycle( 9, c.posAgent, 180, PM_PLAY_ON, 1 );
     placeSeenPlayer( OBJECT_OPPONENT_1, VecPosition( 50, 0 ), 0, true );
     placeSeenPlayer( OBJECT_OPPONENT_2, VecPosition( c.dDefenderX, 8 ),
@@ -70,9 +79,6 @@ protected:
                                          : VecPosition( -10, 0 ) );
     placeSeenPlayer( OBJECT_OPPONENT_4,
                      c.bOpponentPlays ? posKicker : VecPosition( -10, 10 ) );
-    placeSeenBall( posBall, 0, velBall );
-    if( c.dHeardLineX > 0 )
-      wm( ).hearOffsideX( c.dHeardLineX );
   }
 
   // The model's steps after the messages of the cycle.
@@ -80,6 +86,35 @@ protected:
   {
     wm( ).markMessagesUpdated( );
     wm( ).updateAll( );
+  }
+
+  // The agent, fastest to the ball, goes for it (c.bGoesForBall) or leaves
+  // it: no kick or tackle, but its run to its place or a turn to the ball.
+  void expectGoesForBall( const OffsideCase &c )
+  {
+    int iCycles = 0;
+    ASSERT_EQ( wm( ).getAgentObjectType( ),
+               wm( ).getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL,
+                                        &iCycles ) );
+    const SoccerCommand socIntercept = player->intercept( false );
+    const SoccerCommand socKickable  = player->getFinalKickableCommand( );
+    const SoccerCommand socRun       = player->getFinalRunCommand( );
+    const SoccerCommand socFace      = player->turnBodyToObject( OBJECT_BALL );
+    const SoccerCommand soc          = player->brevo5( );
+    expectSameCommand( soc, sendQueue( ).socPrimary );
+    if( c.bGoesForBall )
+    {
+      if( c.bKickable )
+        expectSameCommand( socKickable, soc );
+      else
+        expectSameCommand( socIntercept, soc );
+      return;
+    }
+    EXPECT_NE( CMD_KICK, soc.commandType );
+    EXPECT_NE( CMD_TACKLE, soc.commandType );
+    EXPECT_TRUE( isSameCommand( socRun, soc ) ||
+                 isSameCommand( socFace, soc ) )
+      << "neither the run nor facing the ball: " << soc.commandType;
   }
 };
 
@@ -115,28 +150,7 @@ TEST_P( OffsidePlayTest, GoesForTheBallOnlyWhenOnsideAtTheTeammatesPass )
                wm( ).isTeammateNearBallSinceLastTouch( ) );
   }
   ASSERT_EQ( c.bKickable, wm( ).isBallKickable( ) );
-  int iCycles = 0;
-  ASSERT_EQ( wm( ).getAgentObjectType( ),
-             wm( ).getFastestInSetTo( OBJECT_SET_TEAMMATES, OBJECT_BALL,
-                                      &iCycles ) );
-  const SoccerCommand socIntercept = player->intercept( false );
-  const SoccerCommand socKickable  = player->getFinalKickableCommand( );
-  const SoccerCommand socRun       = player->getFinalRunCommand( );
-  const SoccerCommand socFace      = player->turnBodyToObject( OBJECT_BALL );
-  const SoccerCommand soc          = player->brevo5( );
-  expectSameCommand( soc, sendQueue( ).socPrimary );
-  if( c.bGoesForBall )
-  {
-    if( c.bKickable )
-      expectSameCommand( socKickable, soc );
-    else
-      expectSameCommand( socIntercept, soc );
-    return;
-  }
-  EXPECT_NE( CMD_KICK, soc.commandType );
-  EXPECT_NE( CMD_TACKLE, soc.commandType );
-  EXPECT_TRUE( isSameCommand( socRun, soc ) || isSameCommand( socFace, soc ) )
-    << "neither the run nor facing the ball: " << soc.commandType;
+  expectGoesForBall( c );
 }
 
 const OffsideCase OFFSIDE_CASES[] = {
@@ -194,5 +208,126 @@ TEST_F( OffsidePlayTest, StepsOffThePathOfABallRollingIntoIt )
 
 INSTANTIATE_TEST_SUITE_P( Passes, OffsidePlayTest,
                           ::testing::ValuesIn( OFFSIDE_CASES ),
+                          PrintedCaseName( ) );
+
+// After the pass that left the agent beyond the line, the ball runs into
+// its body, as its body sense tells: it still leaves the ball (had the ball
+// touched it, the referee would have called offside; the sense may have
+// taken a player's push for the ball). Its own kick ends that.
+TEST_F( OffsidePlayTest, StaysACandidateAfterItsBodyTouch )
+{
+  const struct
+  {
+    const char   *strName;
+    SoccerCommand soc;
+    bool          bCandidate;
+  } cases[] = {
+    { "the ball ran into it", SoccerCommand( CMD_TURN, 0.0 ), true },
+    { "it kicked the ball", SoccerCommand( CMD_KICK, 50.0, 0.0 ), false },
+  };
+  const OffsideCase c = { "beyond the line at the pass", VecPosition( 18, 3 ),
+                          false, false, DEFENDER_X, 0, 0, false, false };
+  for( const auto &row : cases )
+  {
+    SCOPED_TRACE( row.strName );
+    for( int i = 0; i < 3; i++ )
+    {
+      placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+      update( );
+    }
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+    update( );
+    ASSERT_TRUE( wm( ).isAgentOffsideCandidate( ) );
+
+    // the ball at its body (overlapping it), the command of the cycle
+    // before confirmed
+    placeScene( c, c.posAgent + VecPosition( 0.3, 0 ), VecPosition( 0, 0 ) );
+    kvo_test::senseConfirmedCommand( wm( ), row.soc );
+    update( );
+    ASSERT_EQ( wm( ).getAgentObjectType( ), wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
+  }
+}
+
+// A pass somewhere in a span of cycles in which the ball was not seen: the
+// ball seen at rest at the kick's place while the agent stood beyond the
+// line, then six cycles later seen rolling, the defenders seen behind the
+// agent since. The touch may have come while it stood beyond the line.
+TEST_F( OffsidePlayTest, JudgesAPassWhileTheBallWasNotFollowedOverTheSpan )
+{
+  const struct
+  {
+    const char *strName;
+    double      dDefenderXFirst;  // the defenders' x when the ball lay still
+    bool        bCandidate;
+  } cases[] = {
+    { "beyond the line when the ball was last seen", DEFENDER_X, true },
+    { "onside all along", 21, false },
+  };
+  for( const auto &row : cases )
+  {
+    SCOPED_TRACE( row.strName );
+    OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
+                      row.dDefenderXFirst, 0, 0, false, false };
+    for( int i = 0; i < 3; i++ )
+    {
+      placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+      update( );
+    }
+    wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
+    c.dDefenderX = 21;
+    for( int i = 0; i < 5; i++ )
+    {
+      placePlayers( c );
+      update( );
+    }
+    placeScene( c, POS_ROLLED, VecPosition( 1.0, 0.2 ) );
+    wm( ).updateBallTouchAfterSee( POS_ROLLED, VecPosition( 1.0, 0.2 ) );
+    update( );
+    ASSERT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
+    ASSERT_EQ( iCycle - 1, wm( ).getTimeLastBallTouch( ) );
+    EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
+  }
+}
+
+// A pass that no see showed: the ball seen at rest at the kick's place,
+// then not seen while teammate 8's message tells it rolling towards the
+// agent. The agent beyond the line at that change of course leaves it;
+// onside it goes for it.
+class OffsideHeardPassTest : public OffsidePlayTest
+{
+};
+
+TEST_P( OffsideHeardPassTest, LeavesABallPassedUnseenWhenBeyondTheLine )
+{
+  const OffsideCase &c = GetParam( );
+  for( int i = 0; i < 3; i++ )
+  {
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    update( );
+  }
+  // the ball at (8, 0) rolling at 2 m per step along x: the ball form of
+  // the message, said in this cycle
+  placePlayers( c );
+  const char strSaid[] = { static_cast<char>( 'a' + iCycle % 10 ), 'a', '5',
+                           '6', '3', '4', '4', '7', '2', '7', '"', ')',
+                           '\0' };
+  wm( ).storePlayerMessage( 8, strSaid, iCycle );
+  ASSERT_TRUE( wm( ).processPlayerMessage( ) );
+  update( );
+  ASSERT_NEAR( 2.0, wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), 1e-9 );
+  expectGoesForBall( c );
+}
+
+const OffsideCase HEARD_PASS_CASES[] = {
+  { "beyond the line at the heard pass: leaves it", VecPosition( 18, 3 ),
+    false, false, DEFENDER_X, 0, 0, false, false },
+  { "onside at the heard pass: intercepts", VecPosition( 13, 3 ), false,
+    false, DEFENDER_X, 0, 0, false, true },
+};
+
+INSTANTIATE_TEST_SUITE_P( HeardPasses, OffsideHeardPassTest,
+                          ::testing::ValuesIn( HEARD_PASS_CASES ),
                           PrintedCaseName( ) );
 }
