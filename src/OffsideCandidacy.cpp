@@ -44,6 +44,13 @@ void OffsideCandidacy::noteLastTouch( Toucher toucher, int iCycle,
                    wasBeyondIn( iFirstCycle, iCycle );
 }
 
+void OffsideCandidacy::noteDeadBall( )
+{
+  m_toucher     = TOUCH_NONE;
+  m_iTouchCycle = -1;
+  m_bCandidate  = false;
+}
+
 void OffsideCandidacy::noteUnseenTouch( int iFirstCycle, int iCycle )
 {
   if( iCycle >= 0 && wasBeyondIn( iFirstCycle, iCycle ) )

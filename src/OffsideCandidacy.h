@@ -11,7 +11,8 @@
 //   each update:  candidacy.noteCycle( iCycle, bBeyondLine );
 //                 candidacy.noteLastTouch( toucher, iTouchCycle );
 //   a teammate's message shows an unseen change of course:
-//                 candidacy.noteUnseenTouch( iTouchCycle );
+//                 candidacy.noteUnseenTouch( iFirstCycle, iTouchCycle );
+//   a dead ball:  candidacy.noteDeadBall( );
 //   decisions:    candidacy.isCandidate( )
 //
 // The model learns of a touch a cycle or two after it happened, so the
@@ -57,6 +58,9 @@ public:
   // stays what it was, since a message's ball may also differ from the
   // model's by its own errors.
   void noteUnseenTouch( int iFirstCycle, int iCycle );
+  // A dead ball: the touches before it are forgotten, and nobody is a
+  // candidate.
+  void noteDeadBall( );
   // The agent stood beyond the line at the last touch, which was neither
   // its own nor an opponent's.
   bool isCandidate( ) const;

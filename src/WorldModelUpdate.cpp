@@ -3058,6 +3058,7 @@ void WorldModel::forgetBallTouches( )
   m_timeTeammateNearBall    = Time( -1, 0 );
   m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
+  m_offsideCandidacy.noteDeadBall( );
 }
 
 void WorldModel::updateBallTouchForPlayMode( )
@@ -3835,8 +3836,9 @@ void WorldModel::processBallMessage( VecPosition pos, VecPosition vel,
     return;
   }
 
-  // a ball rolling otherwise than the model's was touched unseen
-  if( iLastSeen != -1 && dVelDiff > BALL_VEL_TOLERANCE )
+  // a ball in play rolling otherwise than the model's was touched unseen
+  if( playMode == PM_PLAY_ON && iLastSeen != -1 &&
+      dVelDiff > BALL_VEL_TOLERANCE )
     noteUnseenBallTouch( iLastSeen, getCurrentCycle( ) - iAge - 1 );
   Log.log( 600, "update ball comm. (%1.2f,%1.2f)(%1.2f,%1.2f) diff %d, "
            "last %d", pos.getX( ), pos.getY( ), vel.getX( ), vel.getY( ),

@@ -161,4 +161,21 @@ TEST( OffsideCandidacy, AnUnseenTouchCountsOnlyBeyondTheLine )
     EXPECT_EQ( c.bCandidate, candidacy.isCandidate( ) ) << c.strName;
   }
 }
+
+// A candidacy from a touch heard of lasts while the same touch is noted
+// again, and ends with the dead ball.
+TEST( OffsideCandidacy, AnUnseenTouchLastsUntilTheDeadBall )
+{
+  OffsideCandidacy candidacy;
+  candidacy.noteCycle( 500, true );
+  candidacy.noteUnseenTouch( 500, 500 );
+  ASSERT_TRUE( candidacy.isCandidate( ) );
+  candidacy.noteCycle( 501, true );
+  candidacy.noteLastTouch( T::TOUCH_NONE, -1 );
+  EXPECT_TRUE( candidacy.isCandidate( ) );
+  candidacy.noteDeadBall( );
+  EXPECT_FALSE( candidacy.isCandidate( ) );
+  candidacy.noteLastTouch( T::TOUCH_NONE, -1 );
+  EXPECT_FALSE( candidacy.isCandidate( ) );
+}
 }
