@@ -1225,7 +1225,8 @@ private:
                                      VecPosition posBall ) const;
   // The steps of updateBallTouchAfterSee: a teammate within kicking
   // distance of where the rolling ball passed since the see of timeRef
-  // (the ball then at posRef) may have touched it.
+  // (the ball then at posRef) may have touched it, leaving out where it lay
+  // at the last change of course and in the step after it.
   void        updateTeammateNearRollingBall( VecPosition posBall,
                                              VecPosition velSeen,
                                              VecPosition posRef,

@@ -3145,19 +3145,20 @@ void WorldModel::updateBallTouchFromCourse( VecPosition posBall,
     playMode == PM_PLAY_ON || isGoalKickUs( ) || isGoalKickThem( );
   if( !bRolling )
     return;
+  if( timeRef.getTime( ) >= 0 && timeSee > timeRef &&
+      !( m_timeAgentBallTouch >= timeRef ) )
+  {
+    const BallCourse course =
+      predictBallCourse( posRef, velRef, bOwnRef,
+                         std::min( timeSee - timeRef, TOUCH_MAX_COURSE ) );
+    if( course.iCycles > TOUCH_FOLLOW_CYCLES )
+      noteBallCourseNotFollowed( course, posBall, velSeen, timeRef );
+    else
+      noteBallCourseChanged( course, posBall, velSeen, timeRef );
+  }
+  // (after the change this see shows, if any)
   if( SS->getBallDecay( ) > 0.0 )
     updateTeammateNearRollingBall( posBall, velSeen, posRef, timeRef );
-  if( timeRef.getTime( ) < 0 || timeSee <= timeRef ||
-      m_timeAgentBallTouch >= timeRef )
-    return;
-
-  const BallCourse course =
-    predictBallCourse( posRef, velRef, bOwnRef,
-                       std::min( timeSee - timeRef, TOUCH_MAX_COURSE ) );
-  if( course.iCycles > TOUCH_FOLLOW_CYCLES )
-    noteBallCourseNotFollowed( course, posBall, velSeen, timeRef );
-  else
-    noteBallCourseChanged( course, posBall, velSeen, timeRef );
 }
 
 void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
@@ -3167,11 +3168,22 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
 {
   // where the ball lay in the steps since the last see: the ball seen now,
   // taken back one step, and the ball seen last when that is recent
+  // A teammate within reach of the last change of course, or of the ball
+  // in the step after it, was judged with that change (the touch of both
+  // teams in one step, the teammate that may have made the change): the
+  // ball passing it there is no further sign of its touch.
   const Time        timeSee = timeLastSeeMessage;
   const bool        bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
-  const VecPosition posPassed[] = {
+  const VecPosition posSince[] = {
     posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
-  if( isTeammateNearBall( posPassed, bRecent ? 3 : 2 ) )
+  const Time        timeSince[] = { timeSee, timeSee - 1, timeRef };
+  VecPosition       posPassed[3];
+  int               iPassed = 0;
+  for( int i = 0; i < ( bRecent ? 3 : 2 ); i++ )
+    if( m_timeLastBallTouch.getTime( ) < 0 ||
+        timeSince[i] > m_timeLastBallTouch + 1 )
+      posPassed[iPassed++] = posSince[i];
+  if( iPassed > 0 && isTeammateNearBall( posPassed, iPassed ) )
     m_timeTeammateNearBall = timeSee - 1;
 }
 

@@ -924,6 +924,63 @@ class BallPassedTeammateTest : public BallTouchTest
 {
 };
 
+// Both teams at the ball: seen at rest at (10, 5) in cycle 100, it rolls
+// from cycle 101 at 1.5 m a step along x, put down to teammate 4, 0.5 m
+// from it, with opponent 9 within reach too (both may have touched it in
+// that step). Seen again in 102 and 103, it rolls on; teammate 4 stays
+// where it stood. The ball passing it at the change and in the step after
+// it is no sign of a further touch: the change stays one that both teams
+// may have made. A teammate where the ball rolled later may have touched
+// it unseen.
+TEST_F( BallPassedTeammateTest, TheTeammateOfTheChangeDoesNotTouchItAgain )
+{
+  const VecPosition posKick( 10, 5 );
+  const VecPosition velAfter( 1.5, 0 );
+  const struct
+  {
+    const char *strName;
+    VecPosition posOther;  // teammate 9
+    bool        bBothTeams;
+  } cases[] = {
+    { "nobody else near its course", VecPosition( 10, 20 ), true },
+    { "teammate 9 where it rolled in cycle 102",
+      posKick + velAfter + velAfter * ss.getBallDecay( ) +
+        VecPosition( 0, 0.8 ),
+      false } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    const auto place = [&]( )
+    {
+      placePlayer( OBJECT_TEAMMATE_4, posKick + VecPosition( 0, 0.5 ) );
+      placePlayer( OBJECT_OPPONENT_9, posKick + VecPosition( 0.3, -0.8 ) );
+      placePlayer( OBJECT_TEAMMATE_9, c.posOther );
+    };
+    newCycle( 100 );
+    place( );
+    seeBall( posKick, VecPosition( 0, 0 ) );
+    VecPosition pos = posKick;
+    VecPosition vel = velAfter;
+    for( int iCycle = 101; iCycle <= 103; iCycle++ )
+    {
+      pos += vel;
+      vel *= ss.getBallDecay( );
+      newCycle( iCycle );
+      place( );
+      seeBall( pos, vel );
+      if( iCycle == 101 )
+      {
+        ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+        ASSERT_TRUE( wm( ).wasOpponentNearBallAtLastChange( ) );
+      }
+    }
+    EXPECT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( c.bBothTeams, wm( ).wasOpponentNearBallAtLastChange( ) );
+  }
+}
+
 // The ball is seen in cycle 100 at (20, 0) rolling towards the agent at
 // 2.5 m a step, and seen again iGap cycles later on the same course.
 // Teammate 9, first seen in the later see, stands 1.1 m from where the
