@@ -1324,15 +1324,17 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // referee calls no back pass when both teams touched the ball in one
 // step, though: a ball that changed course with an opponent within reach
 // of it beside the teammate is caught, unless the goalkeeper has kicked
-// it since. After its own set-play kick the goalkeeper does not take the
-// ball into its hands either, also when no body sense confirmed the kick
-// as a touch.
+// it since (the ball running into its body since records no kicker and
+// changes nothing). After its own set-play kick the goalkeeper does not
+// take the ball into its hands either, also when no body sense confirmed
+// the kick as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
   ObjectT       objKicker = WM->getLastBallToucher( );
   const bool    bBothTeams =
-    objKicker != objAgent && WM->wasOpponentNearBallAtLastChange( );
+    ( objKicker != objAgent || !WM->hasAgentKickedLast( ) ) &&
+    WM->wasOpponentNearBallAtLastChange( );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
   if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )

@@ -817,6 +817,45 @@ INSTANTIATE_TEST_SUITE_P(
                   VecPosition( -24.6, 3.8 ), false } ),
   PrintedCaseName( ) );
 
+// The same kicks, the ball then running into the goalkeeper (a body touch
+// by its body sense) before it lies at its feet: the body touch records no
+// kicker, so what both teams may have touched in one step is still caught,
+// and the teammate's ball is not.
+class GoalieSameStepBodyTest : public GoalieSameStepTest
+{
+};
+
+TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
+{
+  const SameStepCase &c = GetParam( );
+  newCycle( PM_PLAY_ON, posGoalie );
+  seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
+  seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen, c.posOpponent );
+  wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
+  ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+  // the body sense shows the goalkeeper stopped with the ball against it
+  placeSeenBall( posGoalie + VecPosition( 0.3, 0 ) );
+  wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+  wm( ).updateAgentAndBallAfterSense( );
+  ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
+  ASSERT_FALSE( wm( ).hasAgentKickedLast( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posGoalie + VecPosition( 0.5, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch,
+             player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieSameStepBodyTest,
+  ::testing::Values(
+    SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
+                  VecPosition( -29.3, 3.4 ), true },
+    SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
+                  false } ),
+  PrintedCaseName( ) );
+
 // ------------------------------------ its own set play: no second touch
 
 // After the kick of its own free kick the goalkeeper kicks the ball again
