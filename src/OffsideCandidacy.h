@@ -9,7 +9,8 @@
 // touched it or a dead ball has forgotten the touches.
 //
 //   each update:  candidacy.noteCycle( iCycle, bBeyondLine );
-//                 candidacy.noteLastTouch( toucher, iTouchCycle );
+//                 candidacy.noteLastTouch( toucher, iTouchCycle,
+//                                          iFirstCycle );
 //   a teammate's message shows an unseen change of course:
 //                 candidacy.noteUnseenTouch( iFirstCycle, iTouchCycle );
 //   a dead ball:  candidacy.noteDeadBall( );
@@ -28,12 +29,12 @@ public:
   // Who touched the ball last, as far as the model knows.
   enum Toucher
   {
-    TOUCH_NONE,      // nobody since the last dead ball
+    TOUCH_NONE,        // nobody since the last dead ball
     TOUCH_AGENT,       // its own kick or tackle
     TOUCH_AGENT_BODY,  // its body ran into the ball, by its body sense
-    TOUCH_TEAMMATE,  // a teammate other than the agent
+    TOUCH_TEAMMATE,    // a teammate other than the agent
     TOUCH_OPPONENT,
-    TOUCH_UNKNOWN    // a change of course no known player explains
+    TOUCH_UNKNOWN      // a change of course no known player explains
   };
 
   static const int HISTORY_CYCLES = 32;

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 
 namespace
 {
@@ -310,10 +311,10 @@ TEST_P( OffsideHeardPassTest, LeavesABallPassedUnseenWhenBeyondTheLine )
   // the ball at (8, 0) rolling at 2 m per step along x: the ball form of
   // the message, said in this cycle
   placePlayers( c );
-  const char strSaid[] = { static_cast<char>( 'a' + iCycle % 10 ), 'a', '5',
-                           '6', '3', '4', '4', '7', '2', '7', '"', ')',
-                           '\0' };
-  wm( ).storePlayerMessage( 8, strSaid, iCycle );
+  // (as stored: the hear message's closing quote and bracket follow)
+  const std::string strSaid =
+    std::string( 1, static_cast<char>( 'a' + iCycle % 10 ) ) + "a56344727\")";
+  wm( ).storePlayerMessage( 8, strSaid.c_str( ), iCycle );
   ASSERT_TRUE( wm( ).processPlayerMessage( ) );
   update( );
   ASSERT_NEAR( 2.0, wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), 1e-9 );
