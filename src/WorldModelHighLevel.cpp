@@ -681,9 +681,8 @@ OffsideCandidacy::Toucher WorldModel::getLastToucherForOffside( ) const
   if( obj == OBJECT_ILLEGAL )
     return OffsideCandidacy::TOUCH_UNKNOWN;
   if( obj == getAgentObjectType( ) )
-    return m_timeAgentKick.getTime( ) == getTimeLastBallTouch( )
-             ? OffsideCandidacy::TOUCH_AGENT
-             : OffsideCandidacy::TOUCH_AGENT_BODY;
+    return hasAgentKickedLast( ) ? OffsideCandidacy::TOUCH_AGENT
+                                 : OffsideCandidacy::TOUCH_AGENT_BODY;
   if( SoccerTypes::isTeammate( obj ) )
     return OffsideCandidacy::TOUCH_TEAMMATE;
   // a teammate that may have touched it in the same step, or since, may

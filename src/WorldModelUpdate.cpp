@@ -3166,22 +3166,22 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
                                                 VecPosition posRef,
                                                 Time        timeRef )
 {
-  // where the ball lay in the steps since the last see: the ball seen now,
-  // taken back one step, and the ball seen last when that is recent
-  // A teammate within reach of the last change of course, or of the ball
-  // in the step after it, was judged with that change (the touch of both
-  // teams in one step, the teammate that may have made the change): the
-  // ball passing it there is no further sign of its touch.
+  // Where the ball lay in the steps since the last see: the ball seen now,
+  // taken back one step, and the ball seen last when that is recent. A
+  // teammate within reach of the last change of course, or of the ball in
+  // the step after it, was judged with that change (both teams in one
+  // step, the teammate that may have made it): the ball passing it there
+  // is no further sign of its touch, so those places are left out.
   const Time        timeSee = timeLastSeeMessage;
   const bool        bRecent = timeRef.getTime( ) >= 0 && timeSee - timeRef <= 2;
   const VecPosition posSince[] = {
     posBall, posBall - velSeen / SS->getBallDecay( ), posRef };
   const Time        timeSince[] = { timeSee, timeSee - 1, timeRef };
+  const bool        bTouched    = m_timeLastBallTouch.getTime( ) >= 0;
   VecPosition       posPassed[3];
   int               iPassed = 0;
   for( int i = 0; i < ( bRecent ? 3 : 2 ); i++ )
-    if( m_timeLastBallTouch.getTime( ) < 0 ||
-        timeSince[i] > m_timeLastBallTouch + 1 )
+    if( !bTouched || timeSince[i] > m_timeLastBallTouch + 1 )
       posPassed[iPassed++] = posSince[i];
   if( iPassed > 0 && isTeammateNearBall( posPassed, iPassed ) )
     m_timeTeammateNearBall = timeSee - 1;

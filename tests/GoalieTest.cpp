@@ -784,16 +784,26 @@ protected:
     wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) - iAgo );
     wm( ).updateBallTouchAfterSee( pos, vel );
   }
+
+  // The two sees of the change of course, put down to teammate 4, the
+  // opponent where the row says.
+  void seeTeammatesKick( const SameStepCase &c )
+  {
+    newCycle( PM_PLAY_ON, posGoalie );
+    seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
+    seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen,
+            c.posOpponent );
+    wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
+    ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+  }
 };
 
 TEST_P( GoalieSameStepTest, CatchesWhatBothTeamsMayHaveTouchedInOneStep )
 {
   const SameStepCase &c = GetParam( );
-  newCycle( PM_PLAY_ON, posGoalie );
-  seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
-  seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen, c.posOpponent );
-  wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
-  ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+  seeTeammatesKick( c );
+  if( HasFatalFailure( ) )
+    return;
 
   setCyclesSinceCatch( 1000 );
   placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
@@ -828,11 +838,9 @@ class GoalieSameStepBodyTest : public GoalieSameStepTest
 TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
 {
   const SameStepCase &c = GetParam( );
-  newCycle( PM_PLAY_ON, posGoalie );
-  seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
-  seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen, c.posOpponent );
-  wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
-  ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+  seeTeammatesKick( c );
+  if( HasFatalFailure( ) )
+    return;
   // the body sense shows the goalkeeper stopped with the ball against it
   placeSeenBall( posGoalie + VecPosition( 0.3, 0 ) );
   wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );

@@ -89,6 +89,25 @@ protected:
     wm( ).updateAll( );
   }
 
+  // Two cycles before the pass and the pass itself: everybody in place,
+  // the ball at rest at the kick's place.
+  void placeBeforePass( const OffsideCase &c )
+  {
+    for( int i = 0; i < 3; i++ )
+    {
+      placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+      update( );
+    }
+  }
+
+  // A cycle on: the sees of the last two cycles show the ball played at
+  // the kick's place in the cycle before them.
+  void seePass( const OffsideCase &c )
+  {
+    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
+    kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  }
+
   // The agent, fastest to the ball, goes for it (c.bGoesForBall) or leaves
   // it: no kick or tackle, but its run to its place or a turn to the ball.
   void expectGoesForBall( const OffsideCase &c )
@@ -122,17 +141,9 @@ protected:
 TEST_P( OffsidePlayTest, GoesForTheBallOnlyWhenOnsideAtTheTeammatesPass )
 {
   const OffsideCase &c = GetParam( );
-  // two cycles before the pass and the pass itself, the ball at rest
-  for( int i = 0; i < 3; i++ )
-  {
-    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-    update( );
-  }
-  // a cycle on, the sees of the last two cycles show the ball played in
-  // the cycle before them
+  placeBeforePass( c );
   const VecPosition velRolled = ( POS_ROLLED - POS_KICK ) * ss.getBallDecay( );
-  placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-  kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  seePass( c );
   ASSERT_EQ( c.bOpponentPlays ? OBJECT_OPPONENT_4 : OBJECT_TEAMMATE_8,
              wm( ).getLastBallToucher( ) );
   ASSERT_EQ( iCycle - 2, wm( ).getTimeLastBallTouch( ) );
@@ -182,13 +193,8 @@ TEST_F( OffsidePlayTest, StepsOffThePathOfABallRollingIntoIt )
   const OffsideCase c = { "beyond the line, the ball rolling at it",
                           VecPosition( 18, 3 ), false, false, DEFENDER_X, 0,
                           0, false, false };
-  for( int i = 0; i < 3; i++ )
-  {
-    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-    update( );
-  }
-  placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-  kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+  placeBeforePass( c );
+  seePass( c );
   // the agent faces across the ball's path; the ball comes along it
   placeAgent( OBJECT_TEAMMATE_9, SIDE_LEFT, c.posAgent, 90 );
   placeSeenBall( c.posAgent - VecPosition( 1.6, 0 ), 0, VecPosition( 1.5, 0 ) );
@@ -231,13 +237,8 @@ TEST_F( OffsidePlayTest, StaysACandidateAfterItsBodyTouch )
   for( const auto &row : cases )
   {
     SCOPED_TRACE( row.strName );
-    for( int i = 0; i < 3; i++ )
-    {
-      placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-      update( );
-    }
-    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-    kvo_test::seeBallKickedAlong( wm( ), ss, { POS_KICK, POS_ROLLED } );
+    placeBeforePass( c );
+    seePass( c );
     update( );
     ASSERT_TRUE( wm( ).isAgentOffsideCandidate( ) );
 
@@ -271,11 +272,7 @@ TEST_F( OffsidePlayTest, JudgesAPassWhileTheBallWasNotFollowedOverTheSpan )
     SCOPED_TRACE( row.strName );
     OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
                       row.dDefenderXFirst, 0, 0, false, false };
-    for( int i = 0; i < 3; i++ )
-    {
-      placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-      update( );
-    }
+    placeBeforePass( c );
     wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
     c.dDefenderX = 21;
     for( int i = 0; i < 5; i++ )
@@ -303,11 +300,7 @@ class OffsideHeardPassTest : public OffsidePlayTest
 TEST_P( OffsideHeardPassTest, LeavesABallPassedUnseenWhenBeyondTheLine )
 {
   const OffsideCase &c = GetParam( );
-  for( int i = 0; i < 3; i++ )
-  {
-    placeScene( c, POS_KICK, VecPosition( 0, 0 ) );
-    update( );
-  }
+  placeBeforePass( c );
   // the ball at (8, 0) rolling at 2 m per step along x: the ball form of
   // the message, said in this cycle
   placePlayers( c );
