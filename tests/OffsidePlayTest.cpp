@@ -100,6 +100,28 @@ protected:
     }
   }
 
+  // A cycle with the ball not seen, teammate 8's message said in it telling
+  // the ball at (8, 0) rolling at 2 m per step along x.
+  void hearPass( const OffsideCase &c )
+  {
+    placePlayers( c );
+    sayPass( );
+    update( );
+    ASSERT_NEAR( 2.0, wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), 1e-9 );
+  }
+
+  // Teammate 8's message of this cycle, heard and decoded: by default the
+  // ball at (8, 0) rolling at 2 m per step along x.
+  void sayPass( const std::string &strBall = "56344727" )
+  {
+    // (as stored: the hear message's closing quote and bracket follow)
+    const std::string strSaid =
+      std::string( 1, static_cast<char>( 'a' + iCycle % 10 ) ) + "a" +
+      strBall + "\")";
+    wm( ).storePlayerMessage( 8, strSaid.c_str( ), iCycle );
+    ASSERT_TRUE( wm( ).processPlayerMessage( ) );
+  }
+
   // A cycle on: the sees of the last two cycles show the ball played at
   // the kick's place in the cycle before them.
   void seePass( const OffsideCase &c )
@@ -301,17 +323,33 @@ TEST_P( OffsideHeardPassTest, LeavesABallPassedUnseenWhenBeyondTheLine )
 {
   const OffsideCase &c = GetParam( );
   placeBeforePass( c );
-  // the ball at (8, 0) rolling at 2 m per step along x: the ball form of
-  // the message, said in this cycle
-  placePlayers( c );
-  // (as stored: the hear message's closing quote and bracket follow)
-  const std::string strSaid =
-    std::string( 1, static_cast<char>( 'a' + iCycle % 10 ) ) + "a56344727\")";
-  wm( ).storePlayerMessage( 8, strSaid.c_str( ), iCycle );
-  ASSERT_TRUE( wm( ).processPlayerMessage( ) );
-  update( );
-  ASSERT_NEAR( 2.0, wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), 1e-9 );
+  hearPass( c );
+  if( HasFatalFailure( ) )
+    return;
   expectGoesForBall( c );
+}
+
+// A pass heard of counts in play on only, and a dead ball ends the
+// candidacy it made: heard in play on, then our free kick; a ball heard
+// otherwise than the model's during our free kick.
+TEST_F( OffsidePlayTest, APassHeardOfCountsOnlyInPlay )
+{
+  const OffsideCase c = { "beyond the line", VecPosition( 18, 3 ), false,
+                          false, DEFENDER_X, 0, 0, false, false };
+  placeBeforePass( c );
+  hearPass( c );
+  ASSERT_FALSE( HasFatalFailure( ) );
+  ASSERT_TRUE( wm( ).isAgentOffsideCandidate( ) );
+  wm( ).setPlayMode( PM_FREE_KICK_LEFT );
+  wm( ).updateBallTouchForPlayMode( );
+  EXPECT_FALSE( wm( ).isAgentOffsideCandidate( ) ) << "after the dead ball";
+
+  // a cycle on, still in the free kick, a message tells the ball at rest
+  setCycle( iCycle + 1 );
+  sayPass( "56342727" );
+  update( );
+  ASSERT_NEAR( 0.0, wm( ).getGlobalVelocity( OBJECT_BALL ).getX( ), 1e-9 );
+  EXPECT_FALSE( wm( ).isAgentOffsideCandidate( ) ) << "heard in a dead ball";
 }
 
 const OffsideCase HEARD_PASS_CASES[] = {
