@@ -1236,6 +1236,16 @@ private:
   void        noteBallCourseNotFollowed( const BallCourse &course,
                                          VecPosition posBall,
                                          VecPosition velSeen, Time timeRef );
+  // A followed ball seen with its course's velocity but far from where
+  // the course took it: the course did not start where the model had the
+  // ball (a ball taken for an opponent's that had left it, say), so
+  // somebody unknown touched it in the span.
+  void        noteBallOffCourse( const BallCourse &course,
+                                 VecPosition posBall, Time timeRef );
+  // Somebody unknown touched the ball between the see of timeRef and this
+  // one; the agent's set-play kick ends unless the agent stood at the ball.
+  void        noteUnknownBallToucher( const BallCourse &course,
+                                      VecPosition posBall, Time timeRef );
   // A followed ball whose velocity is off its course was touched by the
   // player near where it changed, or by one unseen; the marks of the
   // agent's set-play kick end with another player's touch.

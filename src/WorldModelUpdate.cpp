@@ -3245,6 +3245,24 @@ void WorldModel::noteBallCourseNotFollowed( const BallCourse &course,
            "ball course changed while not followed for %d cycles: "
            "velocity off by %.2f, position by %.2f", course.iCycles, dVelOff,
            dPosOff );
+  noteUnknownBallToucher( course, posBall, timeRef );
+}
+
+void WorldModel::noteBallOffCourse( const BallCourse &course,
+                                    VecPosition posBall, Time timeRef )
+{
+  const double dPosOff = posBall.getDistanceTo( course.posEnd );
+  if( dPosOff <= getBallCoursePosNoise( course, posBall ) )
+    return;
+  Log.log( LOG_BALL_TOUCH,
+           "ball seen %.2f m off its course after %d cycles, its velocity "
+           "kept", dPosOff, course.iCycles );
+  noteUnknownBallToucher( course, posBall, timeRef );
+}
+
+void WorldModel::noteUnknownBallToucher( const BallCourse &course,
+                                         VecPosition posBall, Time timeRef )
+{
   setBallToucher( OBJECT_ILLEGAL, timeLastSeeMessage - 1 );
   m_timeFirstPossibleTouch = timeRef;
   // only the agent's own set-play kick asks who touched it then
@@ -3263,7 +3281,10 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   const Time        timeSee   = timeLastSeeMessage;
   const VecPosition velChange = velSeen - course.velEnd;
   if( velChange.getMagnitude( ) <= getBallCourseVelNoise( course, posBall ) )
+  {
+    noteBallOffCourse( course, posBall, timeRef );
     return;
+  }
   VecPosition posKick[MAX_TOUCH_POINTS];
   int         iPoints = course.iPoints;
   std::copy( course.posPoints, course.posPoints + iPoints, posKick );

@@ -57,6 +57,17 @@ protected:
     senseCommand( SoccerCommand( CMD_KICK, 50.0, 0.0 ) );
   }
 
+  // In cycle iCycle the agent tackles the ball lying at its feet; the
+  // sense_body of the next cycle confirms it. The model does not follow the
+  // ball after a tackle: the next see starts its course.
+  void tackleAt( int iCycle )
+  {
+    newCycle( iCycle + 1 );
+    placeBall( posAgent + VecPosition( 0.5, 0 ), 1 );
+    wm( ).updateObjectRelativeFromGlobal( OBJECT_BALL );
+    senseCommand( SoccerCommand( CMD_TACKLE, 100.0 ) );
+  }
+
   // The agent dashes in iCycle (confirmed in the next cycle), far from the
   // ball.
   void dashAt( int iCycle )
@@ -99,7 +110,7 @@ class BallCourseTest : public BallTouchTest,
 {
 };
 
-// The agent kicked the ball in cycle 98 (it touched last). Seen in cycle
+// The agent tackled the ball in cycle 98 (it touched last). Seen in cycle
 // 100 at (10, 0) rolling at (1, 0), it is seen in 101 where the velocity
 // seen then takes it: a clear change with a player within kicking distance
 // of where it was is that player's touch, a teammate's unless an opponent
@@ -108,7 +119,7 @@ class BallCourseTest : public BallTouchTest,
 TEST_P( BallCourseTest, AChangeIsTheNearestPlayersTouch )
 {
   const CourseCase &c = GetParam( );
-  kickAt( 98 );
+  tackleAt( 98 );
   ASSERT_EQ( OBJECT_TEAMMATE_7, wm( ).getLastBallToucher( ) );
   newCycle( 100 );
   const VecPosition posBefore( 10, 0 );
@@ -177,7 +188,7 @@ TEST_F( BallTouchTest, AChangeWhileNotFollowedForgetsTheToucher )
     SCOPED_TRACE( bChanged ? "changed" : "kept" );
     makeWorldModel( );
     SetUp( );
-    kickAt( 98 );
+    tackleAt( 98 );
     newCycle( 100 );
     seeBall( VecPosition( 10, 0 ), VecPosition( 1, 0 ) );
     newCycle( 105 );
@@ -194,6 +205,42 @@ TEST_F( BallTouchTest, AChangeWhileNotFollowedForgetsTheToucher )
     seeBall( pos, vel );
     EXPECT_EQ( bChanged ? OBJECT_ILLEGAL : OBJECT_TEAMMATE_7,
                wm( ).getLastBallToucher( ) );
+  }
+}
+
+// A followed ball seen two cycles after the see before with the velocity
+// its course gives it: found where the course took it, or near enough for
+// how exactly it is seen, it keeps the last toucher; found far from there,
+// the course did not start where the model had it, and somebody unknown
+// touched it in the cycles between the sees.
+TEST_F( BallTouchTest, AFollowedBallSeenFarOffItsCourseForgetsTheToucher )
+{
+  const struct
+  {
+    const char *strName;
+    VecPosition posOff;  // where the ball is seen, off the course's end
+    bool        bTouched;
+  } cases[] = {
+    { "on the course", VecPosition( 0, 0 ), false },
+    { "1 m off, within the noise", VecPosition( 0, 1 ), false },
+    { "8 m off", VecPosition( 0, 8 ), true },
+  };
+  const double dDecay = ss.getBallDecay( );
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    tackleAt( 98 );
+    newCycle( 100 );
+    seeBall( VecPosition( 10, 0 ), VecPosition( 1, 0 ) );
+    newCycle( 102 );
+    const VecPosition pos =
+      VecPosition( 10, 0 ) + VecPosition( 1, 0 ) * ( 1 + dDecay ) + c.posOff;
+    seeBall( pos, VecPosition( 1, 0 ) * dDecay * dDecay );
+    EXPECT_EQ( c.bTouched ? OBJECT_ILLEGAL : OBJECT_TEAMMATE_7,
+               wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( c.bTouched ? 101 : 98, wm( ).getTimeLastBallTouch( ) );
   }
 }
 

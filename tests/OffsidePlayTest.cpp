@@ -274,6 +274,39 @@ TEST_F( OffsidePlayTest, StaysACandidateAfterItsBodyTouch )
   }
 }
 
+// The model had the ball at the agent's feet beyond the line, where it
+// was not (a ball taken for an opponent's that had left it, say), and the
+// agent kicked it; two cycles later a see shows it far from there, rolling
+// as that kick would have sent it. Somebody else played it in those
+// cycles, with the agent beyond the line: it leaves the ball.
+TEST_F( OffsidePlayTest, LeavesABallSeenFarOffTheCourseOfItsOwnKick )
+{
+  const OffsideCase c = { "beyond the line", VecPosition( 18, 3 ), false,
+                          false, DEFENDER_X, 0, 0, false, false };
+  placeBeforePass( c );
+  placeScene( c, c.posAgent - VecPosition( 0.5, 0 ), VecPosition( 0, 0 ) );
+  update( );
+  placePlayers( c );
+  kvo_test::senseConfirmedCommand( wm( ),
+                                   SoccerCommand( CMD_KICK, 100.0, 180.0 ) );
+  update( );
+  ASSERT_EQ( wm( ).getAgentObjectType( ), wm( ).getLastBallToucher( ) );
+  ASSERT_FALSE( wm( ).isAgentOffsideCandidate( ) );
+  const double      dDecay = ss.getBallDecay( );
+  const VecPosition velSeen =
+    wm( ).getGlobalVelocity( OBJECT_BALL ) * dDecay * dDecay;
+  ASSERT_GT( velSeen.getX( ), 1.0 );
+
+  placePlayers( c );
+  update( );
+  placeScene( c, POS_ROLLED, velSeen );
+  wm( ).updateBallTouchAfterSee( POS_ROLLED, velSeen );
+  update( );
+  ASSERT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
+  EXPECT_TRUE( wm( ).isAgentOffsideCandidate( ) );
+  expectGoesForBall( c );
+}
+
 // A pass somewhere in a span of cycles in which the ball was not seen: the
 // ball seen at rest at the kick's place while the agent stood beyond the
 // line, then six cycles later seen rolling, the defenders seen behind the
