@@ -731,10 +731,13 @@ public:
   // After each update: notes whether the agent stands beyond the line now
   // and judges the last touch known by where it stood then.
   void        updateOffsideCandidacy( );
-  // A teammate's message told of a change of course in one of the cycles
-  // iFirstCycle .. iCycle that no see showed: the agent beyond the line
-  // then may stand offside.
+  // A touch that no see showed, in one of the cycles iFirstCycle ..
+  // iCycle: a change of course a teammate's message told of, or a teammate
+  // within reach of the rolling ball. The agent beyond the line then may
+  // stand offside.
   void        noteUnseenBallTouch( int iFirstCycle, int iCycle );
+  // Notes whether the agent stands beyond the offside line in this cycle.
+  void        noteAgentPlaceForOffside( );
 
   // The strategic position of formation place iPlayer (0 .. 10; -1 is the
   // own place) in formation ft (FT_ILLEGAL: the current one) for the
@@ -1226,7 +1229,8 @@ private:
   // The steps of updateBallTouchAfterSee: a teammate within kicking
   // distance of where the rolling ball passed since the see of timeRef
   // (the ball then at posRef) may have touched it, leaving out where it lay
-  // at the last change of course and in the step after it.
+  // at the last change of course and in the step after it; in play on the
+  // offside candidacy judges that touch.
   void        updateTeammateNearRollingBall( VecPosition posBall,
                                              VecPosition velSeen,
                                              VecPosition posRef,

@@ -651,8 +651,7 @@ bool WorldModel::isAgentOffsideCandidate( ) const
 void WorldModel::updateOffsideCandidacy( )
 {
   const bool bWasCandidate = m_offsideCandidacy.isCandidate( );
-  m_offsideCandidacy.noteCycle( getCurrentCycle( ),
-                                !isOnsideBySight( getAgentObjectType( ) ) );
+  noteAgentPlaceForOffside( );
   m_offsideCandidacy.noteLastTouch( getLastToucherForOffside( ),
                                     getTimeLastBallTouch( ),
                                     m_timeFirstPossibleTouch.getTime( ) );
@@ -663,13 +662,23 @@ void WorldModel::updateOffsideCandidacy( )
              m_offsideCandidacy.isCandidate( ) );
 }
 
+void WorldModel::noteAgentPlaceForOffside( )
+{
+  m_offsideCandidacy.noteCycle( getCurrentCycle( ),
+                                !isOnsideBySight( getAgentObjectType( ) ) );
+}
+
 void WorldModel::noteUnseenBallTouch( int iFirstCycle, int iCycle )
 {
   const bool bWasCandidate = m_offsideCandidacy.isCandidate( );
+  // (a touch in this cycle: the agent's place now, noted again after the
+  // update)
+  if( iCycle >= getCurrentCycle( ) )
+    noteAgentPlaceForOffside( );
   m_offsideCandidacy.noteUnseenTouch( iFirstCycle, iCycle );
   if( m_offsideCandidacy.isCandidate( ) != bWasCandidate )
     Log.log( LOG_OFFSIDE_CANDIDACY,
-             "offside position at a touch heard of (cycles %d to %d): 1",
+             "offside position at a touch not seen (cycles %d to %d): 1",
              iFirstCycle, iCycle );
 }
 

@@ -3180,11 +3180,20 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
   const bool        bTouched    = m_timeLastBallTouch.getTime( ) >= 0;
   VecPosition       posPassed[3];
   int               iPassed = 0;
+  Time              timeFirstPassed = timeSee;
   for( int i = 0; i < ( bRecent ? 3 : 2 ); i++ )
     if( !bTouched || timeSince[i] > m_timeLastBallTouch + 1 )
+    {
       posPassed[iPassed++] = posSince[i];
-  if( iPassed > 0 && isTeammateNearBall( posPassed, iPassed ) )
-    m_timeTeammateNearBall = timeSee - 1;
+      timeFirstPassed      = std::min( timeFirstPassed, timeSince[i] );
+    }
+  if( iPassed == 0 || !isTeammateNearBall( posPassed, iPassed ) )
+    return;
+  m_timeTeammateNearBall = timeSee - 1;
+  // its touch, had it made one that the course does not show, may have
+  // left the agent offside
+  if( playMode == PM_PLAY_ON )
+    noteUnseenBallTouch( timeFirstPassed.getTime( ), timeSee.getTime( ) );
 }
 
 WorldModel::BallCourse WorldModel::predictBallCourse( VecPosition posRef,

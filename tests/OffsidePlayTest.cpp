@@ -307,6 +307,55 @@ TEST_F( OffsidePlayTest, LeavesABallSeenFarOffTheCourseOfItsOwnKick )
   expectGoesForBall( c );
 }
 
+// Teammate 8 passes with the agent onside; the ball rolls on past
+// teammate 10, within its reach, on a course that no see shows changed.
+// Teammate 10 may have touched it: with the agent beyond the line by then
+// (the defenders stepped up), the agent leaves the ball; onside then too,
+// it goes for it.
+TEST_F( OffsidePlayTest, ABallRollingPastATeammateMayHaveBeenItsTouch )
+{
+  const struct
+  {
+    const char *strName;
+    double      dDefenderX;  // the defenders' x while the ball rolls on
+    bool        bGoesForBall;
+  } cases[] = {
+    { "beyond the line as it passed the teammate", 17, false },
+    { "onside then too", 21, true },
+  };
+  for( const auto &row : cases )
+  {
+    SCOPED_TRACE( row.strName );
+    OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false, 21, 0,
+                      0, false, row.bGoesForBall };
+    placeBeforePass( c );
+    seePass( c );
+    update( );
+    ASSERT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
+    ASSERT_FALSE( wm( ).isAgentOffsideCandidate( ) );
+
+    // (rolled on in the cycle of that update too)
+    c.dDefenderX = row.dDefenderX;
+    VecPosition vel = ( POS_ROLLED - POS_KICK ) * ss.getBallDecay( );
+    VecPosition pos = POS_ROLLED + vel;
+    vel *= ss.getBallDecay( );
+    for( int i = 0; i < 3; i++ )
+    {
+      pos += vel;
+      vel *= ss.getBallDecay( );
+      placeScene( c, pos, vel );
+      // beside the ball in the first of these sees only
+      placeSeenPlayer( OBJECT_TEAMMATE_10, i == 0 ? pos + VecPosition( 0, 0.8 )
+                                                  : VecPosition( 0, -20 ) );
+      wm( ).updateBallTouchAfterSee( pos, vel );
+      update( );
+    }
+    ASSERT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( !row.bGoesForBall, wm( ).isAgentOffsideCandidate( ) );
+    expectGoesForBall( c );
+  }
+}
+
 // A pass somewhere in a span of cycles in which the ball was not seen: the
 // ball seen at rest at the kick's place while the agent stood beyond the
 // line, then six cycles later seen rolling, the defenders seen behind the
