@@ -3305,13 +3305,17 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
            "%.1f m, player near: %d", velChange.getMagnitude( ),
            course.iCycles, getAgentGlobalPosition( ).getDistanceTo( posBall ),
            obj );
+  const TouchPoints points = getTouchPoints( course, posBall, velSeen, timeRef );
   if( obj != OBJECT_ILLEGAL )
+  {
     setBallToucher( obj, timeSee - 1 );
+    // (made in the first step the points allow, or in one after it)
+    m_timeFirstPossibleTouch = points.iPoints > 0 ? points.time[0] : timeRef;
+  }
   // A teammate taken for the change with an opponent within reach of the
   // ball too: both teams may have touched it in that step. (Where the
   // opponent stood clearly nearer, a teammate that may have touched it
   // most likely played the opponent's ball a step later.)
-  const TouchPoints points = getTouchPoints( course, posBall, velSeen, timeRef );
   if( SoccerTypes::isTeammate( obj ) &&
       mayOpponentHaveTouched( points, timeSee - 1 ) )
   {

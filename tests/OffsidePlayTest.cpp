@@ -393,6 +393,47 @@ TEST_F( OffsidePlayTest, JudgesAPassWhileTheBallWasNotFollowedOverTheSpan )
   }
 }
 
+// A pass seen three cycles after the see of the ball at rest: the course
+// tells that teammate 8 played it in the cycle of that see, when the agent
+// stood where the row says; the defenders have stepped back behind it
+// since. The touch is judged from the first cycle it may have been made in.
+TEST_F( OffsidePlayTest, JudgesAFollowedPassFromTheFirstCycleItMayHaveBeenIn )
+{
+  const struct
+  {
+    const char *strName;
+    double      dDefenderXFirst;  // the defenders' x when the ball lay still
+    bool        bCandidate;
+  } cases[] = {
+    { "beyond the line in the cycle of the pass only", DEFENDER_X, true },
+    { "onside all along", 21, false },
+  };
+  const double      dDecay = ss.getBallDecay( );
+  const VecPosition vel( 1.8, 0.3 );
+  for( const auto &row : cases )
+  {
+    SCOPED_TRACE( row.strName );
+    OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
+                      row.dDefenderXFirst, 0, 0, false, false };
+    placeBeforePass( c );
+    wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
+    c.dDefenderX = 21;
+    for( int i = 0; i < 2; i++ )
+    {
+      placePlayers( c );
+      update( );
+    }
+    const VecPosition posSeen =
+      POS_KICK + vel * ( 1 + dDecay + dDecay * dDecay );
+    const VecPosition velSeen = vel * dDecay * dDecay * dDecay;
+    placeScene( c, posSeen, velSeen );
+    wm( ).updateBallTouchAfterSee( posSeen, velSeen );
+    update( );
+    ASSERT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
+  }
+}
+
 // A pass that no see showed: the ball seen at rest at the kick's place,
 // then not seen while teammate 8's message tells it rolling towards the
 // agent. The agent beyond the line at that change of course leaves it;
