@@ -1323,18 +1323,22 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // kicking in one cycle, say), so that ball is not caught either. The
 // referee calls no back pass when both teams touched the ball in one
 // step, though: a ball that changed course with an opponent within reach
-// of it beside the teammate is caught, unless the goalkeeper has kicked
-// it since (the ball running into its body since records no kicker and
-// changes nothing). After its own set-play kick the goalkeeper does not
-// take the ball into its hands either, also when no body sense confirmed
-// the kick as a touch.
+// of it beside the teammate taken for the change is caught, unless the
+// goalkeeper has kicked it since (the ball running into its body since
+// records no kicker and changes nothing); so is one that an opponent
+// changed with the teammate beside it in a step seen on both sides, until
+// the goalkeeper touches it. After its own set-play kick the goalkeeper
+// does not take the ball into its hands either, also when no body sense
+// confirmed the kick as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
   ObjectT       objKicker = WM->getLastBallToucher( );
   const bool    bBothTeams =
-    ( objKicker != objAgent || !WM->hasAgentKickedLast( ) ) &&
-    WM->wasOpponentNearBallAtLastChange( );
+    WM->wasOpponentNearBallAtLastChange( ) &&
+    ( objKicker != objAgent ||
+      ( !WM->hasAgentKickedLast( ) &&
+        SoccerTypes::isTeammate( WM->getBallToucherBeforeLast( ) ) ) );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
   if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )
@@ -1344,8 +1348,8 @@ bool Player::mayGoalieCatch( ) const
     return false;
   }
   if( bBothTeams )
-    Log.log( 730, "goalie: an opponent may have touched it with teammate %d",
-             objKicker );
+    Log.log( 730, "goalie: both teams may have touched it in one step "
+                  "(last toucher %d)", objKicker );
   else if( objKicker != objAgent && SoccerTypes::isTeammate( objKicker ) )
   {
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );

@@ -3330,6 +3330,16 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   {
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
+    // With the sees one step apart no step came later: a touch by the
+    // teammate came in the step of the opponent taken for the change, both
+    // teams touching the ball (no back pass), unless the opponent, nearer,
+    // let the ball go by, which is far less likely.
+    if( SoccerTypes::isOpponent( obj ) && course.iCycles == 1 )
+    {
+      Log.log( LOG_BALL_TOUCH, "in the opponent's step: both teams may have "
+                               "touched it" );
+      m_timeOpponentNearBall = timeSee - 1;
+    }
   }
   // A change that no known player explains was another player's touch
   // (one seen without team or number, or not seen) unless the agent stood

@@ -864,6 +864,71 @@ INSTANTIATE_TEST_SUITE_P(
                   false } ),
   PrintedCaseName( ) );
 
+// A duel at the ball at (-30, 4): opponent 9 0.2 m from it, clearly
+// nearer than teammate 4 (1.0 m), both within kicking distance. The
+// goalkeeper at (-50, 0) sees the ball at rest and then, iGap steps later,
+// rolling towards the goal, and puts the change down to the opponent. With
+// the sees one step apart a touch by the teammate came in the opponent's
+// step, when both teams touched the ball (no back pass): caught. Two steps
+// apart the teammate may have played the opponent's ball a step later: not
+// caught.
+struct DuelCase
+{
+  const char *strName;
+  int         iGap;
+  bool        bCatch;
+};
+
+void PrintTo( const DuelCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieDuelTest : public GoalieTest,
+                       public ::testing::WithParamInterface<DuelCase>
+{
+};
+
+TEST_P( GoalieDuelTest, CatchesADuelSeenInOneStep )
+{
+  const DuelCase   &c = GetParam( );
+  const VecPosition posGoalie( -50, 0 );
+  const VecPosition posKick( -30, 4 );
+  const VecPosition vel( -2.0, -0.4 );
+  newCycle( PM_PLAY_ON, posGoalie );
+  const int iFirst = 1 + c.iGap;
+  for( int iAgo : { iFirst, 1 } )
+  {
+    placePlayer( OBJECT_TEAMMATE_4, VecPosition( -29.0, 4.2 ), iAgo );
+    placePlayer( OBJECT_OPPONENT_9, VecPosition( -30.2, 4.0 ), iAgo );
+    wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) - iAgo );
+    // (kicked in the step of the first see, rolled iGap steps since)
+    VecPosition pos     = posKick;
+    VecPosition velSeen = iAgo == 1 ? vel : VecPosition( 0, 0 );
+    for( int i = 0; iAgo == 1 && i < c.iGap; i++ )
+    {
+      pos += velSeen;
+      velSeen *= ss.getBallDecay( );
+    }
+    wm( ).updateBallTouchAfterSee( pos, velSeen );
+  }
+  wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+  ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch,
+             player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Duels, GoalieDuelTest,
+  ::testing::Values( DuelCase{ "sees one step apart", 1, true },
+                     DuelCase{ "sees two steps apart", 2, false } ),
+  PrintedCaseName( ) );
+
 // ------------------------------------ its own set play: no second touch
 
 // After the kick of its own free kick the goalkeeper kicks the ball again
