@@ -700,8 +700,10 @@ public:
   // in front of the goalkeeper) and its x; OBJECT_ILLEGAL and 0 when no
   // confident opponent stands in their half.
   ObjectT     getLastOpponentDefender( double *dX = nullptr ) const;
-  // The same with each opponent taken dStepUp nearer the half-way line for
-  // each cycle since it was seen.
+  // The same as the agent's own sight takes it: each opponent taken dStepUp
+  // nearer the half-way line for each cycle since it was seen, and a record
+  // that may be the opponents' goalkeeper seen again without its number
+  // left out (it would put the line at the goal).
   ObjectT     getLastOpponentDefenderSteppedUp( double dStepUp,
                                                 double *dX ) const;
   // The x of the offside line; with bIncludeComm also a line heard from a
@@ -829,6 +831,14 @@ private:
   static bool isInConeOf( VecPosition pos, double dWidth, VecPosition start,
                           VecPosition end );
   OffsideCandidacy::Toucher getLastToucherForOffside( ) const;
+  // The two steps of the offside lines above: bBySight leaves out a record
+  // that may be the opponents' goalkeeper seen again.
+  ObjectT     findLastOpponentDefender( double dStepUp, bool bBySight,
+                                        double *dX ) const;
+  // Opponent o, other than the goalkeeper, was seen where the goalkeeper's
+  // record may also have been then (within how exactly players that far
+  // are seen, and the run between the two sightings).
+  bool        mayBeOppGoalieSeenAgain( ObjectT o ) const;
 
   OffsideCandidacy m_offsideCandidacy;
   // ------ end of offside line, strategic and marking positions, decision

@@ -9,6 +9,7 @@
 #include "WorldModel.h"
 
 #include "Logger.h"
+#include "SeenPosition.h"
 
 #include <algorithm>
 #include <cmath>
@@ -559,11 +560,33 @@ namespace
 
 ObjectT WorldModel::getLastOpponentDefender( double *dX ) const
 {
-  return getLastOpponentDefenderSteppedUp( 0.0, dX );
+  return findLastOpponentDefender( 0.0, false, dX );
 }
 
 ObjectT WorldModel::getLastOpponentDefenderSteppedUp( double dStepUp,
                                                       double *dX ) const
+{
+  return findLastOpponentDefender( dStepUp, true, dX );
+}
+
+bool WorldModel::mayBeOppGoalieSeenAgain( ObjectT o ) const
+{
+  const ObjectT objGoalie = getOppGoalieType( );
+  if( objGoalie == OBJECT_ILLEGAL || o == objGoalie ||
+      !isConfidenceGood( objGoalie ) )
+    return false;
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dQuant   = SS->getQuantizeStep( );
+  const int         iSteps   = std::abs( getTimeLastSeen( o ).getTime( ) -
+                                         getTimeLastSeen( objGoalie ).getTime( ) );
+  const SeenPosition goalie( getGlobalPosition( objGoalie ), posAgent, dQuant,
+                             SS->getPlayerSpeedMax( ) * iSteps );
+  const SeenPosition other( getGlobalPosition( o ), posAgent, dQuant );
+  return goalie.getLeastDistanceTo( other ) <= 0.0;
+}
+
+ObjectT WorldModel::findLastOpponentDefender( double dStepUp, bool bBySight,
+                                              double *dX ) const
 {
   double  dHighest = 0.0, dSecond = 0.0;
   ObjectT objHighest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
@@ -571,7 +594,7 @@ ObjectT WorldModel::getLastOpponentDefenderSteppedUp( double dStepUp,
   for( int i = 0; i < MAX_OPPONENTS; i++ )
   {
     const ObjectT o = Opponents[i].getType( );
-    if( !isConfidenceGood( o ) )
+    if( !isConfidenceGood( o ) || ( bBySight && mayBeOppGoalieSeenAgain( o ) ) )
       continue;
     double x = getGlobalPosition( o ).getX( );
     if( dStepUp > 0.0 )

@@ -63,11 +63,17 @@ protected:
       wm( ).hearOffsideX( c.dHeardLineX );
   }
 
+  // Opponent 5, seen a cycle before each cycle, where a test puts it.
+  bool        bOpponent5 = false;
+  VecPosition posOpponent5;
+
   // One cycle of play on with everybody in place and the ball not seen.
   void placePlayers( const OffsideCase &c )
   {
     newCycle( 9, c.posAgent, 180, PM_PLAY_ON, 1 );
     placeSeenPlayer( OBJECT_OPPONENT_1, VecPosition( 50, 0 ), 0, true );
+    if( bOpponent5 )
+      placeSeenPlayer( OBJECT_OPPONENT_5, posOpponent5, 1 );
     placeSeenPlayer( OBJECT_OPPONENT_2, VecPosition( c.dDefenderX, 8 ),
                      c.iDefenderAge );
     placeSeenPlayer( OBJECT_OPPONENT_3, VecPosition( c.dDefenderX, -8 ),
@@ -207,6 +213,38 @@ const OffsideCase OFFSIDE_CASES[] = {
   { "defenders seen now behind it: onside", VecPosition( 18, 3 ), false,
     false, 21, 0, 0, false, true },
 };
+
+// An opponent seen a cycle before the goalkeeper, 1.8 m from the
+// goalkeeper's place: from the agent 32 m away the two sightings may be of
+// the goalkeeper alone, and that record does not put the line at the goal,
+// so the agent, beyond the defenders' line at teammate 8's pass, is an
+// offside candidate. An opponent 12 m from the goalkeeper is a defender of
+// its own, the line runs behind the agent, and it is none.
+TEST_F( OffsidePlayTest, TheGoalkeeperSeenAgainDoesNotPutTheLineAtTheGoal )
+{
+  const struct
+  {
+    const char *strName;
+    VecPosition posOpponent;
+    bool        bCandidate;
+  } cases[] = {
+    { "1.8 m from the goalkeeper", VecPosition( 48.5, -1 ), true },
+    { "12 m from the goalkeeper", VecPosition( 40, 7 ), false },
+  };
+  for( const auto &row : cases )
+  {
+    SCOPED_TRACE( row.strName );
+    const OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
+                            DEFENDER_X, 0, 0, false, !row.bCandidate };
+    bOpponent5   = true;
+    posOpponent5 = row.posOpponent;
+    placeBeforePass( c );
+    seePass( c );
+    update( );
+    ASSERT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
+    EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
+  }
+}
 
 // A ball that would roll into the body of a player who must leave it: the
 // player steps off its path rather than standing or going for it.
