@@ -700,12 +700,6 @@ public:
   // in front of the goalkeeper) and its x; OBJECT_ILLEGAL and 0 when no
   // confident opponent stands in their half.
   ObjectT     getLastOpponentDefender( double *dX = nullptr ) const;
-  // The same as the agent's own sight takes it: each opponent taken dStepUp
-  // nearer the half-way line for each cycle since it was seen, and a record
-  // that may be the opponents' goalkeeper seen again without its number
-  // left out (it would put the line at the goal).
-  ObjectT     getLastOpponentDefenderSteppedUp( double dStepUp,
-                                                double *dX ) const;
   // The x of the offside line; with bIncludeComm also a line heard from a
   // teammate at most two cycles ago.
   double      getOffsideX( bool bIncludeComm = true ) const;
@@ -713,8 +707,9 @@ public:
   // The offside line by the agent's own sight alone, taken with care: no
   // line heard from a teammate (which may be old or echoed), and each
   // opponent where it may stand by now, having stepped up 0.4 m towards
-  // the half-way line in each cycle since it was seen. Never below the
-  // ball's x nor below 0.
+  // the half-way line in each cycle since it was seen, a record that may
+  // be the goalkeeper seen again left out. Never below the ball's x nor
+  // below 0.
   double      getOffsideXBySight( ) const;
   // obj stands at least 0.5 m behind that line.
   bool        isOnsideBySight( ObjectT obj ) const;
@@ -831,14 +826,16 @@ private:
   static bool isInConeOf( VecPosition pos, double dWidth, VecPosition start,
                           VecPosition end );
   OffsideCandidacy::Toucher getLastToucherForOffside( ) const;
-  // The two steps of the offside lines above: bBySight leaves out a record
-  // that may be the opponents' goalkeeper seen again.
-  ObjectT     findLastOpponentDefender( double dStepUp, bool bBySight,
-                                        double *dX ) const;
-  // Opponent o, other than the goalkeeper, was seen where the goalkeeper's
-  // record may also have been then (within how exactly players that far
-  // are seen, and the run between the two sightings).
-  bool        mayBeOppGoalieSeenAgain( ObjectT o ) const;
+  // getLastOpponentDefender, or with bBySight the same as the agent's own
+  // sight takes it for its offside line: each opponent taken a step nearer
+  // the half-way line for each cycle since it was seen, and a record that
+  // may be the opponents' goalkeeper seen again without its number left
+  // out (it would put the line at the goal).
+  ObjectT     findLastOpponentDefender( bool bBySight, double *dX ) const;
+  // Opponent o, other than the goalkeeper objGoalie, was seen where the
+  // goalkeeper's record may also have been then (within how exactly
+  // players that far are seen, and the run between the two sightings).
+  bool        mayBeOppGoalieSeenAgain( ObjectT o, ObjectT objGoalie ) const;
 
   OffsideCandidacy m_offsideCandidacy;
   // ------ end of offside line, strategic and marking positions, decision
@@ -1276,7 +1273,7 @@ private:
   ObjectT     m_objBallToucherBefore  = OBJECT_ILLEGAL;
   Time        m_timeLastBallTouch     = Time( -1, 0 );
   // the earliest cycle the last touch may have been in: before
-  // m_timeLastBallTouch only for a change seen after a span unfollowed
+  // m_timeLastBallTouch for a change seen some steps after the see before
   Time        m_timeFirstPossibleTouch = Time( -1, 0 );
   Time        m_timeAgentBallTouch    = Time( -1, 0 ); // the agent's own
   Time        m_timeAgentKick         = Time( -1, 0 ); // its confirmed kick

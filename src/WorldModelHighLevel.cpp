@@ -560,18 +560,11 @@ namespace
 
 ObjectT WorldModel::getLastOpponentDefender( double *dX ) const
 {
-  return findLastOpponentDefender( 0.0, false, dX );
+  return findLastOpponentDefender( false, dX );
 }
 
-ObjectT WorldModel::getLastOpponentDefenderSteppedUp( double dStepUp,
-                                                      double *dX ) const
+bool WorldModel::mayBeOppGoalieSeenAgain( ObjectT o, ObjectT objGoalie ) const
 {
-  return findLastOpponentDefender( dStepUp, true, dX );
-}
-
-bool WorldModel::mayBeOppGoalieSeenAgain( ObjectT o ) const
-{
-  const ObjectT objGoalie = getOppGoalieType( );
   if( objGoalie == OBJECT_ILLEGAL || o == objGoalie ||
       !isConfidenceGood( objGoalie ) )
     return false;
@@ -585,20 +578,22 @@ bool WorldModel::mayBeOppGoalieSeenAgain( ObjectT o ) const
   return goalie.getLeastDistanceTo( other ) <= 0.0;
 }
 
-ObjectT WorldModel::findLastOpponentDefender( double dStepUp, bool bBySight,
-                                              double *dX ) const
+ObjectT WorldModel::findLastOpponentDefender( bool bBySight, double *dX ) const
 {
+  const ObjectT objGoalie = bBySight ? getOppGoalieType( ) : OBJECT_ILLEGAL;
   double  dHighest = 0.0, dSecond = 0.0;
   ObjectT objHighest = OBJECT_ILLEGAL, objSecond = OBJECT_ILLEGAL;
 
   for( int i = 0; i < MAX_OPPONENTS; i++ )
   {
     const ObjectT o = Opponents[i].getType( );
-    if( !isConfidenceGood( o ) || ( bBySight && mayBeOppGoalieSeenAgain( o ) ) )
+    if( !isConfidenceGood( o ) ||
+        ( bBySight && mayBeOppGoalieSeenAgain( o, objGoalie ) ) )
       continue;
     double x = getGlobalPosition( o ).getX( );
-    if( dStepUp > 0.0 )
-      x -= std::max( 0, getCurrentTime( ) - getTimeLastSeen( o ) ) * dStepUp;
+    if( bBySight )
+      x -= std::max( 0, getCurrentTime( ) - getTimeLastSeen( o ) ) *
+           OFFSIDE_STEP_UP_PER_CYCLE;
     if( x > dHighest )
     {
       dSecond    = dHighest;
@@ -644,7 +639,7 @@ bool WorldModel::isOnside( ObjectT obj ) const
 double WorldModel::getOffsideXBySight( ) const
 {
   double dDefender = 0.0;
-  getLastOpponentDefenderSteppedUp( OFFSIDE_STEP_UP_PER_CYCLE, &dDefender );
+  findLastOpponentDefender( true, &dDefender );
   return std::max( getBallPos( ).getX( ), dDefender );
 }
 

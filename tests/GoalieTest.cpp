@@ -84,6 +84,16 @@ protected:
     ASSERT_EQ( iCycles, wm( ).getTimeSinceLastCatch( ) );
   }
 
+  // Long after its last catch, the ball lying still at posBall within its
+  // catch area: the goalkeeper catches it (bCatch) or does not.
+  void expectCatchOfBallAt( VecPosition posBall, bool bCatch )
+  {
+    setCyclesSinceCatch( 1000 );
+    placeSeenBall( posBall );
+    ASSERT_TRUE( wm( ).isBallCatchable( ) );
+    EXPECT_EQ( bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
+  }
+
   // The commands the routine queued, as the server receives them.
   std::string sentCommands( )
   {
@@ -715,11 +725,7 @@ TEST_P( GoalieShotTest, CatchesAnOpponentsShotButNotATeammatesTackle )
   wm( ).setProcessedSeeTime( now );
   ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
 
-  setCyclesSinceCatch( 1000 );
-  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
-  EXPECT_EQ( c.bCatch,
-             player->goalieMainLoop( ).commandType == CMD_CATCH );
+  expectCatchOfBallAt( posGoalie + VecPosition( 1.0, 0.3 ), c.bCatch );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -805,11 +811,7 @@ TEST_P( GoalieSameStepTest, CatchesWhatBothTeamsMayHaveTouchedInOneStep )
   if( HasFatalFailure( ) )
     return;
 
-  setCyclesSinceCatch( 1000 );
-  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
-  EXPECT_EQ( c.bCatch,
-             player->goalieMainLoop( ).commandType == CMD_CATCH );
+  expectCatchOfBallAt( posGoalie + VecPosition( 1.0, 0.3 ), c.bCatch );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -848,11 +850,7 @@ TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
   ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
   ASSERT_FALSE( wm( ).hasAgentKickedLast( ) );
 
-  setCyclesSinceCatch( 1000 );
-  placeSeenBall( posGoalie + VecPosition( 0.5, 0 ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
-  EXPECT_EQ( c.bCatch,
-             player->goalieMainLoop( ).commandType == CMD_CATCH );
+  expectCatchOfBallAt( posGoalie + VecPosition( 0.5, 0 ), c.bCatch );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -916,11 +914,7 @@ TEST_P( GoalieDuelTest, CatchesADuelSeenInOneStep )
   ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
   ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
 
-  setCyclesSinceCatch( 1000 );
-  placeSeenBall( posGoalie + VecPosition( 1.0, 0.3 ) );
-  ASSERT_TRUE( wm( ).isBallCatchable( ) );
-  EXPECT_EQ( c.bCatch,
-             player->goalieMainLoop( ).commandType == CMD_CATCH );
+  expectCatchOfBallAt( posGoalie + VecPosition( 1.0, 0.3 ), c.bCatch );
 }
 
 INSTANTIATE_TEST_SUITE_P(

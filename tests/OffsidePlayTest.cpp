@@ -88,6 +88,41 @@ protected:
                      c.bOpponentPlays ? posKicker : VecPosition( -10, 10 ) );
   }
 
+  // iCycles cycles of play on with everybody in place and the ball not
+  // seen, each updated.
+  void passUnseenCycles( const OffsideCase &c, int iCycles )
+  {
+    for( int i = 0; i < iCycles; i++ )
+    {
+      placePlayers( c );
+      update( );
+    }
+  }
+
+  // The ball seen at rest at the kick's place with the defenders at x
+  // dDefenderX, then iCycles cycles with the ball not seen and the
+  // defenders behind the agent; the scene of those cycles returned.
+  OffsideCase seeBallAtRestThenNot( const char *strName, double dDefenderX,
+                                    int iCycles )
+  {
+    OffsideCase c = { strName, VecPosition( 18, 3 ), false, false,
+                      dDefenderX, 0, 0, false, false };
+    placeBeforePass( c );
+    wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
+    c.dDefenderX = 21;
+    passUnseenCycles( c, iCycles );
+    return c;
+  }
+
+  // A cycle with everybody in place and the ball seen at pos rolling at
+  // vel, its course checked as the after-see sequence does, then updated.
+  void seeRollingBall( const OffsideCase &c, VecPosition pos, VecPosition vel )
+  {
+    placeScene( c, pos, vel );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+    update( );
+  }
+
   // The model's steps after the messages of the cycle.
   void update( )
   {
@@ -335,11 +370,8 @@ TEST_F( OffsidePlayTest, LeavesABallSeenFarOffTheCourseOfItsOwnKick )
     wm( ).getGlobalVelocity( OBJECT_BALL ) * dDecay * dDecay;
   ASSERT_GT( velSeen.getX( ), 1.0 );
 
-  placePlayers( c );
-  update( );
-  placeScene( c, POS_ROLLED, velSeen );
-  wm( ).updateBallTouchAfterSee( POS_ROLLED, velSeen );
-  update( );
+  passUnseenCycles( c, 1 );
+  seeRollingBall( c, POS_ROLLED, velSeen );
   ASSERT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
   EXPECT_TRUE( wm( ).isAgentOffsideCandidate( ) );
   expectGoesForBall( c );
@@ -394,37 +426,32 @@ TEST_F( OffsidePlayTest, ABallRollingPastATeammateMayHaveBeenItsTouch )
   }
 }
 
+// Where the agent stood when the ball was seen at rest before a pass that
+// came while it was not seen, and whether that pass leaves it a candidate.
+struct SpanCase
+{
+  const char *strName;
+  double      dDefenderXFirst;  // the defenders' x when the ball lay still
+  bool        bCandidate;
+};
+
+const SpanCase SPAN_CASES[] = {
+  { "beyond the line when the ball lay still", DEFENDER_X, true },
+  { "onside all along", 21, false },
+};
+
 // A pass somewhere in a span of cycles in which the ball was not seen: the
 // ball seen at rest at the kick's place while the agent stood beyond the
 // line, then six cycles later seen rolling, the defenders seen behind the
 // agent since. The touch may have come while it stood beyond the line.
 TEST_F( OffsidePlayTest, JudgesAPassWhileTheBallWasNotFollowedOverTheSpan )
 {
-  const struct
-  {
-    const char *strName;
-    double      dDefenderXFirst;  // the defenders' x when the ball lay still
-    bool        bCandidate;
-  } cases[] = {
-    { "beyond the line when the ball was last seen", DEFENDER_X, true },
-    { "onside all along", 21, false },
-  };
-  for( const auto &row : cases )
+  for( const SpanCase &row : SPAN_CASES )
   {
     SCOPED_TRACE( row.strName );
-    OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
-                      row.dDefenderXFirst, 0, 0, false, false };
-    placeBeforePass( c );
-    wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
-    c.dDefenderX = 21;
-    for( int i = 0; i < 5; i++ )
-    {
-      placePlayers( c );
-      update( );
-    }
-    placeScene( c, POS_ROLLED, VecPosition( 1.0, 0.2 ) );
-    wm( ).updateBallTouchAfterSee( POS_ROLLED, VecPosition( 1.0, 0.2 ) );
-    update( );
+    const OffsideCase c =
+      seeBallAtRestThenNot( row.strName, row.dDefenderXFirst, 5 );
+    seeRollingBall( c, POS_ROLLED, VecPosition( 1.0, 0.2 ) );
     ASSERT_EQ( OBJECT_ILLEGAL, wm( ).getLastBallToucher( ) );
     ASSERT_EQ( iCycle - 1, wm( ).getTimeLastBallTouch( ) );
     EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
@@ -437,36 +464,15 @@ TEST_F( OffsidePlayTest, JudgesAPassWhileTheBallWasNotFollowedOverTheSpan )
 // since. The touch is judged from the first cycle it may have been made in.
 TEST_F( OffsidePlayTest, JudgesAFollowedPassFromTheFirstCycleItMayHaveBeenIn )
 {
-  const struct
-  {
-    const char *strName;
-    double      dDefenderXFirst;  // the defenders' x when the ball lay still
-    bool        bCandidate;
-  } cases[] = {
-    { "beyond the line in the cycle of the pass only", DEFENDER_X, true },
-    { "onside all along", 21, false },
-  };
   const double      dDecay = ss.getBallDecay( );
   const VecPosition vel( 1.8, 0.3 );
-  for( const auto &row : cases )
+  for( const SpanCase &row : SPAN_CASES )
   {
     SCOPED_TRACE( row.strName );
-    OffsideCase c = { row.strName, VecPosition( 18, 3 ), false, false,
-                      row.dDefenderXFirst, 0, 0, false, false };
-    placeBeforePass( c );
-    wm( ).updateBallTouchAfterSee( POS_KICK, VecPosition( 0, 0 ) );
-    c.dDefenderX = 21;
-    for( int i = 0; i < 2; i++ )
-    {
-      placePlayers( c );
-      update( );
-    }
-    const VecPosition posSeen =
-      POS_KICK + vel * ( 1 + dDecay + dDecay * dDecay );
-    const VecPosition velSeen = vel * dDecay * dDecay * dDecay;
-    placeScene( c, posSeen, velSeen );
-    wm( ).updateBallTouchAfterSee( posSeen, velSeen );
-    update( );
+    const OffsideCase c =
+      seeBallAtRestThenNot( row.strName, row.dDefenderXFirst, 2 );
+    seeRollingBall( c, POS_KICK + vel * ( 1 + dDecay + dDecay * dDecay ),
+                    vel * dDecay * dDecay * dDecay );
     ASSERT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
     EXPECT_EQ( row.bCandidate, wm( ).isAgentOffsideCandidate( ) );
   }
