@@ -228,7 +228,8 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
       appendInt(out, std::lrint(normDeg((player->armTarget - pos).dirDeg() - v.neck)));
     }
   }
-  if (player != nullptr && player->tackleExpires > 0) out += " t";
+  // The current server marks a tackle only in the player's full form.
+  if (player != nullptr && player->tackleExpires > 0 && (withChange || !m_currentForms)) out += " t";
   out.push_back(')');
 }
 

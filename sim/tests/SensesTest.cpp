@@ -1,9 +1,9 @@
 // What a player of protocol version 9 sees and hears, and its sense_body,
 // with the current server's profile against the classic one: far objects
-// losing their changes, number and team by the reported distance, distance
-// changes as sent, lines by the distance along the line of sight, the
-// speaker's direction from the listener's body, and the angles of
-// sense_body cut toward zero.
+// losing their changes, number and team by the reported distance, a tackling
+// player marked only with its number, distance changes as sent, lines by
+// the distance along the line of sight, the speaker's direction from the
+// listener's body, and the angles of sense_body cut toward zero.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +137,34 @@ TEST_P(SensesTest, FarPlayersLoseNumberAndTeamByTheReportedDistance) {
     const double share = countMatching([this] { return see(); }, std::regex(c.form), n) / static_cast<double>(n);
     EXPECT_NEAR(share, current() ? c.currentShare : c.classicShare, current() && c.currentShare == 0 ? 0 : 0.04)
         << c.distance << " " << c.form;
+  }
+}
+
+TEST_P(SensesTest, ATacklingPlayerIsMarkedOnlyWithItsNumber) {
+  struct Case {
+    double distance;
+    double currentShare, classicShare;  // of the sees with the mark
+  };
+  // 30 m: the number is told half of the time; 50 m: never.
+  const Case cases[] = {{12.2, 1.0, 1.0}, {30.0, 0.5, 1.0}, {50.0, 0.0, 1.0}};
+  const std::regex marked("\\(\\(p[^()]*\\)[^()]* t\\)");
+  const std::regex markedWithoutNumber("\\(\\(p( \"Beta\")?\\)[^()]* t\\)");
+  for (const Case& c : cases) {
+    PlayerState& p = other();
+    p.pos = Vec2(c.distance, 0);
+    p.tackleExpires = 5;
+    const int n = 4000;
+    int hits = 0, withoutNumber = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::string s = see();
+      hits += std::regex_search(s, marked) ? 1 : 0;
+      withoutNumber += std::regex_search(s, markedWithoutNumber) ? 1 : 0;
+    }
+    const double expected = current() ? c.currentShare : c.classicShare;
+    EXPECT_NEAR(hits / static_cast<double>(n), expected, expected == 0.0 || expected == 1.0 ? 0 : 0.04) << c.distance;
+    if (current()) {
+      EXPECT_EQ(withoutNumber, 0) << c.distance;
+    }
   }
 }
 
