@@ -1075,10 +1075,12 @@ public:
   // shows, also before a touch of the agent's own.
   bool        isTeammateNearBallSinceLastTouch( ) const;
   // At the last change of the ball's course by another player than the
-  // agent, the goalkeeper took a teammate for it and an opponent stood
-  // within its own reach of the ball as well: both teams may have touched
-  // the ball in that step, and the referee calls no back pass then. Nothing
-  // since shows a teammate at the ball again.
+  // agent, players of both teams stood within their reach of the ball: both
+  // teams may have touched it in that step, and the referee calls no back
+  // pass then. No change since showed a teammate at the ball again; one
+  // merely beside the rolling ball does not count, since after both teams'
+  // touch only a kick of its own, which the course would show, could make
+  // a back pass.
   bool        wasOpponentNearBallAtLastChange( ) const;
   // Compares the ball of the see just processed (position posBall, the
   // velocity velSeen the see showed, (-1000, -1000) for none) with the
@@ -1288,6 +1290,7 @@ private:
   VecPosition m_velBallTouchCheck;
   Time        m_timeBallTouchCheck    = Time( -1, 0 );
   Time        m_timeTeammateNearBall  = Time( -1, 0 ); // (-1,0): none
+  Time        m_timeTeammateAtChange  = Time( -1, 0 ); // at a change only
   Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick

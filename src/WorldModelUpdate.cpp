@@ -3056,6 +3056,7 @@ void WorldModel::forgetBallTouches( )
   m_timeDeadBallUs          = Time( -1, 0 );
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
+  m_timeTeammateAtChange  = Time( -1, 0 );
   m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
   m_offsideCandidacy.noteDeadBall( );
@@ -3189,6 +3190,7 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
     }
   if( iPassed == 0 || !isTeammateNearBall( posPassed, iPassed ) )
     return;
+  Log.log( LOG_BALL_TOUCH, "a teammate stood at the rolling ball" );
   m_timeTeammateNearBall = timeSee - 1;
   // its touch, had it made one that the course does not show, may have
   // left the agent offside
@@ -3329,7 +3331,8 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
       mayTeammateHaveTouched( points ) )
   {
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
-    m_timeTeammateNearBall = timeSee - 1;
+    m_timeTeammateNearBall   = timeSee - 1;
+    m_timeTeammateAtChange = timeSee - 1;
     // With the sees one step apart no step came later: a touch by the
     // teammate came in the step of the opponent taken for the change, both
     // teams touching the ball (no back pass), unless the opponent, nearer,
@@ -3661,7 +3664,7 @@ bool WorldModel::wasOpponentNearBallAtLastChange( ) const
 {
   return m_timeOpponentNearBall.getTime( ) >= 0 &&
          m_timeOpponentNearBall >= m_timeLastOtherTouch &&
-         m_timeOpponentNearBall >= m_timeTeammateNearBall;
+         m_timeOpponentNearBall >= m_timeTeammateAtChange;
 }
 
 bool WorldModel::isAgentNearBallPath( const VecPosition posKick[],

@@ -976,9 +976,10 @@ class BallPassedTeammateTest : public BallTouchTest
 // from it, with opponent 9 within reach too (both may have touched it in
 // that step). Seen again in 102 and 103, it rolls on; teammate 4 stays
 // where it stood. The ball passing it at the change and in the step after
-// it is no sign of a further touch: the change stays one that both teams
-// may have made. A teammate where the ball rolled later may have touched
-// it unseen.
+// it is no sign of a further touch. A teammate where the ball rolled later
+// may have touched it unseen, but the change stays one that both teams
+// may have made: with both records cleared only a kick of its own, which
+// the course would show, could make a back pass.
 TEST_F( BallPassedTeammateTest, TheTeammateOfTheChangeDoesNotTouchItAgain )
 {
   const VecPosition posKick( 10, 5 );
@@ -987,13 +988,13 @@ TEST_F( BallPassedTeammateTest, TheTeammateOfTheChangeDoesNotTouchItAgain )
   {
     const char *strName;
     VecPosition posOther;  // teammate 9
-    bool        bBothTeams;
+    bool        bPassed;   // a teammate at the ball since the change
   } cases[] = {
-    { "nobody else near its course", VecPosition( 10, 20 ), true },
+    { "nobody else near its course", VecPosition( 10, 20 ), false },
     { "teammate 9 where it rolled in cycle 102",
       posKick + velAfter + velAfter * ss.getBallDecay( ) +
         VecPosition( 0, 0.8 ),
-      false } };
+      true } };
   for( const auto &c : cases )
   {
     SCOPED_TRACE( c.strName );
@@ -1024,7 +1025,8 @@ TEST_F( BallPassedTeammateTest, TheTeammateOfTheChangeDoesNotTouchItAgain )
       }
     }
     EXPECT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
-    EXPECT_EQ( c.bBothTeams, wm( ).wasOpponentNearBallAtLastChange( ) );
+    EXPECT_EQ( c.bPassed, wm( ).isTeammateNearBallSinceLastTouch( ) );
+    EXPECT_TRUE( wm( ).wasOpponentNearBallAtLastChange( ) );
   }
 }
 

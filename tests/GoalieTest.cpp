@@ -862,6 +862,40 @@ INSTANTIATE_TEST_SUITE_P(
                   false } ),
   PrintedCaseName( ) );
 
+// The same kicks, the ball then seen rolling on along its course past
+// teammate 7, 0.8 m beside it: a touch of that teammate's own would have
+// changed the course, so what both teams may have touched in one step is
+// still caught, and the teammate's ball is still not.
+class GoalieSameStepPassedTest : public GoalieSameStepTest
+{
+};
+
+TEST_P( GoalieSameStepPassedTest, ATeammateBesideTheRollingBallChangesNothing )
+{
+  const SameStepCase &c = GetParam( );
+  seeTeammatesKick( c );
+  if( HasFatalFailure( ) )
+    return;
+  const VecPosition pos = posKick + velSeen / ss.getBallDecay( ) + velSeen;
+  placePlayer( OBJECT_TEAMMATE_4, posTeammate );
+  placePlayer( OBJECT_OPPONENT_9, c.posOpponent );
+  placePlayer( OBJECT_TEAMMATE_7, pos + VecPosition( 0, 0.8 ) );
+  wm( ).updateBallTouchAfterSee( pos, velSeen * ss.getBallDecay( ) );
+  ASSERT_EQ( OBJECT_TEAMMATE_4, wm( ).getLastBallToucher( ) );
+  ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+
+  expectCatchOfBallAt( posGoalie + VecPosition( 1.0, 0.3 ), c.bCatch );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieSameStepPassedTest,
+  ::testing::Values(
+    SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
+                  VecPosition( -29.3, 3.4 ), true },
+    SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
+                  false } ),
+  PrintedCaseName( ) );
+
 // A duel at the ball at (-30, 4): opponent 9 0.2 m from it, clearly
 // nearer than teammate 4 (1.0 m), both within kicking distance. The
 // goalkeeper at (-50, 0) sees the ball at rest and then, iGap steps later,
