@@ -3619,9 +3619,10 @@ bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
                                       VecPosition velChange ) const
 {
   // A see shows a player that tackled within tackle_cycles with the tackle
-  // mark, and the player cannot turn until that time is over.
+  // mark, and the player cannot turn until that time is over. The mark
+  // comes only with the player's number: one seen without it tells nothing.
   const Time timeSee = timeLastSeeMessage;
-  if( getTimeLastSeen( o ) != timeSee ||
+  if( getTimeLastSeen( o ) != timeSee || !isKnownPlayer( o ) ||
       timeSee - timeRef > SS->getTackleCycles( ) )
     return true;
   if( getTackleExpires( o ) == 0 )

@@ -304,6 +304,7 @@ enum class TackleSeen
 {
   NotSeen,        // the teammate is not in that see
   NotTackling,    // seen without the tackle mark
+  WithoutNumber,  // seen without its number, which the mark comes with
   Tackling,       // seen with the tackle mark, its body not shown
   TacklingFacing  // seen with the tackle mark and its body direction
 };
@@ -364,7 +365,8 @@ protected:
 // beside a shot 22 m out cannot have sent it. Within a tackle's reach but
 // beyond a kick's, a teammate beside the change, one that the see shows
 // without the tackle mark or facing another way leaves the ball the
-// opponent's. A teammate seen again after the change is judged by where it
+// opponent's; one seen without its number may have tackled, since the mark
+// comes only with the number. A teammate seen again after the change is judged by where it
 // stood in the see before it too: one that kicked and ran on since was at
 // the ball.
 TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
@@ -385,7 +387,9 @@ TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
     PlayerObject &teammate = placePlayer(
       OBJECT_TEAMMATE_4, c.posTeammate + c.runFirst + c.runSecond, 0, false,
       c.runSecond * wm( ).getPlayerDecay( OBJECT_TEAMMATE_4 ) );
-    if( c.seen != TackleSeen::NotTackling )
+    if( c.seen == TackleSeen::WithoutNumber )
+      teammate.setIsKnownPlayer( false );
+    else if( c.seen != TackleSeen::NotTackling )
       teammate.setTimeTackle( Time( 101, 0 ) );
     if( c.seen == TackleSeen::TacklingFacing )
       teammate.setGlobalBodyAngle( c.angBody, Time( 102, 0 ) );
@@ -489,6 +493,9 @@ INSTANTIATE_TEST_SUITE_P(
     CatchGuardCase{ "near: behind it, seen without the tackle mark",
                     POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
                     VEL_NEAR, TackleSeen::NotTackling, 0, false },
+    CatchGuardCase{ "near: behind it, seen without its number",
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
+                    VEL_NEAR, TackleSeen::WithoutNumber, 0, true },
     CatchGuardCase{ "near: teammate 2.5 m beside the ball", POS_NEAR_BALL,
                     POS_NEAR_OPPONENT, VecPosition( -44, 2.5 ), VEL_NEAR,
                     TackleSeen::NotSeen, 0, false },
