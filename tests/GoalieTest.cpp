@@ -853,14 +853,16 @@ TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
   expectCatchOfBallAt( posGoalie + VecPosition( 0.5, 0 ), c.bCatch );
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Kicks, GoalieSameStepBodyTest,
-  ::testing::Values(
-    SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
-                  VecPosition( -29.3, 3.4 ), true },
-    SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
-                  false } ),
-  PrintedCaseName( ) );
+// Both teams at the ball, and the teammate alone at it.
+const SameStepCase SAME_STEP_PAIR[] = {
+  SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
+                VecPosition( -29.3, 3.4 ), true },
+  SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
+                false } };
+
+INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepBodyTest,
+                          ::testing::ValuesIn( SAME_STEP_PAIR ),
+                          PrintedCaseName( ) );
 
 // The same kicks, the ball then seen rolling on along its course past
 // teammate 7, 0.8 m beside it: a touch of that teammate's own would have
@@ -887,14 +889,9 @@ TEST_P( GoalieSameStepPassedTest, ATeammateBesideTheRollingBallChangesNothing )
   expectCatchOfBallAt( posGoalie + VecPosition( 1.0, 0.3 ), c.bCatch );
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Kicks, GoalieSameStepPassedTest,
-  ::testing::Values(
-    SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
-                  VecPosition( -29.3, 3.4 ), true },
-    SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
-                  false } ),
-  PrintedCaseName( ) );
+INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepPassedTest,
+                          ::testing::ValuesIn( SAME_STEP_PAIR ),
+                          PrintedCaseName( ) );
 
 // A duel at the ball at (-30, 4): opponent 9 0.2 m from it, clearly
 // nearer than teammate 4 (1.0 m), both within kicking distance. The
