@@ -3358,10 +3358,12 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
                                         int iPoints ) const
 {
   const VecPosition posAgent = getAgentGlobalPosition( );
+  const ObjectT     objAgent = getAgentObjectType( );
   ObjectT objTeammate = OBJECT_ILLEGAL;
   ObjectT objOpponent = OBJECT_ILLEGAL;
   double  dTeammate   = std::numeric_limits<double>::max( );
   double  dOpponent   = std::numeric_limits<double>::max( );
+  bool    bAgentNear  = false;
   int     iIndex;
   for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_PLAYERS );
        o != OBJECT_ILLEGAL; o = iterateObjectNext( iIndex, OBJECT_SET_PLAYERS ) )
@@ -3374,7 +3376,12 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
                           TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
     if( dDist > dReach )
       continue;
-    if( SoccerTypes::isTeammate( o ) && dDist < dTeammate )
+    // The agent sent no kick or tackle since the see before (else the
+    // change is not looked at): another player within reach made it
+    // rather than the agent's body.
+    if( o == objAgent )
+      bAgentNear = true;
+    else if( SoccerTypes::isTeammate( o ) && dDist < dTeammate )
     {
       objTeammate = o;
       dTeammate   = dDist;
@@ -3389,8 +3396,11 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
   const double dMargin =
     TOUCH_NEARER_MARGIN +
     TOUCH_NEARER_PER_M * posAgent.getDistanceTo( posKick[iPoints - 1] );
-  return objTeammate != OBJECT_ILLEGAL && dTeammate <= dOpponent + dMargin
-           ? objTeammate : objOpponent;
+  if( objTeammate != OBJECT_ILLEGAL && dTeammate <= dOpponent + dMargin )
+    return objTeammate;
+  if( objOpponent != OBJECT_ILLEGAL )
+    return objOpponent;
+  return bAgentNear ? objAgent : OBJECT_ILLEGAL;
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],

@@ -507,6 +507,43 @@ INSTANTIATE_TEST_SUITE_P(
                     VEL_NEAR, TackleSeen::NotTackling, 0, true } ),
   PrintedCaseName( ) );
 
+// A change of course next to the agent, which sent no kick or tackle since
+// the see before: the ball 0.6 m from it, kicked off between two sees. A
+// teammate or an opponent within reach of the ball made the change, even
+// farther from it than the agent; with nobody else near it the agent's
+// body did.
+TEST_F( BallTouchTest, AChangeNextToTheAgentThatSentNoKickIsAnothersTouch )
+{
+  const VecPosition posBall = posAgent + VecPosition( 0.6, 0 );
+  const VecPosition vel( -0.7, -0.7 );
+  const struct
+  {
+    const char *strName;
+    ObjectT     objOther;
+    VecPosition posOther;
+    ObjectT     objToucher;
+  } cases[] = {
+    { "teammate 10 0.87 m from the ball", OBJECT_TEAMMATE_10,
+      posBall + VecPosition( 0.3, 0.82 ), OBJECT_TEAMMATE_10 },
+    { "opponent 3 0.9 m from the ball", OBJECT_OPPONENT_3,
+      posBall + VecPosition( 0.5, 0.75 ), OBJECT_OPPONENT_3 },
+    { "nobody else near it", OBJECT_TEAMMATE_10, VecPosition( 20, 20 ),
+      OBJECT_TEAMMATE_7 } };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    placePlayer( c.objOther, c.posOther );
+    seeBall( posBall, VecPosition( 0, 0 ) );
+    newCycle( 101 );
+    placePlayer( c.objOther, c.posOther );
+    seeBall( posBall + vel, vel * ss.getBallDecay( ) );
+    EXPECT_EQ( c.objToucher, wm( ).getLastBallToucher( ) );
+  }
+}
+
 // Right after its own kick the agent does not look at the ball's course:
 // the kick explains the change, even with a teammate closer to the ball.
 TEST_F( BallTouchTest, TheAgentsOwnKickExplainsTheChange )

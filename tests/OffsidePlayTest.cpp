@@ -347,6 +347,31 @@ TEST_F( OffsidePlayTest, StaysACandidateAfterItsBodyTouch )
   }
 }
 
+// The ball lies 0.6 m behind the agent, which stands beyond the line, with
+// teammate 8 0.87 m from the ball; seen kicked off between two sees in
+// which the agent sent no kick, it was the teammate's pass, and the agent
+// is an offside candidate.
+TEST_F( OffsidePlayTest, APassFromBesideTheAgentIsTheTeammates )
+{
+  const OffsideCase c = { "beyond the line", VecPosition( 18, 3 ), false,
+                          false, DEFENDER_X, 0, 0, false, false };
+  const VecPosition posBall = c.posAgent - VecPosition( 0.6, 0 );
+  const VecPosition posPasser = posBall + VecPosition( -0.3, 0.82 );
+  for( int i = 0; i < 3; i++ )
+  {
+    placeScene( c, posBall, VecPosition( 0, 0 ) );
+    placeSeenPlayer( OBJECT_TEAMMATE_8, posPasser );
+    update( );
+  }
+  placeScene( c, posBall, VecPosition( 0, 0 ) );
+  placeSeenPlayer( OBJECT_TEAMMATE_8, posPasser );
+  kvo_test::seeBallKickedAlong( wm( ), ss,
+                                { posBall, posBall + VecPosition( 0.7, -0.7 ) } );
+  update( );
+  EXPECT_EQ( OBJECT_TEAMMATE_8, wm( ).getLastBallToucher( ) );
+  EXPECT_TRUE( wm( ).isAgentOffsideCandidate( ) );
+}
+
 // The model had the ball at the agent's feet beyond the line, where it
 // was not (a ball taken for an opponent's that had left it, say), and the
 // agent kicked it; two cycles later a see shows it far from there, rolling
