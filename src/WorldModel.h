@@ -1086,7 +1086,8 @@ public:
   // velocity velSeen the see showed, (-1000, -1000) for none) with the
   // course it had when it was last seen so: a clear change is a touch by
   // the nearest player within kicking distance (an opponent only when it is
-  // clearly nearer than the nearest teammate), by nobody known when the
+  // clearly nearer than the nearest teammate; the agent, which sent no kick
+  // then, only when nobody else was within reach), by nobody known when the
   // ball was not followed in between.
   void        updateBallTouchAfterSee( VecPosition posBall,
                                        VecPosition velSeen );
@@ -1126,8 +1127,8 @@ private:
   // end.
   void        noteOtherTouchOfSetPlayBall( Time timeRef );
   // The player within kicking distance of one of the iPoints points
-  // posKick (where the ball was when it changed course): see
-  // updateBallTouchAfterSee; OBJECT_ILLEGAL for none.
+  // posKick (where the ball was when it changed course), the agent last:
+  // see updateBallTouchAfterSee; OBJECT_ILLEGAL for none.
   ObjectT     getBallToucherNear( const VecPosition posKick[],
                                   int iPoints ) const;
   bool        isAgentNearBallPath( const VecPosition posKick[],
