@@ -450,6 +450,10 @@ private:
   // kicked last itself, unless an opponent kicked it before), nor after
   // its own set-play kick.
   bool          mayGoalieCatch( ) const;
+  // The ball, seen at the edge of the catch area, may lie beyond it (the
+  // see rounds its distance), and it will surely lie within it in the next
+  // cycle: a catch now could miss it and ban the next ones.
+  bool          isGoalieCatchSurerNextCycle( ) const;
   // The ball lies where the server's catch area may reach it.
   bool          isBallInGoalieReach( ) const;
   // Why a ball in reach is no catch: the catch ban, the penalty area, the

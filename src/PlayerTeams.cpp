@@ -9,6 +9,7 @@
 #include "ActHandler.h"
 #include "Logger.h"
 #include "PlayerSettings.h"
+#include "SeenPosition.h"
 #include "ServerSettings.h"
 #include "WorldModel.h"
 #include "adjuststamina.h"
@@ -1291,7 +1292,7 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
   const bool bCatchable = WM->isBallCatchable( );
   if( !bCatchable )
     logGoalieBallNotCatchable( );
-  if( bCatchable && mayGoalieCatch( ) )
+  if( bCatchable && mayGoalieCatch( ) && !isGoalieCatchSurerNextCycle( ) )
   {
     soc = catchBall( );
     if( soc.commandType != CMD_CATCH )
@@ -1366,6 +1367,31 @@ bool Player::mayGoalieCatch( ) const
     Log.log( 730, "goalie: own set-play ball, no catch" );
     return false;
   }
+  return true;
+}
+
+// A catch that misses the ball bans the goalkeeper's next catches for
+// catch_ban_cycle steps. The see rounds the ball's distance (a ball seen
+// 1.2 m away lies 1.16 to 1.28 m away), so one seen at the edge of the
+// catch area may lie beyond it; when the ball comes nearer, so that in the
+// next cycle it surely lies within the area and in the penalty area, the
+// goalkeeper catches it then.
+bool Player::isGoalieCatchSurerNextCycle( ) const
+{
+  const double dArea  = SS->getCatchableAreaL( );
+  const double dQuant = SS->getQuantizeStep( );
+  const double dDist  = WM->getRelativeDistance( OBJECT_BALL );
+  if( dDist + SeenPosition::getDistanceError( dDist, dQuant ) <= dArea )
+    return false;
+  const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const VecPosition posAgent =
+    WM->getAgentGlobalPosition( ) + WM->getAgentGlobalVelocity( );
+  const double dNext = posAgent.getDistanceTo( posBall );
+  if( dNext + SeenPosition::getDistanceError( dNext, dQuant ) > dArea ||
+      !WM->isInOwnPenaltyArea( posBall ) )
+    return false;
+  Log.log( 730, "goalie: ball %.2f m away may lie beyond its catch area, "
+                "catches it in the next cycle", dDist );
   return true;
 }
 

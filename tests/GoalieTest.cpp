@@ -276,7 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
 // step's movement, and bans the next catch for catch_ban_cycle steps
 // however the catch ends. So the goalkeeper sends it for a ball that lies
 // within the catchable area now, wherever it rolls, and not for one just
-// beyond it that rolls in: that catch would miss and lock it out.
+// beyond it that rolls in: that catch would miss and lock it out. The see
+// rounds the ball's distance, so a ball seen at the edge may lie beyond it:
+// rolling in, it is caught a cycle later, when it surely lies within;
+// lying still or rolling out, it is caught now.
 TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
 {
   const VecPosition posAgent( -45, -5 );
@@ -289,6 +292,8 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
     bool        bCatch;
   } cases[] = { { "at the edge, lying still", dArea - 0.02, 0.0, true },
                 { "at the edge, rolling out", dArea - 0.02, 0.4, true },
+                { "at the edge, rolling in", dArea - 0.02, -0.6, false },
+                { "well within, rolling in", dArea - 0.3, -0.6, true },
                 { "just beyond the edge, lying still", dArea + 0.02, 0.0,
                   false },
                 { "just beyond the edge, rolling in", dArea + 0.02, -0.4,
