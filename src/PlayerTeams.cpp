@@ -1328,10 +1328,10 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // goalkeeper has kicked it since (the ball running into its body since
 // records no kicker and changes nothing); so is one that an opponent
 // changed with the teammate beside it in a step seen on both sides, until
-// the goalkeeper touches it. A teammate merely beside the rolling
-// ball after such a change ends neither. After its own set-play kick the goalkeeper
-// does not take the ball into its hands either, also when no body sense
-// confirmed the kick as a touch.
+// the goalkeeper touches it. A teammate merely beside the rolling ball
+// after such a change ends neither. After its own set-play kick the
+// goalkeeper does not take the ball into its hands either, also when no
+// body sense confirmed the kick as a touch.
 bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
@@ -1384,9 +1384,7 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
   if( dDist + SeenPosition::getDistanceError( dDist, dQuant ) <= dArea )
     return false;
   const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
-  const VecPosition posAgent =
-    WM->getAgentGlobalPosition( ) + WM->getAgentGlobalVelocity( );
-  const double dNext = posAgent.getDistanceTo( posBall );
+  const double dNext = WM->predictAgentPos( 1, 0 ).getDistanceTo( posBall );
   if( dNext + SeenPosition::getDistanceError( dNext, dQuant ) > dArea ||
       !WM->isInOwnPenaltyArea( posBall ) )
     return false;

@@ -3056,7 +3056,7 @@ void WorldModel::forgetBallTouches( )
   m_timeDeadBallUs          = Time( -1, 0 );
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
-  m_timeTeammateAtChange  = Time( -1, 0 );
+  m_timeTeammateAtChange    = Time( -1, 0 );
   m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
   m_offsideCandidacy.noteDeadBall( );
@@ -3331,7 +3331,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
       mayTeammateHaveTouched( points ) )
   {
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
-    m_timeTeammateNearBall   = timeSee - 1;
+    m_timeTeammateNearBall = timeSee - 1;
     m_timeTeammateAtChange = timeSee - 1;
     // With the sees one step apart no step came later: a touch by the
     // teammate came in the step of the opponent taken for the change, both
