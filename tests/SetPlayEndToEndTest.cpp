@@ -48,6 +48,9 @@ const std::string OPPONENT = "OPP";
 const int    NR_OPPONENTS  = 4;
 const int    DROP_BALL_TIME = 200;      // the stand-in's default
 const int    DROP_BALL_TIME_CURRENT = 100;   // the current server's
+// The current server's stop before the free kick after an offside, a
+// back pass or a free-kick fault: the drop-ball count starts after it.
+const int    STOP_STEPS     = 30;
 const int    FOLLOW_CYCLES  = 60;       // cycles to watch after the kick
 const double KICKABLE       = 1.085;    // player size + kickable margin + ball
 const double KICKED_SPEED   = 0.2;      // a ball faster than this was kicked
@@ -399,9 +402,11 @@ public:
     // Until the first kick: the ball speeds up (only our side may touch it
     // in our set play) or the referee sees it kicked into play (a soft
     // kick, which the current server's kick noise may send over the line),
-    // or the referee drops it.
+    // or the referee drops it. A kicker that has not seen its receiver
+    // well clears the ball just before the drop, which may come after a
+    // stop.
     const SeenPlayer *kicker = nullptr;
-    for( int i = 1; i <= m_iDropBallTime + 5 && cycle( ); i++ )
+    for( int i = 1; i <= STOP_STEPS + m_iDropBallTime + 5 && cycle( ); i++ )
     {
       if( hasMessage( m_frame, "drop_ball" ) )
       {
