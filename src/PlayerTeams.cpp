@@ -1327,8 +1327,9 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // of it beside the teammate taken for the change is caught, unless the
 // goalkeeper has kicked it since (the ball running into its body since
 // records no kicker and changes nothing); so is one that an opponent
-// changed with the teammate beside it in a step seen on both sides, until
-// the goalkeeper touches it. A teammate merely beside the rolling ball
+// changed with the teammate beside it in a step seen on both sides, or in
+// a duel of the two at the ball, until the goalkeeper touches it. A
+// teammate merely beside the rolling ball
 // after such a change ends neither. After its own set-play kick the
 // goalkeeper does not take the ball into its hands either, also when no
 // body sense confirmed the kick as a touch.

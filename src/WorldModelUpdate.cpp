@@ -3336,11 +3336,20 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
     // With the sees one step apart no step came later: a touch by the
     // teammate came in the step of the opponent taken for the change, both
     // teams touching the ball (no back pass), unless the opponent, nearer,
-    // let the ball go by, which is far less likely.
-    if( SoccerTypes::isOpponent( obj ) && course.iCycles == 1 )
+    // let the ball go by, which is far less likely. Two steps apart, a
+    // teammate seen at the ball beside the opponent before the change was
+    // in a duel with it for the ball, and in a duel both most likely kick
+    // in one step; one seen farther off may have reached the opponent's
+    // ball a step later.
+    if( SoccerTypes::isOpponent( obj ) &&
+        ( course.iCycles == 1 ||
+          ( course.iCycles == 2 && isTeammateAtBallBeforeChange( points ) ) ) )
     {
-      Log.log( LOG_BALL_TOUCH, "in the opponent's step: both teams may have "
-                               "touched it" );
+      Log.log( LOG_BALL_TOUCH, course.iCycles == 1
+                                 ? "in the opponent's step: both teams may "
+                                   "have touched it"
+                                 : "in a duel at the ball: both teams may "
+                                   "have touched it" );
       m_timeOpponentNearBall = timeSee - 1;
     }
   }
@@ -3536,6 +3545,23 @@ bool WorldModel::mayTeammateHaveTouched( const TouchPoints &points ) const
   }
   iterateObjectDone( iIndex );
   return bMay;
+}
+
+bool WorldModel::isTeammateAtBallBeforeChange(
+  const TouchPoints &points ) const
+{
+  if( points.iPoints == 0 )
+    return false;
+  const ObjectT objAgent = getAgentObjectType( );
+  for( int iNr = 0; iNr < MAX_TEAMMATES; iNr++ )
+  {
+    const ObjectT o = SoccerTypes::getTeammateObjectFromIndex( iNr );
+    const TouchSighting &before = m_sightTeammates[iNr];
+    if( o != objAgent && before.time == points.timeRef &&
+        before.pos.getDistanceTo( points.pos[0] ) <= getMaximalKickDist( o ) )
+      return true;
+  }
+  return false;
 }
 
 double WorldModel::getPlayerTopSpeed( ObjectT o ) const

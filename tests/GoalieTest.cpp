@@ -899,17 +899,20 @@ INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepPassedTest,
                           PrintedCaseName( ) );
 
 // A duel at the ball at (-30, 4): opponent 9 0.2 m from it, clearly
-// nearer than teammate 4 (1.0 m), both within kicking distance. The
-// goalkeeper at (-50, 0) sees the ball at rest and then, iGap steps later,
-// rolling towards the goal, and puts the change down to the opponent. With
-// the sees one step apart a touch by the teammate came in the opponent's
-// step, when both teams touched the ball (no back pass): caught. Two steps
-// apart the teammate may have played the opponent's ball a step later: not
-// caught.
+// nearer than teammate 4. The goalkeeper at (-50, 0) sees the ball at rest
+// and then, iGap steps later, rolling towards the goal, and puts the change
+// down to the opponent. With the sees one step apart a touch by the
+// teammate came in the opponent's step, when both teams touched the ball
+// (no back pass): caught. Two steps apart a teammate within its kicking
+// distance of the ball in the see before was in a duel with the opponent,
+// in which both most likely kicked in one step: caught too. One seen
+// farther off, or three steps apart, may have played the opponent's ball
+// a step later: not caught.
 struct DuelCase
 {
   const char *strName;
   int         iGap;
+  VecPosition posTeammate;
   bool        bCatch;
 };
 
@@ -923,7 +926,7 @@ class GoalieDuelTest : public GoalieTest,
 {
 };
 
-TEST_P( GoalieDuelTest, CatchesADuelSeenInOneStep )
+TEST_P( GoalieDuelTest, CatchesADuelAtTheBall )
 {
   const DuelCase   &c = GetParam( );
   const VecPosition posGoalie( -50, 0 );
@@ -933,7 +936,7 @@ TEST_P( GoalieDuelTest, CatchesADuelSeenInOneStep )
   const int iFirst = 1 + c.iGap;
   for( int iAgo : { iFirst, 1 } )
   {
-    placePlayer( OBJECT_TEAMMATE_4, VecPosition( -29.0, 4.2 ), iAgo );
+    placePlayer( OBJECT_TEAMMATE_4, c.posTeammate, iAgo );
     placePlayer( OBJECT_OPPONENT_9, VecPosition( -30.2, 4.0 ), iAgo );
     wm( ).setProcessedSeeTime( wm( ).getCurrentTime( ) - iAgo );
     // (kicked in the step of the first see, rolled iGap steps since)
@@ -955,8 +958,13 @@ TEST_P( GoalieDuelTest, CatchesADuelSeenInOneStep )
 
 INSTANTIATE_TEST_SUITE_P(
   Duels, GoalieDuelTest,
-  ::testing::Values( DuelCase{ "sees one step apart", 1, true },
-                     DuelCase{ "sees two steps apart", 2, false } ),
+  ::testing::Values(
+    DuelCase{ "sees one step apart", 1, VecPosition( -29.0, 4.2 ), true },
+    DuelCase{ "sees two steps apart", 2, VecPosition( -29.0, 4.2 ), true },
+    DuelCase{ "sees two steps apart, the teammate 1.6 m off", 2,
+              VecPosition( -28.5, 4.6 ), false },
+    DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ),
+              false } ),
   PrintedCaseName( ) );
 
 // ------------------------------------ its own set play: no second touch
