@@ -1292,16 +1292,29 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
   const bool bCatchable = WM->isBallCatchable( );
   if( !bCatchable )
     logGoalieBallNotCatchable( );
-  if( bCatchable && mayGoalieCatch( ) && !isGoalieCatchSurerNextCycle( ) )
+  const bool bMayCatch =
+    bCatchable && mayGoalieCatch( ) && !isGoalieCatchSurerNextCycle( );
+  const bool bKickAway = !bLeaveBall && WM->isBallKickable( );
+  // A catch beyond the catch angle would miss the ball: the goalkeeper
+  // turns to it instead, unless it can kick the ball away now rather than
+  // let it roll on behind it meanwhile.
+  const SoccerCommand socCatch = bMayCatch ? catchBall( ) : SoccerCommand( );
+  if( socCatch.commandType == CMD_CATCH )
+    soc = socCatch;
+  else if( bMayCatch && !bKickAway )
   {
-    soc = catchBall( );
-    if( soc.commandType != CMD_CATCH )
-      Log.log( 730, "goalie: ball beyond its catch angle, turns to it, "
-                    "no catch" );
+    Log.log( 730, "goalie: ball beyond its catch angle, turns to it, "
+                  "no catch" );
+    soc = socCatch;
   }
-  else if( !bLeaveBall && WM->isBallKickable( ) )
+  else if( bKickAway )
+  {
+    if( bMayCatch )
+      Log.log( 730, "goalie: ball beyond its catch angle, kicks it away, "
+                    "no catch" );
     soc = kickTo( VecPosition( 0, 2.0 * posAgent.getY( ) ),
                   GOALIE_KICK_AWAY_END_SPEED );
+  }
   else if( bLeaveBall || !goalieInterceptInPenaltyArea( soc ) )
   {
     if( !WM->isBallHeadingToGoal( ) )

@@ -272,6 +272,58 @@ INSTANTIATE_TEST_SUITE_P(
                    VecPosition( -44.5, -5 ), 6, CMD_CATCH } ),
   PrintedCaseName( ) );
 
+// On the current server a catch reaches no further than 90 degrees from
+// the body, so a ball behind the goalkeeper cannot be caught. One within
+// its kicking distance is kicked away, towards the centre line at twice its
+// y, as any kickable ball it may not catch, rather than left to roll on
+// while it turns; one beyond that distance it turns to.
+struct BallBehindCase
+{
+  const char *strName;
+  VecPosition posBall;
+  CommandT    cmd;
+};
+
+void PrintTo( const BallBehindCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieBallBehindTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<BallBehindCase>
+{
+};
+
+TEST_P( GoalieBallBehindTest, KicksAwayOrTurnsToACatchableBallBehindIt )
+{
+  const BallBehindCase &c = GetParam( );
+  const VecPosition     posAgent( -45, -5 );
+  ss.setServerRules( SR_CURRENT );
+  newCycle( PM_PLAY_ON, posAgent );
+  placeSeenBall( c.posBall );
+  setCyclesSinceCatch( 1000 );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+
+  const SoccerCommand soc = player->goalieMainLoop( );
+  if( c.cmd == CMD_KICK )
+    expectSameCommand(
+      player->kickTo( VecPosition( 0, 2 * posAgent.getY( ) ), 2.0 ), soc,
+      c.strName );
+  else
+    EXPECT_EQ( c.cmd, soc.commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Balls, GoalieBallBehindTest,
+  ::testing::Values(
+    BallBehindCase{ "ahead of it", VecPosition( -44.4, -5 ), CMD_CATCH },
+    BallBehindCase{ "behind it, within kicking distance",
+                    VecPosition( -45.6, -5 ), CMD_KICK },
+    BallBehindCase{ "behind it, beyond kicking distance",
+                    VecPosition( -46.5, -5 ), CMD_TURN } ),
+  PrintedCaseName( ) );
+
 // The server carries out a catch in the step it is sent in, before that
 // step's movement, and bans the next catch for catch_ban_cycle steps
 // however the catch ends. So the goalkeeper sends it for a ball that lies
