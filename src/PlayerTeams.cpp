@@ -1337,12 +1337,11 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // kicking in one cycle, say), so that ball is not caught either. The
 // referee calls no back pass when both teams touched the ball in one
 // step, though: a ball that changed course with an opponent within reach
-// of it beside the teammate taken for the change is caught, unless the
-// goalkeeper has kicked it since (the ball running into its body since
-// records no kicker and changes nothing); so is one that an opponent
-// changed with the teammate beside it in a step seen on both sides, or in
-// a duel of the two at the ball, until the goalkeeper touches it. A
-// teammate merely beside the rolling ball
+// of it beside the teammate taken for the change is caught, and so is one
+// that an opponent changed with the teammate beside it in a step seen on
+// both sides, or in a duel of the two at the ball, unless the goalkeeper
+// has kicked it since (the ball running into its body since records no
+// kicker and changes nothing). A teammate merely beside the rolling ball
 // after such a change ends neither. After its own set-play kick the
 // goalkeeper does not take the ball into its hands either, also when no
 // body sense confirmed the kick as a touch.
@@ -1352,9 +1351,7 @@ bool Player::mayGoalieCatch( ) const
   ObjectT       objKicker = WM->getLastBallToucher( );
   const bool    bBothTeams =
     WM->wasOpponentNearBallAtLastChange( ) &&
-    ( objKicker != objAgent ||
-      ( !WM->hasAgentKickedLast( ) &&
-        SoccerTypes::isTeammate( WM->getBallToucherBeforeLast( ) ) ) );
+    ( objKicker != objAgent || !WM->hasAgentKickedLast( ) );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
   if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )

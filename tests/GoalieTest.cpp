@@ -633,27 +633,71 @@ INSTANTIATE_TEST_SUITE_P(
   PrintedCaseName( ) );
 
 // A teammate within reach of the ball when the goalkeeper saw an
-// opponent's kick (the opponent clearly nearer) may have kicked it too:
-// the goalkeeper's own kick after it does not make the ball one it may
-// catch.
-TEST_F( GoalieTest, DoesNotCatchItsOwnBallAfterATeammateStoodAtIt )
+// opponent's kick (the opponent clearly nearer) may have kicked it too;
+// then the ball comes to the goalkeeper. Its own kick after it (as its body
+// sense confirms it) does not make the ball one it may catch: after both
+// teams' touch its kick has no kicker before it. A ball that merely ran
+// into it records no kicker, so the referee still has none or the
+// opponent: that ball is caught.
+struct TouchAfterDuelCase
 {
+  const char *strName;
+  bool        bOwnKick;   // else the ball ran into the goalkeeper
+  bool        bCatch;
+};
+
+void PrintTo( const TouchAfterDuelCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieTouchAfterDuelTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<TouchAfterDuelCase>
+{
+};
+
+TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
+{
+  const TouchAfterDuelCase &c = GetParam( );
   const VecPosition posAgent( -45, -5 );
-  const VecPosition posOwnKick = posAgent + VecPosition( 0.5, 0 );
+  const VecPosition posFeet = posAgent + VecPosition( 0.5, 0 );
   newCycle( PM_PLAY_ON, posAgent );
   placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
   placePlayer( OBJECT_TEAMMATE_4, VecPosition( -24.6, -10.7 ) );
-  kvo_test::seeBallKickedAlong(
-    wm( ), ss,
-    { VecPosition( -24.6, -12 ), posOwnKick, VecPosition( -38, 12 ) } );
+  kvo_test::seeBallKickedAlong( wm( ), ss,
+                                { VecPosition( -24.6, -12 ), posFeet } );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+  ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+  ASSERT_TRUE( wm( ).wasOpponentNearBallAtLastChange( ) );
+  if( c.bOwnKick )
+  {
+    placeSeenBall( posFeet );
+    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 30, 0 ) );
+  }
+  else
+  {
+    // the body sense shows the goalkeeper stopped with the ball against it
+    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
+    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+  }
   ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
   ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getBallToucherBeforeLast( ) );
+  ASSERT_EQ( c.bOwnKick, wm( ).hasAgentKickedLast( ) );
 
   setCyclesSinceCatch( 1000 );
-  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  placeSeenBall( posFeet );
   ASSERT_TRUE( wm( ).isBallCatchable( ) );
-  EXPECT_NE( CMD_CATCH, player->goalieMainLoop( ).commandType );
+  EXPECT_EQ( c.bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
 }
+
+INSTANTIATE_TEST_SUITE_P(
+  Touches, GoalieTouchAfterDuelTest,
+  ::testing::Values(
+    TouchAfterDuelCase{ "its own kick", true, false },
+    TouchAfterDuelCase{ "the ball ran into it", false, true } ),
+  PrintedCaseName( ) );
 
 // The goalkeeper's own kick, as its body sense confirms it (the kick count
 // rising after the kick it sent with the ball within reach), after the
