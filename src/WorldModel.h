@@ -1168,8 +1168,8 @@ private:
   // where it stood then; seen only after it, by its run since.
   bool        mayTeammateHaveTouched( const TouchPoints &points ) const;
   // A teammate other than the agent that the see before the change showed
-  // within its kicking distance of the first point where the ball may have
-  // changed course.
+  // within its kicking distance, or the tackle's reach, of the first point
+  // where the ball may have changed course.
   bool        isTeammateAtBallBeforeChange( const TouchPoints &points ) const;
   // The same for an opponent in the step timeChange, its place widened by
   // how far it can have run between its last see and that step.

@@ -3337,10 +3337,10 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
     // teammate came in the step of the opponent taken for the change, both
     // teams touching the ball (no back pass), unless the opponent, nearer,
     // let the ball go by, which is far less likely. Two steps apart, a
-    // teammate seen at the ball beside the opponent before the change was
-    // in a duel with it for the ball, and in a duel both most likely kick
-    // in one step; one seen farther off may have reached the opponent's
-    // ball a step later.
+    // teammate seen within its kick's or tackle's reach of the ball beside
+    // the opponent before the change was in a duel with it for the ball,
+    // and in a duel both most likely play it in one step; one seen farther
+    // off may have reached the opponent's ball a step later.
     if( SoccerTypes::isOpponent( obj ) &&
         ( course.iCycles == 1 ||
           ( course.iCycles == 2 && isTeammateAtBallBeforeChange( points ) ) ) )
@@ -3557,8 +3557,10 @@ bool WorldModel::isTeammateAtBallBeforeChange(
   {
     const ObjectT o = SoccerTypes::getTeammateObjectFromIndex( iNr );
     const TouchSighting &before = m_sightTeammates[iNr];
+    const double dReach =
+      std::max( getMaximalKickDist( o ), SS->getTackleDist( ) );
     if( o != objAgent && before.time == points.timeRef &&
-        before.pos.getDistanceTo( points.pos[0] ) <= getMaximalKickDist( o ) )
+        before.pos.getDistanceTo( points.pos[0] ) <= dReach )
       return true;
   }
   return false;

@@ -1000,10 +1000,10 @@ INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepPassedTest,
 // down to the opponent. With the sees one step apart a touch by the
 // teammate came in the opponent's step, when both teams touched the ball
 // (no back pass): caught. Two steps apart a teammate within its kicking
-// distance of the ball in the see before was in a duel with the opponent,
-// in which both most likely kicked in one step: caught too. One seen
-// farther off, or three steps apart, may have played the opponent's ball
-// a step later: not caught.
+// distance or the tackle's reach (2 m) of the ball in the see before was in
+// a duel with the opponent, in which both most likely played it in one
+// step: caught too. One seen farther off, or three steps apart, may have
+// played the opponent's ball a step later: not caught.
 struct DuelCase
 {
   const char *strName;
@@ -1058,7 +1058,9 @@ INSTANTIATE_TEST_SUITE_P(
     DuelCase{ "sees one step apart", 1, VecPosition( -29.0, 4.2 ), true },
     DuelCase{ "sees two steps apart", 2, VecPosition( -29.0, 4.2 ), true },
     DuelCase{ "sees two steps apart, the teammate 1.6 m off", 2,
-              VecPosition( -28.5, 4.6 ), false },
+              VecPosition( -28.5, 4.6 ), true },
+    DuelCase{ "sees two steps apart, the teammate 2.5 m off", 2,
+              VecPosition( -27.6, 4.7 ), false },
     DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ),
               false } ),
   PrintedCaseName( ) );
