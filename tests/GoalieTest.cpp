@@ -77,6 +77,25 @@ protected:
     wm( ).ballRecord( ).setRelativePosition( posRel, timeAgo( iAge ) );
   }
 
+  // The goalkeeper touches the ball at its feet (0.5 m ahead): with its own
+  // kick, as its body sense confirms it, or, with bOwnKick false, as the
+  // ball runs into it (the body sense shows it stopped with the ball
+  // against it).
+  void touchBallAtFeet( bool bOwnKick )
+  {
+    const VecPosition posAgent = wm( ).getAgentGlobalPosition( );
+    if( bOwnKick )
+    {
+      placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+      kvo_test::senseConfirmedCommand( wm( ),
+                                       SoccerCommand( CMD_KICK, 30, 0 ) );
+      return;
+    }
+    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
+    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
+    wm( ).updateAgentAndBallAfterSense( );
+  }
+
   // The goalkeeper caught the ball iCycles ago.
   void setCyclesSinceCatch( int iCycles )
   {
@@ -670,18 +689,7 @@ TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
   ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
   ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
   ASSERT_TRUE( wm( ).wasOpponentNearBallAtLastChange( ) );
-  if( c.bOwnKick )
-  {
-    placeSeenBall( posFeet );
-    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 30, 0 ) );
-  }
-  else
-  {
-    // the body sense shows the goalkeeper stopped with the ball against it
-    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
-    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
-    wm( ).updateAgentAndBallAfterSense( );
-  }
+  touchBallAtFeet( c.bOwnKick );
   ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
   ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getBallToucherBeforeLast( ) );
   ASSERT_EQ( c.bOwnKick, wm( ).hasAgentKickedLast( ) );
@@ -740,18 +748,7 @@ TEST_P( GoalieOwnKickTest, CatchesItsOwnKickOnlyAfterAnOpponents )
       { wm( ).getGlobalPosition( c.objBefore ) + VecPosition( 0.4, 0 ),
         posFeet } );
   ASSERT_EQ( c.objBefore, wm( ).getLastBallToucher( ) );
-  if( c.bOwnKick )
-  {
-    placeSeenBall( posFeet );
-    kvo_test::senseConfirmedCommand( wm( ), SoccerCommand( CMD_KICK, 30, 0 ) );
-  }
-  else
-  {
-    // the body sense shows the goalkeeper stopped with the ball against it
-    placeSeenBall( posAgent + VecPosition( 0.3, 0 ) );
-    wm( ).agentRecord( ).setSpeedRelToNeck( VecPosition( 0, 0 ) );
-    wm( ).updateAgentAndBallAfterSense( );
-  }
+  touchBallAtFeet( c.bOwnKick );
   ASSERT_EQ( OBJECT_TEAMMATE_1, wm( ).getLastBallToucher( ) );
 
   setCyclesSinceCatch( 1000 );
