@@ -2837,7 +2837,9 @@ namespace
   // ball's noise over the way it rolled.
   const double TOUCH_VEL_NOISE       = 0.15;
   const double TOUCH_VEL_NOISE_PER_M = 0.02;
-  // What the position of a ball that was not followed may be off.
+  // What the position of a ball may be off its course, plus
+  // TOUCH_POS_NOISE_PER_M per metre of the ball from the agent in each of
+  // the two sees.
   const double TOUCH_POS_NOISE       = 1.0;
   const double TOUCH_POS_NOISE_PER_M = 0.05;
   // A player reaches the ball within its kicking distance plus this much,
@@ -3237,8 +3239,12 @@ double WorldModel::getBallCourseVelNoise( const BallCourse &course,
 double WorldModel::getBallCoursePosNoise( const BallCourse &course,
                                           VecPosition posBall ) const
 {
-  const double dBallDist = getAgentGlobalPosition( ).getDistanceTo( posBall );
-  return TOUCH_POS_NOISE + TOUCH_POS_NOISE_PER_M * dBallDist +
+  // both sees round the ball's place: the one the course starts from and
+  // this one
+  const VecPosition posAgent = getAgentGlobalPosition( );
+  const double      dSeen    = posAgent.getDistanceTo( posBall ) +
+                               posAgent.getDistanceTo( course.posStart );
+  return TOUCH_POS_NOISE + TOUCH_POS_NOISE_PER_M * dSeen +
          2.0 * SS->getBallRand( ) * course.dRolled + course.dKickPos;
 }
 

@@ -590,6 +590,44 @@ TEST_F( BallTouchTest, AfterTheOwnKickTheModelsBallIsTheCourse )
   }
 }
 
+// After its set-play kick the agent follows the ball on the model's course
+// and then sees it some metres off it, its velocity kept. Both sees round
+// the ball's place by about 5 % of its distance: a ball 10 m away seen
+// 1.8 m off is within the two roundings and no sign of another player's
+// touch, so the agent stays the set-play kicker (and must not play the ball
+// again); one 6 m off was touched by another.
+TEST_F( BallTouchTest, AFarBallSeenOffItsCourseWithinBothSeesRoundingIsNoTouch )
+{
+  for( const double dOff : { 1.8, 6.0 } )
+  {
+    SCOPED_TRACE( dOff );
+    makeWorldModel( );
+    SetUp( );
+    playModeBecomes( PM_KICK_IN_LEFT );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    VecPosition pos = wm( ).getBallPos( );
+    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    const auto roll = [&]( int iCycles )
+    {
+      for( int i = 0; i < iCycles; i++ )
+      {
+        pos += vel;
+        vel *= ss.getBallDecay( );
+      }
+    };
+    roll( 7 );
+    newCycle( 108 );
+    seeBall( pos, vel );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "on the course";
+    roll( 2 );
+    ASSERT_GT( pos.getMagnitude( ), 9.0 );
+    newCycle( 110 );
+    seeBall( pos + pos / pos.getMagnitude( ) * dOff, vel );
+    EXPECT_EQ( dOff < 2.0, wm( ).isAgentSetPlayKicker( ) );
+  }
+}
+
 // ------------------------------------------------- the agent's own touches
 
 // A confirmed kick of a kickable ball, a tackle that may win it and a
