@@ -84,6 +84,20 @@ protected:
     wm( ).setPlayMode( pm );
     wm( ).updateBallTouchForPlayMode( );
   }
+
+  // A fresh model in which the agent takes a kick-in with its kick of cycle
+  // 100 and play goes on: the model's ball then lies at *pos, rolling at
+  // *vel.
+  void takeKickInAfresh( VecPosition *pos, VecPosition *vel )
+  {
+    makeWorldModel( );
+    SetUp( );
+    playModeBecomes( PM_KICK_IN_LEFT );
+    kickAt( 100 );
+    playModeBecomes( PM_PLAY_ON );
+    *pos = wm( ).getBallPos( );
+    *vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+  }
 };
 
 // ------------------------------------------------- the ball's course
@@ -564,13 +578,8 @@ TEST_F( BallTouchTest, AfterTheOwnKickTheModelsBallIsTheCourse )
   for( bool bElsewhere : { false, true } )
   {
     SCOPED_TRACE( bElsewhere ? "elsewhere" : "on the course" );
-    makeWorldModel( );
-    SetUp( );
-    playModeBecomes( PM_KICK_IN_LEFT );
-    kickAt( 100 );
-    playModeBecomes( PM_PLAY_ON );
-    VecPosition pos = wm( ).getBallPos( );
-    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    VecPosition pos, vel;
+    takeKickInAfresh( &pos, &vel );
     ASSERT_GT( vel.getMagnitude( ), 1.0 );
     for( int i = 0; i < 7; i++ )
     {
@@ -601,13 +610,8 @@ TEST_F( BallTouchTest, AFarBallSeenOffItsCourseWithinBothSeesRoundingIsNoTouch )
   for( const double dOff : { 1.8, 6.0 } )
   {
     SCOPED_TRACE( dOff );
-    makeWorldModel( );
-    SetUp( );
-    playModeBecomes( PM_KICK_IN_LEFT );
-    kickAt( 100 );
-    playModeBecomes( PM_PLAY_ON );
-    VecPosition pos = wm( ).getBallPos( );
-    VecPosition vel = wm( ).getGlobalVelocity( OBJECT_BALL );
+    VecPosition pos, vel;
+    takeKickInAfresh( &pos, &vel );
     const auto roll = [&]( int iCycles )
     {
       for( int i = 0; i < iCycles; i++ )
