@@ -3563,10 +3563,11 @@ bool WorldModel::isTeammateAtBallBeforeChange(
   {
     const ObjectT o = SoccerTypes::getTeammateObjectFromIndex( iNr );
     const TouchSighting &before = m_sightTeammates[iNr];
+    if( o == objAgent || before.time != points.timeRef )
+      continue;
     const double dReach =
       std::max( getMaximalKickDist( o ), SS->getTackleDist( ) );
-    if( o != objAgent && before.time == points.timeRef &&
-        before.pos.getDistanceTo( points.pos[0] ) <= dReach )
+    if( before.pos.getDistanceTo( points.pos[0] ) <= dReach )
       return true;
   }
   return false;
