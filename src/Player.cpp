@@ -906,8 +906,8 @@ bool checkStartValues( const PlayerStartValues &values,
         : values.strNrGiven;
     err << "(main) number in formation "
         << ( strGiven.empty( ) ? std::to_string( values.iNr ) : strGiven )
-        << " is not between 1 and " << FormationTypeInfo::MAX_PLACES
-        << std::endl;
+        << " is not a whole number from 1 to "
+        << FormationTypeInfo::MAX_PLACES << std::endl;
     return false;
   }
   const int iFormation = ps.getInitialFormation( );

@@ -369,8 +369,8 @@ TEST( PlayerStartValuesTest, RangeChecksAfterTheCommandLine )
     EXPECT_TRUE( checkStartValues( values, ps, err ) ) << iFormation;
   }
   EXPECT_NE( std::string::npos,
-             err.str( ).find( "(main) number in formation 0 is not between "
-                              "1 and 11\n" ) );
+             err.str( ).find( "(main) number in formation 0 is not a whole "
+                              "number from 1 to 11\n" ) );
   EXPECT_NE( std::string::npos,
              err.str( ).find( "(main) initial_formation 7 is not between "
                               "1 and 6\n" ) );
@@ -405,7 +405,7 @@ TEST_F( PlayerCommandLineTest, RefusedNumberIsNamedAsGiven )
     EXPECT_FALSE( checkStartValues( values, ps, errCheck ) ) << c.strValue;
     EXPECT_EQ( std::string( "(main) number in formation " ) +
                  ( *c.strShown != '\0' ? c.strShown : "0" ) +
-                 " is not between 1 and 11\n",
+                 " is not a whole number from 1 to 11\n",
                errCheck.str( ) );
   }
   // a whole number in range, blanks around it allowed, is taken
