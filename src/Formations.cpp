@@ -8,6 +8,7 @@
 
 #include "BoundedFile.h"
 #include "BoundedLine.h"
+#include "GenericValues.h"
 #include "Parse.h"
 #include "UnknownValues.h"
 
@@ -32,7 +33,7 @@ bool hasNumberLeft( const char *strText )
 // A number that is not finite (an overflowing exponent) or the word "nan"
 // is no position: it reads as 0, is reported and not counted.
 int readDoubles( char *strLine, double dValues[], int iCount,
-                 const std::string &strWhere )
+                 const std::string &strWhere, std::ostream &err )
 {
   char *strCursor = strLine;
   int   iFound    = 0;
@@ -44,9 +45,8 @@ int readDoubles( char *strLine, double dValues[], int iCount,
       const double dValue = Parse::parseFirstDouble( &strCursor );
       if( !std::isfinite( dValue ) || dValue == UnknownDoubleValue )
       {
-        std::cerr << "(Formations::readFormations) " << strWhere << ": value "
-                  << i + 1 << " is not a finite number; it"
-                  << " reads as 0" << std::endl;
+        err << "(Formations::readFormations) " << strWhere << ": value "
+            << i + 1 << " is not a finite number; it reads as 0" << std::endl;
         continue;
       }
       dValues[i] = dValue;
@@ -85,15 +85,43 @@ bool isCommentLine( const std::string &strLine )
 }
 
 // Reports a short line; the missing numbers have been read as 0.
-bool checkCount( int iFound, int iNeeded, const std::string &strWhere )
+bool checkCount( int iFound, int iNeeded, const std::string &strWhere,
+                 std::ostream &err )
 {
   if( iFound >= iNeeded )
     return true;
-  std::cerr << "(Formations::readFormations) " << strWhere << ": holds "
-            << iFound << " of " << iNeeded
-            << " numbers; the missing ones read as 0" << std::endl;
+  err << "(Formations::readFormations) " << strWhere << ": holds " << iFound
+      << " of " << iNeeded << " numbers; the missing ones read as 0"
+      << std::endl;
   return false;
 }
+
+// The faults of one formations file, told as those of a settings file: the
+// first GENERIC_VALUES_MAX_ERRORS faults in full, the others only counted,
+// in one line at the end.
+class FileFaults
+{
+  std::ostream m_quiet{ nullptr };  // a stream without buffer writes nothing
+  int          m_iFaults = 0;
+
+public:
+  // Where the messages of the next faulty line go.
+  std::ostream &stream( )
+  {
+    return m_iFaults < GENERIC_VALUES_MAX_ERRORS ? std::cerr : m_quiet;
+  }
+  void count( ) { ++m_iFaults; }
+  bool any( ) const { return m_iFaults > 0; }
+
+  // One line with the number of faults that were not told, if any.
+  void tellUntold( const char *strFile ) const
+  {
+    if( m_iFaults > GENERIC_VALUES_MAX_ERRORS )
+      std::cerr << "(Formations::readFormations) file '" << strFile << "': "
+                << m_iFaults - GENERIC_VALUES_MAX_ERRORS
+                << " more faulty lines not told" << std::endl;
+  }
+};
 
 std::string formatNumber( const char *strFormat, double dValue )
 {
@@ -639,7 +667,7 @@ bool Formations::readFormations( const char *strFile )
   }
   std::istringstream in( strText );
 
-  bool        bOk             = true;
+  FileFaults  faults;
   int         iLineNr         = 0;
   int         iLineInBlock    = 0;
   int         iBlockFormation = FT_ILLEGAL;
@@ -654,27 +682,31 @@ bool Formations::readFormations( const char *strFile )
                                  "', line " + std::to_string( iLineNr );
     if( read == LINE_TOO_LONG )
     {
-      std::cerr << "(Formations::readFormations) " << strWhere
-                << ": longer than " << MAX_FORMATIONS_LINE
-                << " characters; the rest of the file is not read" << std::endl;
+      faults.stream( ) << "(Formations::readFormations) " << strWhere
+                       << ": longer than " << MAX_FORMATIONS_LINE
+                       << " characters; the rest of the file is not read"
+                       << std::endl;
+      faults.count( );
+      faults.tellUntold( strFile );
       return false;
     }
     if( isCommentLine( strLine ) )
       continue;
     if( !readDataLine( iLineInBlock, &iBlockFormation, &strLine[0], strWhere,
-                       &iRoleLines ) )
-      bOk = false;
+                       &iRoleLines, faults.stream( ) ) )
+      faults.count( );
     iLineInBlock = ( iLineInBlock + 1 ) % LINES_IN_BLOCK;
   }
 
   if( iLineInBlock != 0 )
   {
-    std::cerr << "(Formations::readFormations) file '" << strFile
-              << "' ends inside the block of formation " << iBlockFormation
-              << " after " << iLineInBlock << " of " << LINES_IN_BLOCK
-              << " data lines" << std::endl;
-    bOk = false;
+    faults.stream( ) << "(Formations::readFormations) file '" << strFile
+                     << "' ends inside the block of formation "
+                     << iBlockFormation << " after " << iLineInBlock << " of "
+                     << LINES_IN_BLOCK << " data lines" << std::endl;
+    faults.count( );
   }
+  faults.tellUntold( strFile );
   if( iRoleLines > 0 )
     std::cerr << "(Formations::readFormations) file '" << strFile
               << "' holds one value per role (" << MAX_PLAYER_TYPES << ") on "
@@ -683,32 +715,33 @@ bool Formations::readFormations( const char *strFile )
               << "file; places " << MAX_PLAYER_TYPES << " to " << BEHAVIOURS - 1
               << " read 0 there (the coach's own file is given with -f)"
               << std::endl;
-  return bOk;
+  return !faults.any( );
 }
 
 // Applies data line iLineInBlock (0 .. 8) of a block to the formation
 // *iBlockFormation; line 0 sets that formation, -1 when the block is skipped.
 // A line of one value per place that holds one value per role instead (the
 // players' layout, read by the coach) is counted in *iRoleLines, not
-// reported.
+// reported. The line's messages go to err.
 bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
                                char *strLine, const std::string &strWhere,
-                               int *iRoleLines )
+                               int *iRoleLines, std::ostream &err )
 {
   const int MAX_PLACES = FormationTypeInfo::MAX_PLACES;
   if( iLineInBlock == 0 )
   {
     int        iFt    = 0;
-    const bool bCount = checkCount( readInts( strLine, &iFt, 1 ), 1, strWhere );
+    const bool bCount =
+      checkCount( readInts( strLine, &iFt, 1 ), 1, strWhere, err );
     if( !bCount || !isFormation( iFt ) )
     {
       if( bCount )
-        std::cerr << "(Formations::readFormations) " << strWhere
-                  << ": formation number " << iFt << " is not between 0 and "
-                  << MAX_FORMATION_TYPES - 1 << "; block skipped" << std::endl;
+        err << "(Formations::readFormations) " << strWhere
+            << ": formation number " << iFt << " is not between 0 and "
+            << MAX_FORMATION_TYPES - 1 << "; block skipped" << std::endl;
       else
-        std::cerr << "(Formations::readFormations) " << strWhere
-                  << ": no formation number; block skipped" << std::endl;
+        err << "(Formations::readFormations) " << strWhere
+            << ": no formation number; block skipped" << std::endl;
       *iBlockFormation = -1;
       return false;
     }
@@ -726,8 +759,9 @@ bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
   {
     case 1:  // home x per place
     case 2:  // home y per place
-      bOk = checkCount( readDoubles( strLine, dValues, MAX_PLACES, strWhere ),
-                        MAX_PLACES, strWhere );
+      bOk = checkCount(
+        readDoubles( strLine, dValues, MAX_PLACES, strWhere, err ), MAX_PLACES,
+        strWhere, err );
       for( int i = 0; i < MAX_PLACES; i++ )
         if( iLineInBlock == 1 )
           fti.setXPosHome( dValues[i], i );
@@ -736,14 +770,13 @@ bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
       return bOk;
     case 3:  // role per place; a line with a bad role is not applied
       bOk = checkCount( readInts( strLine, iValues, MAX_PLACES ), MAX_PLACES,
-                        strWhere );
+                        strWhere, err );
       for( int i = 0; i < MAX_PLACES; i++ )
         if( !FormationTypeInfo::isRole( iValues[i] ) )
         {
-          std::cerr << "(Formations::readFormations) " << strWhere << ": role "
-                    << iValues[i] << " of place " << i
-                    << " is not between 0 and " << MAX_PLAYER_TYPES - 1
-                    << "; line ignored" << std::endl;
+          err << "(Formations::readFormations) " << strWhere << ": role "
+              << iValues[i] << " of place " << i << " is not between 0 and "
+              << MAX_PLAYER_TYPES - 1 << "; line ignored" << std::endl;
           return false;
         }
       for( int i = 0; i < MAX_PLACES; i++ )
@@ -758,11 +791,12 @@ bool Formations::readDataLine( int iLineInBlock, int *iBlockFormation,
     info[i] = getBehaviour( fti, i );
   const int iFound = iLineInBlock == 6
                        ? readInts( strLine, iValues, BEHAVIOURS )
-                       : readDoubles( strLine, dValues, BEHAVIOURS, strWhere );
+                       : readDoubles( strLine, dValues, BEHAVIOURS, strWhere,
+                                      err );
   if( BEHAVIOURS > MAX_PLAYER_TYPES && iFound == MAX_PLAYER_TYPES )
     ( *iRoleLines )++;
   else
-    bOk = checkCount( iFound, BEHAVIOURS, strWhere );
+    bOk = checkCount( iFound, BEHAVIOURS, strWhere, err );
   for( int i = 0; i < BEHAVIOURS; i++ )
   {
     // clang-format off

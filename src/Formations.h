@@ -153,8 +153,9 @@ public:
   static bool isFormation( int iFormation );  // a slot of the table, 0 and up
 
   // Reads a formations file (see formations.conf for its layout). False
-  // when the file cannot be opened or holds a line that is not valid; every
-  // such line is reported with the file name and line number. The coach
+  // when the file cannot be opened or holds a line that is not valid; the
+  // first GENERIC_VALUES_MAX_ERRORS such lines are reported with the file
+  // name and line number, the others counted in one line. The coach
   // reads a players' file (one value per role where it reads one per place)
   // with one line that says so.
   bool readFormations( const char *strFile );
@@ -186,7 +187,8 @@ private:
   FormationT resolveFormation( FormationT ft, const char *strMethod ) const;
   int        resolvePlace( int iIndex, const char *strMethod ) const;
   bool readDataLine( int iLineInBlock, int *iBlockFormation, char *strLine,
-                     const std::string &strWhere, int *iRoleLines );
+                     const std::string &strWhere, int *iRoleLines,
+                     std::ostream &err );
 };
 
 #endif

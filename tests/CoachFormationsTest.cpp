@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Formations.h"
+#include "GenericValues.h"
 
 #ifndef KVO_COACH
 #error "the coach's formations are tested in the coach's build"
@@ -355,6 +356,32 @@ TEST_F(CoachFormationsFileTest, BadFilesGiveOneClearLineEach)
               std::string::npos)
         << strErr;
   }
+}
+
+TEST_F(CoachFormationsFileTest, ManyBadLinesAreToldUpToTheCapAndCounted)
+{
+  // 100 blocks whose eight data lines hold no number: 800 faulty lines
+  std::string strContent;
+  for (int i = 0; i < 100; i++)
+    strContent += "0\nx\nx\nx\nx\nx\nx\nx\nx\n";
+  const std::string strPath = writeFile("many.conf", strContent);
+  testing::internal::CaptureStderr();
+  Formations f("", FT_INITIAL, 0);
+  testing::internal::GetCapturedStderr();
+  testing::internal::CaptureStderr();
+  const bool bRead = f.readFormations(strPath.c_str());
+  const std::string strErr = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(bRead);
+  EXPECT_EQ(std::count(strErr.begin(), strErr.end(), '\n'),
+            GENERIC_VALUES_MAX_ERRORS + 1)
+      << strErr.substr(0, 2000);
+  const std::string strCount =
+      "(Formations::readFormations) file '" + strPath + "': " +
+      std::to_string(800 - GENERIC_VALUES_MAX_ERRORS) +
+      " more faulty lines not told\n";
+  EXPECT_EQ(strErr.substr(strErr.size() - std::min(strErr.size(),
+                                                   strCount.size())),
+            strCount);
 }
 
 TEST_F(CoachFormationsFileTest, LinesOfOneValuePerRoleAreReadAndToldInOneLine)

@@ -11,8 +11,10 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "Formations.h"
+#include "GenericValues.h"
 
 namespace
 {
@@ -281,6 +283,84 @@ TEST_F(FormationsFileTest, BadFilesGiveOneClearLineEach)
                           c.strMessage),
               std::string::npos)
         << strErr;
+  }
+}
+
+// The lines of a captured error stream.
+std::vector<std::string> linesOf(const std::string &strText)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(strText);
+  std::string strLine;
+  while (std::getline(in, strLine))
+    lines.push_back(strLine);
+  return lines;
+}
+
+std::string repeated(const std::string &strText, int iTimes)
+{
+  std::string strAll;
+  for (int i = 0; i < iTimes; i++)
+    strAll += strText;
+  return strAll;
+}
+
+struct ManyFaultsCase
+{
+  const char *strName;
+  std::string strContent;
+  int         iFaults;          // faulty lines of the file
+  bool        bGoodBlockAfter;  // ends with a good block for formation 2
+};
+
+TEST_F(FormationsFileTest, ManyBadLinesAreToldUpToTheCapAndCounted)
+{
+  const std::string strNine = "0 0 0 0 0 0 0 0 0";
+  const std::string strGood =
+      block(2, "-50 -10 10 0 0 0 0 0 0 0 0", "0 5 0 0 0 0 0 0 0 0 0",
+            "1 2 4 5 5 5 5 5 5 5 5", strNine, strNine, strNine, strNine,
+            strNine);
+  const ManyFaultsCase cases[] = {
+    // every block's eight data lines hold no number
+    {"blocks of empty data lines",
+     repeated("0\nx\nx\nx\nx\nx\nx\nx\nx\n", 100) + strGood, 800, true},
+    // 1001 lines: block 0's eight data lines, then 111 headers without a
+    // number that skip their blocks, and the file ends inside a block
+    {"one header, then lines without a number",
+     "0\n" + repeated("x\n", 1000), 8 + 111 + 1, false},
+    // each formation 99 skips its block; 900 lines are 100 blocks
+    {"headers of a formation out of range", repeated("99\n", 900) + strGood,
+     100, true},
+  };
+  int iCase = 0;
+  for (const ManyFaultsCase &c : cases)
+  {
+    SCOPED_TRACE(c.strName);
+    const std::string strPath =
+        writeFile("many" + std::to_string(iCase++) + ".conf", c.strContent);
+    testing::internal::CaptureStderr();
+    Formations f("", FT_INITIAL, 0);
+    testing::internal::GetCapturedStderr();
+    testing::internal::CaptureStderr();
+    const bool bRead = f.readFormations(strPath.c_str());
+    const std::string strErr = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> lines = linesOf(strErr);
+    EXPECT_FALSE(bRead);
+    ASSERT_EQ(lines.size(), std::size_t(GENERIC_VALUES_MAX_ERRORS + 1))
+        << strErr.substr(0, 2000);
+    const std::string strHead =
+        "(Formations::readFormations) file '" + strPath + "'";
+    for (int i = 0; i < GENERIC_VALUES_MAX_ERRORS; i++)
+      EXPECT_EQ(lines[i].rfind(strHead, 0), 0u) << lines[i];
+    EXPECT_EQ(lines.back(), strHead + ": " +
+                                std::to_string(c.iFaults -
+                                               GENERIC_VALUES_MAX_ERRORS) +
+                                " more faulty lines not told");
+    // the blocks the reader takes are the same as without the cap
+    if (c.bGoodBlockAfter)
+    {
+      EXPECT_EQ(f.getPlayerType(3, FT_433_OFFENSIVE), PT_MIDFIELDER_CENTER);
+    }
   }
 }
 
