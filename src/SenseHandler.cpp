@@ -769,6 +769,24 @@ bool SenseHandler::setOwnPlayer( int iNr )
   return WM->setPlayerNumber( iNr );
 }
 
+// The agent sends no init or reconnect once one of them is answered, so a
+// later reply that would give it another side or number answers none of
+// its messages: it is ignored with one line. A second reply to an init
+// that went out again names the same side and number and is taken.
+bool SenseHandler::isReplyToNoAdmission( SideT side, int iNr,
+                                         const char *strMethod,
+                                         const char *strMsg ) const
+{
+  if( !WM->isInitAnswered( ) ||
+      ( side == WM->getSide( ) && iNr == WM->getPlayerNumber( ) ) )
+    return false;
+  reportBadMessage( strMethod,
+                    "reply to no init or reconnect of the admitted agent; "
+                    "its side and number stay",
+                    printableLine( strMsg ).c_str( ) );
+  return true;
+}
+
 bool SenseHandler::analyzeInitMessage( char *strMsg )
 {
   Log.log( 999, "%s", strMsg );
@@ -787,10 +805,11 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
     return false;
   }
 
-  char *strRest = afterHead( strMsg, 7 );  // "(init l"
-  char *str     = strRest;
-  int   iNr     = 0;
-  if( readIntHere( &str, &iNr ) )
+  char      *strRest = afterHead( strMsg, 7 );  // "(init l"
+  char      *str     = strRest;
+  int        iNr     = 0;
+  const bool bNumber = readIntHere( &str, &iNr );
+  if( bNumber )
     strRest = str;
   else
     iNr = 0;  // the coach's reply carries no number
@@ -800,6 +819,20 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
                       strMsg );
     return false;
   }
+#ifndef KVO_COACH
+  // Numbers 1 .. 11 admit a player; number 0 and the coach's
+  // "(init <side> ok)" do not, and the init goes on waiting for its reply.
+  if( iNr == 0 )
+  {
+    reportBadMessage( "analyzeInitMessage",
+                      bNumber ? "player number out of range"
+                              : "init reply without a number",
+                      printableLine( strMsg ).c_str( ) );
+    return false;
+  }
+#endif
+  if( isReplyToNoAdmission( side, iNr, "analyzeInitMessage", strMsg ) )
+    return false;
 
   WM->setSide( side );
   if( iNr != 0 )
@@ -836,6 +869,8 @@ bool SenseHandler::analyzeReconnectMessage( char *strMsg )
   int iNr = m_iReconnectNumber;
   if( iNr < 1 || iNr > WorldModel::MAX_TEAMMATES )
     iNr = WM->getPlayerNumber( );
+  if( isReplyToNoAdmission( side, iNr, "analyzeReconnectMessage", strMsg ) )
+    return false;
   WM->setSide( side );
   if( iNr >= 1 && iNr <= WorldModel::MAX_TEAMMATES )
     setOwnPlayer( iNr );

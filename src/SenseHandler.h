@@ -149,6 +149,11 @@ private:
   void   storeSynViewCommand( const SoccerCommand &soc );
 #endif
   bool setOwnPlayer( int iNr );
+  // True, with one line, for an init or reconnect reply (strMsg, read by
+  // strMethod) that would give the admitted agent the other side or
+  // another number than it has.
+  bool isReplyToNoAdmission( SideT side, int iNr, const char *strMethod,
+                             const char *strMsg ) const;
 };
 
 // The thread function of the listener; threadarg is the SenseHandler.

@@ -239,6 +239,19 @@ protected:
     wm( ).updateAll( );
     expectSane( str );
   }
+
+  // A new agent, with a world model of its own, admitted by the reply str:
+  // an agent once admitted takes no reply that gives it another side or
+  // number.
+  void joinAsNewAgent( const std::string &str )
+  {
+    paramSense.reset( );
+    sense.reset( );
+    makeWorldModel( );
+    wm( ).setTeamName( TEAM );
+    sense = std::make_unique<SenseHandler>( &connection, &wm( ), &ss, &ps );
+    feedAs( str );
+  }
 };
 
 TEST_F( MessageRobustnessTest, CutAtEveryLength )
@@ -266,10 +279,11 @@ TEST_F( MessageRobustnessTest, MutatedMessagesOfEveryHead )
   const int iCorpus = static_cast<int>( sizeof( CORPUS ) / sizeof( CORPUS[0] ) );
   for( int i = 0; i < NR_MUTATIONS && !HasFatalFailure( ); i++ )
   {
-    // every few messages the agent joins again, so that the later ones
-    // meet a player with a side and a number
+    // every few messages a new agent joins, so that the later ones meet a
+    // player with a side and a number, on either side
     if( i % 50 == 0 )
-      feedAs( i % 100 == 0 ? "(init l 7 play_on)" : "(init r 3 play_on)" );
+      joinAsNewAgent( i % 100 == 0 ? "(init l 7 play_on)"
+                                   : "(init r 3 play_on)" );
     feed( CORPUS[i % iCorpus], true, &mutator );
   }
   testing::internal::GetCapturedStderr( );
@@ -337,7 +351,8 @@ TEST_F( MessageRobustnessTest, MutatedMessagesWithFullStateOn )
   for( int i = 0; i < 600 && !HasFatalFailure( ); i++ )
   {
     if( i % 50 == 0 )
-      feedAs( i % 100 == 0 ? "(init l 7 play_on)" : "(init r 2 play_on)" );
+      joinAsNewAgent( i % 100 == 0 ? "(init l 7 play_on)"
+                                   : "(init r 2 play_on)" );
     feed( CORPUS[i % iCorpus], true, &mutator );
   }
   testing::internal::GetCapturedStderr( );

@@ -193,10 +193,12 @@ TEST_F( SenseHandlerTest, InitReplySetsSideNumberAndPlayModeWhenValid )
     { "(init l 7 before_kick_off)", true,  SIDE_LEFT,    7, PM_BEFORE_KICK_OFF, false },
     { "(init r 11 play_on)",        true,  SIDE_RIGHT,  11, PM_PLAY_ON,         false },
     { "(init r 1 goal_kick_l)",     true,  SIDE_RIGHT,   1, PM_GOAL_KICK_LEFT,  false },
-    { "(init l ok)",                true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, false },
-    { "(init r  ok)",               true,  SIDE_RIGHT,   0, PM_BEFORE_KICK_OFF, false },
-    { "(init l what)",              true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, true },
-    { "(init l)",                   true,  SIDE_LEFT,    0, PM_BEFORE_KICK_OFF, true },
+    // the coach's admission and a reply without a number admit no player
+    { "(init l ok)",                false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init r  ok)",               false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init l what)",              false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init l)",                   false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
+    { "(init l 0 before_kick_off)", false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
     { "(init l 12 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
     { "(init l -3 play_on)",        false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
     { "(init x 3 play_on)",         false, SIDE_ILLEGAL, 0, PM_BEFORE_KICK_OFF, true },
@@ -214,6 +216,67 @@ TEST_F( SenseHandlerTest, InitReplySetsSideNumberAndPlayModeWhenValid )
       ? static_cast<ObjectT>( OBJECT_TEAMMATE_1 + c.iNr - 1 ) : OBJECT_ILLEGAL;
     EXPECT_EQ( objAgent, model->getAgentObjectType( ) ) << c.strMsg;
     EXPECT_EQ( c.bReported, !strErr.empty( ) ) << c.strMsg << ": " << strErr;
+  }
+}
+
+struct SecondReplyCase
+{
+  const char *strName;
+  int         iReconnect;    // the number a reconnect asked for, or -1
+  const char *strAdmission;  // the reply that admitted the agent, or null
+  const char *strReply;      // the reply that follows
+  SideT       side;          // the agent's side and number after both
+  int         iNr;
+  bool        bAnswered;     // the wait for the reply is over
+  bool        bReported;     // one line on the error stream
+};
+
+// A reply that admits no player leaves the init waiting (it goes out again);
+// once admitted, the agent sends no init or reconnect, so a reply that
+// would give it another side or number is ignored with one line; a second
+// reply to an init or reconnect that went out again changes nothing.
+TEST_F( SenseHandlerTest, RepliesThatAdmitNoPlayerOrAnswerNoInitAreIgnored )
+{
+  const SecondReplyCase cases[] =
+  {
+    { "number 0", -1, nullptr, "(init l 0 before_kick_off)",
+      SIDE_ILLEGAL, 0, false, true },
+    { "the coach's admission", -1, nullptr, "(init l ok)",
+      SIDE_ILLEGAL, 0, false, true },
+    { "another side and number", -1, "(init l 7 before_kick_off)",
+      "(init r 9 play_on)", SIDE_LEFT, 7, true, true },
+    { "number 0 after the admission", -1, "(init l 7 before_kick_off)",
+      "(init l 0 play_on)", SIDE_LEFT, 7, true, true },
+    { "a reconnect that was not sent", -1, "(init l 7 before_kick_off)",
+      "(reconnect r play_on)", SIDE_LEFT, 7, true, true },
+    { "a reconnect reply for another number", 3, "(init l 7 before_kick_off)",
+      "(reconnect l play_on)", SIDE_LEFT, 7, true, true },
+    { "a second reply to the init", -1, "(init l 7 before_kick_off)",
+      "(init l 7 before_kick_off)", SIDE_LEFT, 7, true, false },
+    { "a second reply to the reconnect", 5, "(reconnect r play_on)",
+      "(reconnect r play_on)", SIDE_RIGHT, 5, true, false },
+  };
+  for( const SecondReplyCase &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeListener( );
+    if( c.iReconnect != -1 )
+      sense->setReconnectNumber( c.iReconnect );
+    if( c.strAdmission != nullptr )
+    {
+      ASSERT_TRUE( analyze( c.strAdmission ) );
+    }
+    std::string strErr;
+    analyzeQuietly( c.strReply, &strErr );
+    EXPECT_EQ( c.side, model->getSide( ) );
+    EXPECT_EQ( c.iNr, model->getPlayerNumber( ) );
+    const ObjectT objAgent = c.iNr > 0
+      ? static_cast<ObjectT>( OBJECT_TEAMMATE_1 + c.iNr - 1 ) : OBJECT_ILLEGAL;
+    EXPECT_EQ( objAgent, model->getAgentObjectType( ) );
+    EXPECT_EQ( c.bAnswered, model->isInitAnswered( ) );
+    EXPECT_EQ( c.bReported ? 1 : 0,
+               std::count( strErr.begin( ), strErr.end( ), '\n' ) )
+      << strErr;
   }
 }
 
@@ -371,8 +434,12 @@ TEST_F( SenseHandlerTest, AcceptedTeammateMessageWaitsUntilTheMainThreadTakesIt 
 
 TEST_F( SenseHandlerTest, TeammateMessagesAreRefusedWithoutOwnNumber )
 {
+  // a reconnect's reply when the number asked for is not known gives a
+  // side and no number
   std::string strErr;
-  ASSERT_TRUE( analyzeQuietly( "(init l ok)", &strErr ) );
+  ASSERT_TRUE( analyzeQuietly( "(reconnect l play_on)", &strErr ) );
+  ASSERT_EQ( SIDE_LEFT, model->getSide( ) );
+  ASSERT_EQ( 0, model->getPlayerNumber( ) );
   EXPECT_FALSE( analyze( "(hear 123 -30 our 5 \"b0123\")" ) );
 }
 
