@@ -17,3 +17,12 @@ LineReadT readBoundedLine( std::istream &in, std::string &strLine,
   }
   return LINE_WHOLE;
 }
+
+bool skipLineRest( std::istream &in, std::size_t iMax )
+{
+  char c = '\0';
+  for( std::size_t i = 0; i < iMax; i++ )
+    if( !in.get( c ) || c == '\n' )
+      return true;
+  return false;
+}

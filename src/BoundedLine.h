@@ -16,8 +16,15 @@ enum LineReadT
 // Reads the next line, without its end of line, into strLine, but never
 // more than iMax characters of it: a line that never ends (a file of
 // zeros, say) costs no more memory than one that fits. The settings and
-// the formations readers share it.
+// the formations readers and the player's console share it.
 LineReadT readBoundedLine( std::istream &in, std::string &strLine,
                            std::size_t iMax );
+
+// Reads on in the rest of a line that readBoundedLine found too long, but
+// never more than iMax characters of it at one call: true when the line
+// (with its end of line) or the input came to an end, false when the line
+// goes on. A reader that must stay able to stop, on input whose line never
+// ends, checks between the calls whether it is to stop.
+bool skipLineRest( std::istream &in, std::size_t iMax );
 
 #endif

@@ -7,6 +7,7 @@
 #include "Player.h"
 
 #include "ActHandler.h"
+#include "BoundedLine.h"
 #include "CommandLine.h"
 #include "Logger.h"
 #include "Parse.h"
@@ -400,13 +401,15 @@ void Player::handleStdin( )
 
 void Player::handleInput( std::istream &in, std::ostream &out )
 {
-  char strBuf[MAX_CONSOLE_LINE + 1];
+  char        strBuf[MAX_CONSOLE_LINE + 1];
+  std::string strLine;
   while( bContLoop )
   {
-    std::string strLine;
-    if( !std::getline( in, strLine ) )
+    // A longer line is cut: no more of it than the bound is ever held.
+    const LineReadT read = readBoundedLine( in, strLine, MAX_CONSOLE_LINE );
+    if( read == LINE_END )
       break;
-    // A longer line is cut; the end of line is not part of the command.
+    // The end of line is not part of the command.
     std::strncpy( strBuf, strLine.c_str( ), MAX_CONSOLE_LINE );
     strBuf[MAX_CONSOLE_LINE] = '\0';
     const std::size_t n = std::strlen( strBuf );
@@ -415,6 +418,13 @@ void Player::handleInput( std::istream &in, std::ostream &out )
     out << "after fgets: " << strBuf << "\n";
     out.flush( );
     executeStringCommand( strBuf, out );
+    // The rest of a cut line is dropped, not taken for further commands;
+    // on input whose line never ends (a device of zeros) a stop is still
+    // seen between the pieces.
+    if( read == LINE_TOO_LONG )
+      while( bContLoop && !skipLineRest( in, MAX_CONSOLE_LINE ) )
+      {
+      }
   }
 }
 

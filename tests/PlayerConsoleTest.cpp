@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,6 +28,59 @@
 
 namespace
 {
+// Console input of one line that never ends: "s " and then 'x' after 'x'.
+// Once it has handed out iStopAfter characters it runs the stop action
+// (what a stop signal does to the console loop); it ends the input only
+// after iEndAfter characters, so that a reader that does not stop shows
+// how far it read.
+class EndlessLineBuffer : public std::streambuf
+{
+  static const std::size_t CHUNK = 1024;
+
+  std::function<void( )> m_stop;
+  const std::size_t      m_iStopAfter;
+  const std::size_t      m_iEndAfter;
+  std::size_t            m_iHandedOut = 0;
+  std::size_t            m_iAtStop    = 0;
+  bool                   m_bStopped   = false;
+  char                   m_chunk[CHUNK];
+
+public:
+  EndlessLineBuffer( std::function<void( )> stop, std::size_t iStopAfter,
+                     std::size_t iEndAfter ) :
+    m_stop( std::move( stop ) ),
+    m_iStopAfter( iStopAfter ),
+    m_iEndAfter( iEndAfter )
+  {
+  }
+
+  // Characters handed out after the stop action ran.
+  std::size_t handedOutAfterStop( ) const
+  {
+    return m_bStopped ? m_iHandedOut - m_iAtStop : 0;
+  }
+
+  bool hasStopped( ) const { return m_bStopped; }
+
+protected:
+  int_type underflow( ) override
+  {
+    if( !m_bStopped && m_iHandedOut >= m_iStopAfter )
+    {
+      m_bStopped = true;
+      m_iAtStop  = m_iHandedOut;
+      m_stop( );
+    }
+    if( m_iHandedOut >= m_iEndAfter )
+      return traits_type::eof( );
+    std::memset( m_chunk, 'x', CHUNK );
+    if( m_iHandedOut == 0 )
+      std::memcpy( m_chunk, "s ", 2 );
+    m_iHandedOut += CHUNK;
+    setg( m_chunk, m_chunk, m_chunk + CHUNK );
+    return traits_type::to_int_type( m_chunk[0] );
+  }
+};
 }
 
 class PlayerConsoleTest : public WorldModelFixture
@@ -303,6 +357,59 @@ TEST_F( PlayerConsoleTest, InputLoopEndsAtTheEndOfInputAndCutsLongLines )
   EXPECT_TRUE( player->isLoopRunning( ) );
   EXPECT_EQ( std::string( "after fgets: " ) +
                strLong.substr( 0, Player::MAX_CONSOLE_LINE ) + "\n",
+             out.str( ) );
+  EXPECT_EQ( "(say \"xxxxxxxxx\")", sentQueue( ) );
+}
+
+TEST_F( PlayerConsoleTest, TheRestOfACutLineIsDroppedNotExecuted )
+{
+  makeConsolePlayer( );
+  const std::size_t iMax = Player::MAX_CONSOLE_LINE;
+  const std::string strFits = "s " + std::string( iMax - 2, 'x' );
+  struct Case
+  {
+    const char *strName;
+    std::string strInput;
+    std::string strEchoed;   // the lines echoed, in order
+    double      dTurn;       // the turn of the line after
+  };
+  // A line one character past the bound would, read in pieces, give "q"
+  // as a line of its own.
+  const Case cases[] =
+  {
+    { "exactly_the_bound", strFits + "\nt 20\n",
+      "after fgets: " + strFits + "\nafter fgets: t 20\n", 20 },
+    { "one_past_the_bound", strFits + "q\r\nt 30\n",
+      "after fgets: " + strFits + "\nafter fgets: t 30\n", 30 },
+  };
+  for( const Case &c : cases )
+  {
+    std::istringstream in( c.strInput );
+    std::ostringstream out;
+    player->handleInput( in, out );
+    EXPECT_EQ( c.strEchoed, out.str( ) ) << c.strName;
+    EXPECT_TRUE( player->isLoopRunning( ) ) << c.strName;
+    EXPECT_DOUBLE_EQ( c.dTurn, act->getPrimaryCommand( ).dAngle )
+      << c.strName;
+  }
+}
+
+TEST_F( PlayerConsoleTest, ALineThatNeverEndsIsCutAndAStopEndsTheLoop )
+{
+  makeConsolePlayer( );
+  const std::size_t iStopAfter = 1u << 20;
+  const std::size_t iEndAfter  = 16u << 20;
+  EndlessLineBuffer buffer( [this] { player->stopLoop( ); }, iStopAfter,
+                            iEndAfter );
+  std::istream in( &buffer );
+  std::ostringstream out;
+  player->handleInput( in, out );
+  ASSERT_TRUE( buffer.hasStopped( ) );
+  // Once stopped, the loop reads at most one more piece of the line.
+  EXPECT_LE( buffer.handedOutAfterStop( ),
+             std::size_t( Player::MAX_CONSOLE_LINE ) + 1024 );
+  EXPECT_EQ( "after fgets: s " +
+               std::string( Player::MAX_CONSOLE_LINE - 2, 'x' ) + "\n",
              out.str( ) );
   EXPECT_EQ( "(say \"xxxxxxxxx\")", sentQueue( ) );
 }
