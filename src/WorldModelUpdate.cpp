@@ -3750,6 +3750,9 @@ namespace
   const double BALL_VEL_TOLERANCE = 0.3;
   // Cycles after which the ball's change information counts as old.
   const int    BALL_CHANGE_MAX_AGE = 3;
+  // The oldest ball message still taken: one cycle older, the confidence
+  // it is given (1 - age / 100 - 0.01) is none.
+  const int    BALL_MESSAGE_MAX_AGE = 98;
   // Confidence of a heard opponent.
   const double ATTACKER_CONFIDENCE = 0.99;
 
@@ -3915,6 +3918,15 @@ bool WorldModel::decodePlayerMessage( const char *strText, int iCycleInMsg )
 void WorldModel::processBallMessage( VecPosition pos, VecPosition vel,
                                      int iAge )
 {
+  // The listener lets through messages at most two cycles old by the
+  // hear's own cycle; against the model's cycle one can still be from the
+  // future or from long ago when the two disagree.
+  if( iAge < 0 || iAge > BALL_MESSAGE_MAX_AGE )
+  {
+    Log.log( 600, "ball message dropped, now %d, diff %d",
+             getCurrentCycle( ), iAge );
+    return;
+  }
   for( int i = 0; i < iAge; i++ )
   {
     pos += vel;

@@ -82,6 +82,48 @@ TEST_F( PlayerMessageDecodeTest, BallMessageTwoCyclesOld )
   EXPECT_EQ( Time( 120, 0 ), wm( ).getTimeLastSeen( OBJECT_BALL ) );
 }
 
+// The age of a ball message is the model's cycle minus the cycle the
+// listener worked out from the hear; when the two clocks disagree it can
+// be huge (the ball would be carried forward for that many cycles) or
+// negative (a confidence above 1, a ball seen in the future).
+TEST_F( PlayerMessageDecodeTest, BallMessageOfAnAgeTheModelCannotUseIsDropped )
+{
+  struct Case
+  {
+    const char *strWhat;
+    int         iNow;
+    int         iCycleInMsg;
+    bool        bTaken;
+  };
+  const Case cases[] =
+  {
+    { "the oldest taken, 98 cycles", 1000, 902, true },
+    { "99 cycles old", 1000, 901, false },
+    { "a hear of cycle 0 in cycle 99990000", 99990000, 0, false },
+    { "one cycle ahead", 123, 124, false },
+    { "far ahead", 123, 99990000, false },
+  };
+  // The model's ball lies far from the agent and rolls otherwise than the
+  // heard one, so that the heard ball would be taken.
+  const VecPosition posModel( -40, 0 );
+  for( const Case &c : cases )
+  {
+    makeWorldModel( );
+    setCurrentTime( c.iNow );
+    placeAgent( OBJECT_TEAMMATE_7, SIDE_LEFT, VecPosition( 0, 0 ) );
+    placeBall( posModel, 50, VecPosition( 1, 1 ) );
+    EXPECT_TRUE( hear( "dt58283722", c.iCycleInMsg ) ) << c.strWhat;
+    EXPECT_EQ( c.bTaken, wm( ).getBallPos( ).getDistanceTo( posModel ) > EPS )
+      << c.strWhat;
+    EXPECT_EQ( c.bTaken, wm( ).getTimeLastSeen( OBJECT_BALL ) != timeAgo( 50 ) )
+      << c.strWhat;
+    EXPECT_LE( wm( ).getTimeLastSeen( OBJECT_BALL ), wm( ).getCurrentTime( ) )
+      << c.strWhat;
+    EXPECT_GE( wm( ).getConfidence( OBJECT_BALL ), 0.0 ) << c.strWhat;
+    EXPECT_LE( wm( ).getConfidence( OBJECT_BALL ), 1.0 ) << c.strWhat;
+  }
+}
+
 TEST_F( PlayerMessageDecodeTest, NumbersOfTheBallForm )
 {
   struct Case
