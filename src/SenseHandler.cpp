@@ -428,11 +428,13 @@ namespace
     return llStep > 0 ? static_cast<int>( llStep ) : 0;
   }
 
+  // One line for a message that is refused: what is wrong, and the
+  // message as one bounded line of printable characters.
   void reportBadMessage( const char *strMethod, const char *strWhat,
                          const char *strMsg )
   {
     std::cerr << "(SenseHandler::" << strMethod << ") " << strWhat << ": "
-              << strMsg << std::endl;
+              << printableLine( strMsg ) << std::endl;
   }
 }
 

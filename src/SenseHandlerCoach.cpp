@@ -11,6 +11,7 @@
 
 #include "Logger.h"
 #include "Parse.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,10 +28,12 @@ namespace
            ( t1.tv_usec - t2.tv_usec ) / 1000.0;
   }
 
+  // One line for a refused player message, the message shown as one
+  // bounded line of printable characters.
   void reportBadCoachHear( const char *strWhat, const char *strMsg )
   {
     std::cerr << "(SenseHandler::analyzePlayerMessageOfCoach) " << strWhat
-              << ": " << strMsg << std::endl;
+              << ": " << ShownText::printableLine( strMsg ) << std::endl;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "DirectionTolerance.h"
 #include "Logger.h"
 #include "Parse.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -788,7 +789,7 @@ void WorldModel::processLastSenseMessage( )
   if( vq == VQ_ILLEGAL || va == VA_ILLEGAL )
   {
     std::cerr << "(WorldModel::processLastSenseMessage) unknown view mode: "
-              << msg.text( ) << std::endl;
+              << ShownText::printableLine( msg.text( ) ) << std::endl;
     return;
   }
 
@@ -803,7 +804,7 @@ void WorldModel::processLastSenseMessage( )
     if( !std::isfinite( d ) || std::fabs( d ) > MAX_SENSE_VALUE )
     {
       std::cerr << "(WorldModel::processLastSenseMessage) value out of range: "
-                << msg.text( ) << std::endl;
+                << ShownText::printableLine( msg.text( ) ) << std::endl;
       return;
     }
 

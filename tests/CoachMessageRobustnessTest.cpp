@@ -8,6 +8,7 @@
 #include "CoachHarness.h"
 #include "MessageVariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -216,4 +217,62 @@ TEST_F( CoachMessageRobustnessTest, SpecialNumbersFullBuffersAndBlankTexts )
     if( !HasFatalFailure( ) )
       feedVariant( str, nullptr );
   testing::internal::GetCapturedStderr( );
+}
+
+namespace
+{
+  std::string repeated( const std::string &str, int iTimes )
+  {
+    std::string strAll;
+    for( int i = 0; i < iTimes; i++ )
+      strAll += str;
+    return strAll;
+  }
+
+  // The longest line that an error report of one message may write: its
+  // head and a bounded excerpt of the message.
+  const std::size_t MAX_REPORT_LINE = 400;
+}
+
+// One bad message writes a bounded report on the error stream, however many
+// newlines or bad entries it holds: one line for a refused message or for
+// the bad entries of a global view, a few lines and one count line for a
+// parameter message. The message after it is reported again.
+TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
+{
+  const std::string strLines = repeated( "\n", 3000 );
+  const std::string strTeam  = TEAM;
+  const struct
+  {
+    std::string strMsg;     // stated at the cycle of the global view before
+    const char *strReport;  // in the first line
+    int         iMaxLines;
+  } cases[] = {
+    { "(hear {T} (p \"" + strTeam + "\" x" + strLines + ")",
+      "no sender number: (", 1 },
+    { "(see_global x" + strLines + ")", "no cycle: (", 1 },
+    { "(see_global {T} ((b) x" + strLines + ")", "cut or malformed: (", 1 },
+  };
+  for( const auto &c : cases )
+  {
+    iCycle++;
+    analyze( message_variants::withCycle( CORPUS[2], iCycle ) );
+    const std::string strMsg = message_variants::withCycle( c.strMsg, iCycle );
+    testing::internal::CaptureStderr( );
+    analyze( strMsg );
+    if( wm.waitForNewInformation( ) )
+      coach->handleNewInformation( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    const std::string strHead = strMsg.substr( 0, 40 );
+    const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
+    EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
+      << strErr.substr( 0, 300 );
+    EXPECT_NE( std::string::npos,
+               strErr.substr( 0, strErr.find( '\n' ) ).find( c.strReport ) )
+      << strHead << "\n" << strErr.substr( 0, 300 );
+    EXPECT_GE( c.iMaxLines, iLines ) << strHead << "\n"
+                                     << strErr.substr( 0, 300 );
+    EXPECT_GE( MAX_REPORT_LINE * static_cast<std::size_t>( c.iMaxLines ),
+               strErr.size( ) ) << strHead;
+  }
 }

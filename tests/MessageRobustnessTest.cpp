@@ -400,3 +400,72 @@ TEST_F( MessageRobustnessTest, CycleFarAheadDoesNotSilenceThePlayer )
     }
   }
 }
+
+namespace
+{
+  std::string repeated( const std::string &str, int iTimes )
+  {
+    std::string strAll;
+    for( int i = 0; i < iTimes; i++ )
+      strAll += str;
+    return strAll;
+  }
+
+  // The longest line that an error report of one message may write: its
+  // head and a bounded excerpt of the message.
+  const std::size_t MAX_REPORT_LINE = 400;
+}
+
+// One bad message writes a bounded report on the error stream, however many
+// newlines or bad entries it holds: one line for a refused message or for
+// the bad entries of a see, a few lines and one count line for a parameter
+// message. The message after it is reported again.
+TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
+{
+  const std::string strLines = repeated( "\n", 3000 );
+  const struct
+  {
+    std::string strMsg;     // stated at the cycle of the body sense before
+    const char *strReport;  // in the first line
+    int         iMaxLines;
+  } cases[] = {
+    { "(sense_body x" + strLines + ")", "sense_body without a cycle: (", 1 },
+    { "(sense_body {T} (view_mode x" + strLines + ")",
+      "unknown view mode: (", 1 },
+    { "(sense_body {T} (view_mode high normal) (stamina 99999999 1)" +
+      strLines + ")", "value out of range: (", 1 },
+    { "(see x" + strLines + ")", "see without a cycle: (", 1 },
+    { "(see_global {T} ((b) x" + strLines + ")", "cut or malformed: (", 1 },
+    { "(fullstate x" + strLines + ")", "no cycle: (", 1 },
+    { "(hear {T} 30 our x" + strLines + ")",
+      "no sender number: 30 our x?", 1 },
+    { "(hear x" + strLines + ")", "hear without a cycle: (", 1 },
+    { "(player_type x" + strLines + ")", "no type id: (", 1 },
+    { "(player_type (id 1)" + strLines + ")", "player_speed_max: (", 1 },
+    { "(ok check_ball x" + strLines + ")", "no cycle: (", 1 },
+  };
+  feedAs( "(init l 7 play_on)" );
+  for( const auto &c : cases )
+  {
+    iCycle++;
+    analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+    const std::string strMsg = message_variants::withCycle( c.strMsg, iCycle );
+    testing::internal::CaptureStderr( );
+    analyze( strMsg );
+    ss.setSimulatorStep( 100000 );
+    wm( ).takeReceivedMessages( );
+    wm( ).updateAll( );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
+    const std::string strHead = strMsg.substr( 0, 40 );
+    const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
+    EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
+      << strErr.substr( 0, 300 );
+    EXPECT_NE( std::string::npos,
+               strErr.substr( 0, strErr.find( '\n' ) ).find( c.strReport ) )
+      << strHead << "\n" << strErr.substr( 0, 300 );
+    EXPECT_GE( c.iMaxLines, iLines ) << strHead << "\n"
+                                     << strErr.substr( 0, 300 );
+    EXPECT_GE( MAX_REPORT_LINE * static_cast<std::size_t>( c.iMaxLines ),
+               strErr.size( ) ) << strHead;
+  }
+}
