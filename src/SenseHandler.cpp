@@ -210,14 +210,17 @@ namespace
   }
 
   // The name of an entry "((name) ..." at the cursor; the cursor ends after
-  // the name's closing bracket. False for a cut or malformed entry.
-  bool readEntryName( char **str, const char *strTeamName, ObjectT *o )
+  // the name's closing bracket. False for a cut or malformed entry. An
+  // unknown name is counted in badNames.
+  bool readEntryName( char **str, const char *strTeamName, ObjectT *o,
+                      ShownText::OneLineOfFaults *badNames )
   {
     if( **str != '(' || ( *str )[1] != '(' )
       return false;
     ( *str )++;
     bool bGoalie = false;
-    *o = SoccerTypes::getObjectFromStr( str, &bGoalie, strTeamName );
+    *o = SoccerTypes::getObjectFromStr( str, &bGoalie, strTeamName,
+                                        badNames );
     if( **str != ')' )
       return false;
     ( *str )++;
@@ -255,9 +258,10 @@ namespace
 
   // One entry "((name) x y [vx vy [body neck]] ...)" of a see_global.
   bool readSeeGlobalEntry( char **str, const char *strTeamName,
-                           GlobalRecord *record )
+                           GlobalRecord *record,
+                           ShownText::OneLineOfFaults *badNames )
   {
-    if( !readEntryName( str, strTeamName, &record->o ) )
+    if( !readEntryName( str, strTeamName, &record->o, badNames ) )
       return false;
     double d[6] = { UnknownDoubleValue, UnknownDoubleValue,
                     UnknownDoubleValue, UnknownDoubleValue,
@@ -275,9 +279,10 @@ namespace
   // One player entry "((p l 3 [goalie]) x y vx vy body neck (stamina s e
   // r) ...)" of a full state.
   bool readFullStatePlayer( char **str, const char *strSide,
-                            GlobalRecord *record )
+                            GlobalRecord *record,
+                            ShownText::OneLineOfFaults *badNames )
   {
-    if( !readEntryName( str, strSide, &record->o ) )
+    if( !readEntryName( str, strSide, &record->o, badNames ) )
       return false;
     double d[6];
     int    iRead = 0;
@@ -371,9 +376,11 @@ namespace
            readIntHere( &strCount, &fs->iPointToCount );
   }
 
-  // The ball entry and the player entries that follow it.
+  // The ball entry and the player entries that follow it; their unknown
+  // names are counted in badNames.
   bool readFullStateObjects( char *strMsg, const char *strSide,
-                             FullState *fs )
+                             FullState *fs,
+                             ShownText::OneLineOfFaults *badNames )
   {
     char *str = std::strstr( strMsg, "((b)" );
     if( str == nullptr )
@@ -398,8 +405,8 @@ namespace
       if( c != '(' || fs->iPlayers >= MAX_RECORDS )
         return false;
       Log.log( 4, "fullstate parse object: %s", str );
-      if( !readFullStatePlayer( &str, strSide,
-                                &fs->players[fs->iPlayers] ) )
+      if( !readFullStatePlayer( &str, strSide, &fs->players[fs->iPlayers],
+                                badNames ) )
         return false;
       fs->iPlayers++;
     }
@@ -1230,13 +1237,15 @@ bool SenseHandler::analyzeSeeGlobalMessage( char *strMsg )
   // changes nothing.
   GlobalRecord records[MAX_RECORDS];
   int iRecords = 0;
+  ShownText::OneLineOfFaults badNames;
   for( ;; )
   {
     const char c = Parse::gotoFirstNonSpace( &str );
     if( c == ')' )
       break;
     GlobalRecord record;
-    if( c != '(' || !readSeeGlobalEntry( &str, WM->getTeamName( ), &record ) )
+    if( c != '(' ||
+        !readSeeGlobalEntry( &str, WM->getTeamName( ), &record, &badNames ) )
     {
       reportBadMessage( "analyzeSeeGlobalMessage", "cut or malformed", strMsg );
       return false;
@@ -1289,8 +1298,9 @@ bool SenseHandler::analyzeFullStateMessage( char *strMsg )
   FullState fs;
   const SideT side    = WM->getSide( );
   const char *strSide = side == SIDE_LEFT ? "l" : ( side == SIDE_RIGHT ? "r" : "?" );
+  ShownText::OneLineOfFaults badNames;
   if( !readFullStateModes( str, &fs ) || !readFullStateCounts( str, &fs ) ||
-      !readFullStateObjects( str, strSide, &fs ) )
+      !readFullStateObjects( str, strSide, &fs, &badNames ) )
   {
     reportBadMessage( "analyzeFullStateMessage", "cut or malformed", strMsg );
     return false;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <iostream>
 
 std::string ShownText::printableLine( const char *str )
 {
@@ -17,4 +18,26 @@ std::string ShownText::printableLine( const char *str )
   if( iLength > MAX_SHOWN )
     strLine += "...";
   return strLine;
+}
+
+ShownText::OneLineOfFaults::OneLineOfFaults( bool bTold ) :
+  m_bTold( bTold )
+{
+}
+
+ShownText::OneLineOfFaults::~OneLineOfFaults( )
+{
+  if( !m_bTold || m_iFaults == 0 )
+    return;
+  std::cerr << m_strFirst;
+  if( m_iFaults > 1 )
+    std::cerr << " (and " << m_iFaults - 1 << " more in this message)";
+  std::cerr << std::endl;
+}
+
+void ShownText::OneLineOfFaults::add( const std::string &strLine )
+{
+  if( m_iFaults == 0 )
+    m_strFirst = strLine;
+  m_iFaults++;
 }

@@ -181,10 +181,17 @@ bool isOwnTeamName( const char *strTeam, const char *strMyTeamName )
          ( cEnd == ' ' || cEnd == ')' || cEnd == '\0' );
 }
 
-void reportCutObjectName( const char *str )
+// The line of a name that a message cuts, or a fault counted in badNames
+// when it is given.
+void reportCutObjectName( const char *str,
+                          ShownText::OneLineOfFaults *badNames )
 {
-  std::fprintf( stderr, "(SoccerTypes::getObjectFromStr) cut object name: %s\n",
-                str );
+  const std::string strLine = "(SoccerTypes::getObjectFromStr) cut object "
+                              "name: " + ShownText::printableLine( str );
+  if( badNames != nullptr )
+    badNames->add( strLine );
+  else
+    std::fprintf( stderr, "%s\n", strLine.c_str( ) );
 }
 
 // A referee word: the letters up to the first blank, ')' or the end.
@@ -419,7 +426,8 @@ char *SoccerTypes::getObjectStr( char *strBuf, ObjectT o,
 }
 
 ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
-                                       const char *strMyTeamName )
+                                       const char *strMyTeamName,
+                                       ShownText::OneLineOfFaults *badNames )
 {
   if( isGoalie != nullptr )
     *isGoalie = false;
@@ -444,7 +452,7 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       switch( letterAt( strObj, 3 ) )
       {
         case '\0':
-          reportCutObjectName( strObj );
+          reportCutObjectName( strObj, badNames );
           break;
         case 'l':
           o = OBJECT_GOAL_L;
@@ -458,7 +466,7 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       switch( letterAt( strObj, 3 ) )
       {
         case '\0':
-          reportCutObjectName( strObj );
+          reportCutObjectName( strObj, badNames );
           break;
         case 'l':
           o = OBJECT_LINE_L;
@@ -478,17 +486,23 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       break;
     case 'p':
     case 'P':
-      o = getPlayerFromStr( strObj, isGoalie, strMyTeamName );
+      o = getPlayerFromStr( strObj, isGoalie, strMyTeamName, badNames );
       break;
     case 'f':
-      o = getFlagFromStr( strObj );
+      o = getFlagFromStr( strObj, badNames );
       break;
     default:
-      // the rest of the message is cut, so that a see of many unknown
-      // objects writes a bounded line for each
-      std::fprintf( stderr, "(SoccerTypes::getObjectFromStr) Unknown msg: %s\n",
-                    ShownText::printableLine( strObj ).c_str( ) );
+    {
+      // the rest of the message is cut to a bounded line
+      const std::string strLine =
+        "(SoccerTypes::getObjectFromStr) Unknown msg: " +
+        ShownText::printableLine( strObj );
+      if( badNames != nullptr )
+        badNames->add( strLine );
+      else
+        std::fprintf( stderr, "%s\n", strLine.c_str( ) );
       break;
+    }
   }
 
   // the cursor ends on the bracket that closes the name
@@ -500,7 +514,8 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
 // A player name "(p)", "(p team)" or "(p team nr [goalie])" beginning at
 // str (its opening bracket).
 ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
-                                       const char *strMyTeamName )
+                                       const char *strMyTeamName,
+                                       ShownText::OneLineOfFaults *badNames )
 {
   char *strPos = str + 2;  // the letter 'p' is known to be there
   char  c      = Parse::gotoFirstSpaceOrClosingBracket( &strPos );
@@ -508,7 +523,7 @@ ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
     return OBJECT_PLAYER_UNKNOWN;
   if( c == '\0' )
   {
-    reportCutObjectName( str );
+    reportCutObjectName( str, badNames );
     return OBJECT_ILLEGAL;
   }
 
@@ -519,13 +534,13 @@ ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
     return bOwnTeam ? OBJECT_TEAMMATE_UNKNOWN : OBJECT_OPPONENT_UNKNOWN;
   if( c == '\0' )
   {
-    reportCutObjectName( str );
+    reportCutObjectName( str, badNames );
     return OBJECT_ILLEGAL;
   }
 
   strPos++;  // the shirt number; it must follow the blank
   if( *strPos == '\0' )
-    reportCutObjectName( str );
+    reportCutObjectName( str, badNames );
   if( !std::isdigit( static_cast<unsigned char>( *strPos ) ) )
     return OBJECT_ILLEGAL;
   const int iNr = Parse::parseFirstInt( &strPos );
@@ -539,7 +554,8 @@ ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
 }
 
 // A flag name "(f ...)" with the cursor on its opening bracket.
-ObjectT SoccerTypes::getFlagFromStr( const char *str )
+ObjectT SoccerTypes::getFlagFromStr( const char *str,
+                                     ShownText::OneLineOfFaults *badNames )
 {
   const char c3 = letterAt( str, 3 );
   const char c4 = letterAt( str, 4 );
@@ -574,7 +590,7 @@ ObjectT SoccerTypes::getFlagFromStr( const char *str )
   }
   if( bCut )
   {
-    reportCutObjectName( str );
+    reportCutObjectName( str, badNames );
     return OBJECT_ILLEGAL;
   }
 

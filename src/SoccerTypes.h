@@ -17,6 +17,10 @@
 #include "UnknownValues.h"
 
 class ServerSettings;
+namespace ShownText
+{
+  class OneLineOfFaults;
+}
 
 /*****************************************************************************/
 /******************************* Enumerations ********************************/
@@ -563,8 +567,14 @@ public:
   static char       *getObjectStr( char *strBuf, ObjectT o,
                                    const char *strTeamName = nullptr,
                                    std::size_t iBufSize    = MAX_OBJECT_STR );
+  // The object whose name begins at *str. An unknown or cut name gives
+  // OBJECT_ILLEGAL and a line on the error stream, or, when badNames is
+  // given, a fault counted there (so that a message of many bad names is
+  // told in one line).
   static ObjectT     getObjectFromStr( char **str, bool *isGoalie,
-                                       const char *strMyTeamName );
+                                       const char *strMyTeamName,
+                                       ShownText::OneLineOfFaults
+                                         *badNames = nullptr );
   static int         getIndex( ObjectT o );
   static ObjectT     getTeammateObjectFromIndex( int iIndex );
   static ObjectT     getOpponentObjectFromIndex( int iIndex );
@@ -609,8 +619,10 @@ public:
 
 private:
   static ObjectT getPlayerFromStr( char *str, bool *isGoalie,
-                                   const char *strMyTeamName );
-  static ObjectT getFlagFromStr( const char *str );
+                                   const char *strMyTeamName,
+                                   ShownText::OneLineOfFaults *badNames );
+  static ObjectT getFlagFromStr( const char *str,
+                                 ShownText::OneLineOfFaults *badNames );
 };
 
 /*****************************************************************************/

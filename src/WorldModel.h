@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+struct SeeEntryFaults;  // the bad entries of one see (WorldModelUpdate.cpp)
+
 class WorldModel : public LogContext
 {
 public:
@@ -675,7 +677,8 @@ public:
 private:
   void        placeTeamBeforeKickOff( );
   bool        parseSeeEntry( char **strMsg, const char *strMsgStart,
-                             ObjectT *objMin, ObjectT *objMax );
+                             ObjectT *objMin, ObjectT *objMax,
+                             SeeEntryFaults *faults );
   ObjectT     getNextUnknownPlayerRange( ObjectT o, ObjectT objMin ) const;
   void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
                                      Time time, bool isGoalie,

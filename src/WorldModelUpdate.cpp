@@ -319,6 +319,14 @@ namespace
 
 // ------------------------------------------------------------ see body
 
+// The bad entries of one see, told in one line of each kind when the see
+// has been read.
+struct SeeEntryFaults
+{
+  ShownText::OneLineOfFaults badNames;     // unknown or cut names
+  ShownText::OneLineOfFaults wrongCounts;  // values of no known meaning
+};
+
 void WorldModel::processLastSeeMessage( )
 {
   MessageCopy msg( strLastSeeMessage );
@@ -326,10 +334,11 @@ void WorldModel::processLastSeeMessage( )
 
   ObjectT objMin = OBJECT_ILLEGAL;
   ObjectT objMax = OBJECT_ILLEGAL;
+  SeeEntryFaults faults;
 
   Parse::parseFirstInt( &strMsg );   // the time; the entries take the see's
   while( *strMsg != ')' && *strMsg != '\0' )
-    if( !parseSeeEntry( &strMsg, msg.text( ), &objMin, &objMax ) )
+    if( !parseSeeEntry( &strMsg, msg.text( ), &objMin, &objMax, &faults ) )
       break;                         // cut message: the rest is dropped
 }
 
@@ -338,8 +347,10 @@ namespace
   // Gives the n numbers read behind the distance and direction of a see
   // entry their meaning by their count: 1 the pointing direction; 2, 4 or 5
   // the distance and direction changes, then the body and head facing
-  // directions, then the pointing direction. Another count is reported.
-  void assignSeeValues( int n, SeeEntry *entry )
+  // directions, then the pointing direction. Another count is a fault
+  // counted in wrongCounts.
+  void assignSeeValues( int n, SeeEntry *entry,
+                        ShownText::OneLineOfFaults *wrongCounts )
   {
     switch( n )
     {
@@ -362,8 +373,8 @@ namespace
           entry->dPointDir = entry->dValues[4];
         break;
       default:
-        std::cerr << "(WorldModelUpdate::analyzeSee) wrong param nr " << n
-                  << std::endl;
+        wrongCounts->add( "(WorldModelUpdate::analyzeSee) wrong param nr " +
+                          std::to_string( n ) );
         break;
     }
   }
@@ -385,8 +396,10 @@ namespace
   // Reads the values of a see entry from its first number on, at the
   // cursor *strCursor, which is moved past them: a direction alone, or a
   // distance and a direction with the numbers that follow them and the
-  // tackle mark "t".
-  void parseSeeValues( char **strCursor, SeeEntry *entry )
+  // tackle mark "t". A count of numbers of no known meaning is counted in
+  // wrongCounts.
+  void parseSeeValues( char **strCursor, SeeEntry *entry,
+                       ShownText::OneLineOfFaults *wrongCounts )
   {
     char *str = *strCursor;
     const double d = Parse::parseFirstDouble( &str );
@@ -403,7 +416,7 @@ namespace
                isNumberStart( charAt( str, 1 ) ) )
           entry->dValues[n++] = Parse::parseFirstDouble( &str );
       }
-      assignSeeValues( n, entry );
+      assignSeeValues( n, entry, wrongCounts );
       if( str[0] != '\0' && charAt( str, 1 ) == 't' )
         entry->isTackling = true;
     }
@@ -445,9 +458,11 @@ namespace
 }
 
 // Reads one entry " ((name) values)" at the cursor and hands it on; false
-// when the text ends before the entry does.
+// when the text ends before the entry does. A bad name and values of no
+// known meaning are counted in faults.
 bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
-                                ObjectT *objMin, ObjectT *objMax )
+                                ObjectT *objMin, ObjectT *objMax,
+                                SeeEntryFaults *faults )
 {
   SeeEntry entry;
   char *str = *strMsg;
@@ -458,7 +473,8 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
     return false;
   str += 2;                          // the blank and the entry's '('
   ObjectT o = SoccerTypes::getObjectFromStr( &str, &entry.isGoalie,
-                                             strTeamName );
+                                             strTeamName,
+                                             &faults->badNames );
   if( o == OBJECT_ILLEGAL )
   {
     Log.log( 4, "Illegal object in: %s", strMsgStart );
@@ -478,7 +494,7 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   const bool bHasValues = str[0] == ')' && charAt( str, 1 ) == ' ' &&
                           isNumberStart( charAt( str, 2 ) );
   if( bHasValues )
-    parseSeeValues( &str, &entry );
+    parseSeeValues( &str, &entry, &faults->wrongCounts );
   else
   {
     o = OBJECT_ILLEGAL;
@@ -2503,12 +2519,15 @@ ObjectT WorldModel::getMaxRangeUnknownPlayer( ObjectT /*objMin*/,
     std::vector<char> buf( strMsg, strMsg + strnlen( strMsg, MAX_MSG ) );
     buf.push_back( '\0' );
     char *str = buf.data( );
+    // (the see's own reading of these names tells their faults)
+    ShownText::OneLineOfFaults namesReadAgain( false );
     while( *str != '\0' )
     {
       if( str[0] == '(' && ( str[1] == 'p' || str[1] == 'P' ) )
       {
         const ObjectT o = SoccerTypes::getObjectFromStr( &str, nullptr,
-                                                         strTeamName );
+                                                         strTeamName,
+                                                         &namesReadAgain );
         if( SoccerTypes::isPlayer( o ) )
           players.push_back( o );
         if( *str == '\0' )

@@ -252,6 +252,10 @@ TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
       "no sender number: (", 1 },
     { "(see_global x" + strLines + ")", "no cycle: (", 1 },
     { "(see_global {T} ((b) x" + strLines + ")", "cut or malformed: (", 1 },
+    { "(see_global {T}" + repeated( " ((z) 1 1 0 0)", 60 ) + ")",
+      "Unknown msg: (z) 1 1 0 0) ((z) 1 1 0 0)", 1 },
+    { "(see_global {T}" + repeated( " ((z) 1 1 0 0)", 60 ) + ")",
+      "(and 59 more in this message)", 1 },
   };
   for( const auto &c : cases )
   {

@@ -435,8 +435,26 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
     { "(sense_body {T} (view_mode high normal) (stamina 99999999 1)" +
       strLines + ")", "value out of range: (", 1 },
     { "(see x" + strLines + ")", "see without a cycle: (", 1 },
+    { "(see {T}" + repeated( " ((b) 1 0 1 1 1)", 250 ) + ")",
+      "wrong param nr 3 (and 249 more in this message)", 1 },
+    { "(see {T}" + repeated( " ((z) 1 1)", 400 ) + ")",
+      "Unknown msg: (z) 1 1) ((z) 1 1)", 1 },
+    { "(see {T}" + repeated( " ((z) 1 1)", 400 ) + ")",
+      "(and 399 more in this message)", 1 },
+    { "(see {T}" + repeated( " ((z) 1 1) ((b) 1 0 1 1 1)", 150 ) + ")",
+      "wrong param nr 3 (and 149 more in this message)", 2 },
+    { "(see {T}" + repeated( " ((p) 1 1)", 300 ) + " ((p",
+      "cut object name: (p", 1 },
+    // (read by the listener and by the model's update of the see)
+    { "(see_global {T}" + repeated( " ((z) 1 1 0 0)", 60 ) + ")",
+      "(and 59 more in this message)", 2 },
     { "(see_global {T} ((b) x" + strLines + ")", "cut or malformed: (", 1 },
     { "(fullstate x" + strLines + ")", "no cycle: (", 1 },
+    { "(fullstate {T} (pmode play_on) (vmode high wide)"
+      " (count 1 2 3 4 5 6 7 8) (arm (movable 0) (expires 0) (target 0 0)"
+      " (count 9)) (score 0 0) ((b) 1 2 0.5 -0.5)" +
+      repeated( " ((z) 1 2 3 4 5 6 (stamina 1 1 1))", 60 ) + ")",
+      "(and 59 more in this message)", 2 },
     { "(hear {T} 30 our x" + strLines + ")",
       "no sender number: 30 our x?", 1 },
     { "(hear x" + strLines + ")", "hear without a cycle: (", 1 },
