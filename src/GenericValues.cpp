@@ -148,8 +148,9 @@ bool GenericValueT::setValue( const char *strValue, std::ostream &err )
       const double d = std::strtod( str, nullptr );
       if( !std::isfinite( d ) )
       {
-        err << "(GenericValueT::setValue) value '" << str << "' for '"
-            << m_strName << "' is not a finite number" << std::endl;
+        err << "(GenericValueT::setValue) value '"
+            << ShownText::printableLine( str ) << "' for '" << m_strName
+            << "' is not a finite number" << std::endl;
         return false;
       }
       if( d < m_range.dMin || d > m_range.dMax )
@@ -332,6 +333,27 @@ std::ostream &GenericValues::errorStream( )
   return *m_pErr;
 }
 
+void GenericValues::beginFaults( )
+{
+  m_iFaults = 0;
+  m_pErr    = &std::cerr;
+}
+
+void GenericValues::countFault( )
+{
+  ++m_iFaults;
+  // past the faults that are told, the others are only counted
+  if( m_iFaults >= GENERIC_VALUES_MAX_ERRORS )
+    m_pErr = &m_quiet;
+}
+
+int GenericValues::endFaults( )
+{
+  m_pErr = &std::cerr;
+  m_quiet.clear( );
+  return m_iFaults;
+}
+
 bool GenericValues::readValues( const char *strFile, const char *strSeparator )
 {
   const std::string strFileName = ( strFile != nullptr ) ? strFile : "";
@@ -355,31 +377,28 @@ bool GenericValues::readValues( const char *strFile, const char *strSeparator )
   }
 
   std::istringstream in( strText );
-  int         iFaults = 0;
   int         iLineNr = 0;
   std::string strLine;
+  beginFaults( );
   for( LineReadT read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE );
        read != LINE_END;
        read = readBoundedLine( in, strLine, GENERIC_VALUES_MAX_LINE ) )
   {
     ++iLineNr;
-    // past the faults that are told, the others are only counted
-    m_pErr = iFaults < GENERIC_VALUES_MAX_ERRORS ? &std::cerr : &m_quiet;
     if( read == LINE_TOO_LONG )
     {
       errorStream( ) << "(GenericValues::readValues) '" << strFileName
                      << "' linenr " << iLineNr << ",  line longer than "
                      << GENERIC_VALUES_MAX_LINE << " characters" << std::endl;
-      ++iFaults;
+      countFault( );
       in.ignore( std::numeric_limits<std::streamsize>::max( ), '\n' );
       continue;
     }
     if( !isSkippedLine( strLine ) &&
         !readLine( strFileName, iLineNr, strLine, strSeparator ) )
-      ++iFaults;
+      countFault( );
   }
-  m_pErr = &std::cerr;
-  m_quiet.clear( );
+  const int iFaults = endFaults( );
   if( iFaults > GENERIC_VALUES_MAX_ERRORS )
     std::cerr << "(GenericValues::readValues) '" << strFileName << "': "
               << iFaults - GENERIC_VALUES_MAX_ERRORS << " more faulty lines "

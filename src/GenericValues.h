@@ -31,8 +31,9 @@ const std::size_t GENERIC_VALUE_STRING_SIZE = 256;
 const std::size_t GENERIC_VALUES_MAX_LINE = 255;
 const std::size_t GENERIC_VALUES_MAX_WORD = 111;
 
-// At most this many faults of one settings file are told line by line; one
-// line at the end counts the others. (A file larger than
+// At most this many faults of one settings file (or of one batch of values
+// set from another text, see GenericValues::beginFaults) are told line by
+// line; one line at the end counts the others. (A file larger than
 // BoundedFile::MAX_FILE_BYTES is refused before it is read.)
 const int GENERIC_VALUES_MAX_ERRORS = 5;
 
@@ -113,14 +114,24 @@ public:
                            bool bAppend = false ) const;
   virtual void show( std::ostream &out, const char *strSeparator ) const;
 
-protected:
-  // Where the faults of setValue are told: the error stream, or nothing
-  // while a settings file has told all the faults it may.
+  // The faults of one batch of values (those of a settings file, or of a
+  // message that sets many values) are told on a bounded number of lines:
+  // after beginFaults the error stream takes the lines of the first
+  // GENERIC_VALUES_MAX_ERRORS faults counted with countFault, and nothing
+  // after them. endFaults ends the batch and gives the number of faults
+  // counted, so that the caller can count those not told in one line.
+  void beginFaults( );
+  void countFault( );
+  int  endFaults( );
+
+  // Where the faults of setValue, and those of a batch, are told: the
+  // error stream, or nothing while a batch has told all the faults it may.
   std::ostream &errorStream( );
 
 private:
   std::ostream  m_quiet{ nullptr };   // a stream without buffer writes nothing
-  std::ostream *m_pErr = &std::cerr;
+  std::ostream *m_pErr    = &std::cerr;
+  int           m_iFaults = 0;        // of the batch begun last
 
   bool readLine( const std::string &strFile, int iLineNr, std::string strLine,
                  const char *strSeparator );

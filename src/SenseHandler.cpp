@@ -89,6 +89,11 @@ namespace
     "new_dash_power_rate_delta_max", "new_stamina_inc_max_delta_factor"
   };
 
+  const int NR_SERVER_PARAM_KEYS =
+    sizeof( SERVER_PARAM_KEYS ) / sizeof( SERVER_PARAM_KEYS[0] );
+  const int NR_PLAYER_PARAM_KEYS =
+    sizeof( PLAYER_PARAM_KEYS ) / sizeof( PLAYER_PARAM_KEYS[0] );
+
   // The values of a player_type message, in the order they are handed on.
   const char *const PLAYER_TYPE_KEYS[] =
   {
@@ -1105,8 +1110,8 @@ bool SenseHandler::analyzeChangePlayerTypeMessage( char *strMsg )
 bool SenseHandler::analyzeServerParamMessage( char *strMsg )
 {
   Log.log( 4, "%s", strMsg );
-  for( const char *strKey : SERVER_PARAM_KEYS )
-    readServerParam( strKey, strMsg );
+  readServerParams( SERVER_PARAM_KEYS, NR_SERVER_PARAM_KEYS, "server_param",
+                    strMsg );
   SS->setMaximalKickDist( SS->getKickableMargin( ) + SS->getPlayerSize( ) +
                           SS->getBallSize( ) );
   return true;
@@ -1115,8 +1120,8 @@ bool SenseHandler::analyzeServerParamMessage( char *strMsg )
 bool SenseHandler::analyzePlayerParamMessage( char *strMsg )
 {
   Log.log( 999, "%s", strMsg );
-  for( const char *strKey : PLAYER_PARAM_KEYS )
-    readServerParam( strKey, strMsg );
+  readServerParams( PLAYER_PARAM_KEYS, NR_PLAYER_PARAM_KEYS, "player_param",
+                    strMsg );
   readPtMax( strMsg );
   chooseServerRules( findKey( strMsg, "pt_max" ) != nullptr ||
                      SS->getPlayerTypes( ) >=
@@ -1146,14 +1151,33 @@ bool SenseHandler::readPtMax( char *strMsg )
   return SS->setPtMax( iPtMax );
 }
 
+void SenseHandler::readServerParams( const char *const strKeys[], int iKeys,
+                                     const char *strHead, char *strMsg )
+{
+  SS->beginFaults( );
+  // The values the message holds come first: many keys missing (as from an
+  // older server) must not hide a faulty value.
+  for( const bool bHeld : { true, false } )
+    for( int i = 0; i < iKeys; i++ )
+      if( ( findKey( strMsg, strKeys[i] ) != nullptr ) == bHeld &&
+          !readServerParam( strKeys[i], strMsg ) )
+        SS->countFault( );
+  const int iFaults = SS->endFaults( );
+  if( iFaults > GENERIC_VALUES_MAX_ERRORS )
+    std::cerr << "(SenseHandler::readServerParam) " << strHead << ": "
+              << iFaults - GENERIC_VALUES_MAX_ERRORS << " more faults not told"
+              << std::endl;
+}
+
 bool SenseHandler::readServerParam( const char *strParam, char *strMsg )
 {
   // The key with its opening bracket: "port" must not match "coach_port".
   const char *str = findKey( strMsg, strParam );
   if( str == nullptr )
   {
-    std::cerr << "(SenseHandler::readServerParam) " << WM->getPlayerNumber( )
-              << "  error finding " << strParam << std::endl;
+    SS->errorStream( ) << "(SenseHandler::readServerParam) "
+                       << WM->getPlayerNumber( ) << "  error finding "
+                       << strParam << std::endl;
     return false;
   }
 
@@ -1163,15 +1187,14 @@ bool SenseHandler::readServerParam( const char *strParam, char *strMsg )
     iLength++;
   if( iLength == 0 || str[iLength] != ')' )
   {
-    std::cerr << "(SenseHandler::readServerParam) error reading "
-              << strParam << std::endl;
+    SS->errorStream( ) << "(SenseHandler::readServerParam) error reading "
+                       << strParam << std::endl;
     return false;
   }
   char strValue[MAX_VALUE_LENGTH + 1];
   std::memcpy( strValue, str, static_cast<std::size_t>( iLength ) );
   strValue[iLength] = '\0';
-  SS->setValue( settingName( strParam ), strValue );
-  return true;
+  return SS->setValue( settingName( strParam ), strValue );
 }
 
 // "(player_type (id <n>) (player_speed_max <v>) ...)"

@@ -82,8 +82,15 @@ public:
   bool analyzeServerParamMessage( char *strMsg );
   bool analyzePlayerTypeMessage( char *strMsg );
   bool analyzePlayerParamMessage( char *strMsg );
+  // Sets the server settings of the iKeys keys strKeys from the parameter
+  // message strMsg, whose head is strHead. Of the faults (a key missing, a
+  // value unreadable or refused) the first GENERIC_VALUES_MAX_ERRORS are
+  // told, those of the values first, and one line counts the others.
+  void readServerParams( const char *const strKeys[], int iKeys,
+                         const char *strHead, char *strMsg );
   // Sets the server setting of key strParam from the value that follows
-  // "(strParam " in strMsg.
+  // "(strParam " in strMsg; false, with a line on the settings' error
+  // stream, for a key missing and a value unreadable or refused.
   bool readServerParam( const char *strParam, char *strMsg );
   // The limit of players of one type, "pt_max", when the message has it.
   bool readPtMax( char *strMsg );

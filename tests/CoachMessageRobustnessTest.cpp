@@ -236,8 +236,9 @@ namespace
 
 // One bad message writes a bounded report on the error stream, however many
 // newlines or bad entries it holds: one line for a refused message or for
-// the bad entries of a global view, a few lines and one count line for a
-// parameter message. The message after it is reported again.
+// the unknown names of a global view (the first one and the number of the
+// others), a few lines and one count line for a parameter message. The
+// message after it is reported again.
 TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
 {
   const std::string strLines = repeated( "\n", 3000 );
@@ -245,7 +246,7 @@ TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
   const struct
   {
     std::string strMsg;     // stated at the cycle of the global view before
-    const char *strReport;  // in the first line
+    const char *strReport;  // in the report
     int         iMaxLines;
   } cases[] = {
     { "(hear {T} (p \"" + strTeam + "\" x" + strLines + ")",
@@ -256,6 +257,10 @@ TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
       "Unknown msg: (z) 1 1 0 0) ((z) 1 1 0 0)", 1 },
     { "(see_global {T}" + repeated( " ((z) 1 1 0 0)", 60 ) + ")",
       "(and 59 more in this message)", 1 },
+    { "(server_param)", "server_param: 87 more faults not told",
+      GENERIC_VALUES_MAX_ERRORS + 1 },
+    { "(hear {T} (p \"" + strTeam + "\" x" + strLines + ")",
+      "no sender number: (", 1 },
   };
   for( const auto &c : cases )
   {
@@ -271,8 +276,7 @@ TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
     const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
     EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
       << strErr.substr( 0, 300 );
-    EXPECT_NE( std::string::npos,
-               strErr.substr( 0, strErr.find( '\n' ) ).find( c.strReport ) )
+    EXPECT_NE( std::string::npos, strErr.find( c.strReport ) )
       << strHead << "\n" << strErr.substr( 0, 300 );
     EXPECT_GE( c.iMaxLines, iLines ) << strHead << "\n"
                                      << strErr.substr( 0, 300 );

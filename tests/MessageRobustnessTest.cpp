@@ -417,16 +417,25 @@ namespace
 }
 
 // One bad message writes a bounded report on the error stream, however many
-// newlines or bad entries it holds: one line for a refused message or for
-// the bad entries of a see, a few lines and one count line for a parameter
-// message. The message after it is reported again.
+// newlines or bad entries it holds: one line for a refused message, one for
+// each kind of bad entry of a see (the first one and the number of the
+// others), a few lines and one count line for a parameter message. The
+// message after it is reported again.
 TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
 {
-  const std::string strLines = repeated( "\n", 3000 );
+  const std::string strLines    = repeated( "\n", 3000 );
+  const int         iParamLines = GENERIC_VALUES_MAX_ERRORS + 1;
+  std::string       strRefused  = "(server_param";
+  for( const char *strKey :
+       { "goal_width", "player_size", "player_decay", "player_rand",
+         "player_weight", "player_speed_max", "player_accel_max",
+         "stamina_max", "stamina_inc_max", "recover_min" } )
+    strRefused += std::string( " (" ) + strKey + " nan)";
+  strRefused += ")";
   const struct
   {
     std::string strMsg;     // stated at the cycle of the body sense before
-    const char *strReport;  // in the first line
+    const char *strReport;  // in the report
     int         iMaxLines;
   } cases[] = {
     { "(sense_body x" + strLines + ")", "sense_body without a cycle: (", 1 },
@@ -460,6 +469,18 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
     { "(hear x" + strLines + ")", "hear without a cycle: (", 1 },
     { "(player_type x" + strLines + ")", "no type id: (", 1 },
     { "(player_type (id 1)" + strLines + ")", "player_speed_max: (", 1 },
+    { "(server_param)", "7  error finding goal_width", iParamLines },
+    { "(server_param)", "server_param: 87 more faults not told", iParamLines },
+    { "(player_param)", "player_param: 16 more faults not told", iParamLines },
+    { "(server_param (goal_width nan" + repeated( "\n", 100 ) + "))",
+      "value 'nan???", iParamLines },
+    // the values first, then the keys missing
+    { strRefused, "value 'nan' for 'goal_width' is not a finite number",
+      iParamLines },
+    { strRefused, "value 'nan' for 'player_weight'", iParamLines },
+    { strRefused, "server_param: 87 more faults not told", iParamLines },
+    { "(player_param (pt_max 0" + strLines + "))", "pt_max: (",
+      iParamLines + 1 },
     { "(ok check_ball x" + strLines + ")", "no cycle: (", 1 },
   };
   feedAs( "(init l 7 play_on)" );
@@ -478,8 +499,7 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
     const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
     EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
       << strErr.substr( 0, 300 );
-    EXPECT_NE( std::string::npos,
-               strErr.substr( 0, strErr.find( '\n' ) ).find( c.strReport ) )
+    EXPECT_NE( std::string::npos, strErr.find( c.strReport ) )
       << strHead << "\n" << strErr.substr( 0, 300 );
     EXPECT_GE( c.iMaxLines, iLines ) << strHead << "\n"
                                      << strErr.substr( 0, 300 );
