@@ -7,7 +7,8 @@
 
 ThreadRunner::ThreadRunner( const char *strName ) :
   m_strName( strName != nullptr ? strName : "thread" ),
-  m_bEnded( false )
+  m_bEnded( false ),
+  m_bWaitInterrupted( false )
 {
 }
 
@@ -69,6 +70,30 @@ void ThreadRunner::join( )
     m_thread.join( );
 }
 
+bool ThreadRunner::waitForEndOrInterrupt( )
+{
+  if( !m_thread.joinable( ) )
+    return true;
+  std::unique_lock<std::mutex> lock( m_mutex );
+  m_condEnded.wait( lock, [this] { return m_bEnded || m_bWaitInterrupted; } );
+  return m_bEnded;
+}
+
+void ThreadRunner::interruptWait( )
+{
+  const std::lock_guard<std::mutex> lock( m_mutex );
+  m_bWaitInterrupted = true;
+  m_condEnded.notify_all( );
+}
+
+bool ThreadRunner::waitForEnd( std::chrono::milliseconds maxWait )
+{
+  if( !m_thread.joinable( ) )
+    return true;
+  std::unique_lock<std::mutex> lock( m_mutex );
+  return m_condEnded.wait_for( lock, maxWait, [this] { return m_bEnded; } );
+}
+
 bool ThreadRunner::stop( std::chrono::milliseconds maxWait )
 {
   if( !m_thread.joinable( ) )
@@ -92,6 +117,9 @@ void ThreadRunner::endProcess( int iStatus )
 {
   std::cout.flush( );
   std::cerr.flush( );
-  std::fflush( nullptr );
+  // Not fflush( nullptr ): that takes the lock of every stream, stdin's
+  // too, which a console reader left waiting for its input holds.
+  std::fflush( stdout );
+  std::fflush( stderr );
   std::_Exit( iStatus );
 }

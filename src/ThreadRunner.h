@@ -8,12 +8,13 @@
 // declared after them.
 //
 // A thread blocked in a read cannot always be woken from outside (the
-// listener waits for the server's next datagram). stop() therefore runs
-// the owner's stop action (which asks the thread to end and, where it can,
-// gives it something to wake up for) and then waits a bounded time for the
-// thread to end. A thread that does not end in that time is still running
-// when the objects it uses would be destroyed; the only sound way on is to
-// end the process without destroying them (endProcess).
+// listener waits for the server's next datagram, the console reader for a
+// line of standard input). stop() therefore runs the owner's stop action
+// (which asks the thread to end and, where it can, gives it something to
+// wake up for) and then waits a bounded time for the thread to end. A
+// thread that does not end in that time is still running when the objects
+// it uses would be destroyed; the only sound way on is to end the process
+// without destroying them (endProcess).
 
 #include <chrono>
 #include <condition_variable>
@@ -29,9 +30,10 @@ public:
 private:
   const char             *m_strName;   // for the messages
   std::thread             m_thread;
-  std::mutex              m_mutex;     // guards m_bEnded
+  std::mutex              m_mutex;     // guards the two flags
   std::condition_variable m_condEnded;
   bool                    m_bEnded;    // the thread function returned
+  bool                    m_bWaitInterrupted;  // see interruptWait
   std::function<void( )>  m_stopAction;
 
 public:
@@ -53,6 +55,18 @@ public:
   // Waits until the thread function returned, then joins the thread.
   void join( );
 
+  // Waits until the thread function returned or interruptWait() was
+  // called, during the wait or at any time before it; true when the thread
+  // function returned (or no thread was started). For an owner that waits
+  // for the thread but must also see what the thread itself cannot, such
+  // as a stop signal while the thread waits for its input.
+  bool waitForEndOrInterrupt( );
+  // Cuts short waitForEndOrInterrupt: the one going on and every later one.
+  void interruptWait( );
+  // Waits at most maxWait for the thread function to return, quietly; true
+  // when it returned (or no thread was started). The thread is not joined.
+  bool waitForEnd( std::chrono::milliseconds maxWait );
+
   // Runs the stop action, then waits at most maxWait for the thread to end
   // and joins it. True when the thread ended (or none was started); false
   // when it is still running (one line on stderr): the caller must not
@@ -60,9 +74,9 @@ public:
   bool stop( std::chrono::milliseconds maxWait =
                std::chrono::milliseconds( 3000 ) );
 
-  // Flushes the standard streams and ends the process with iStatus at
-  // once, destroying nothing: the way out when a thread could not be
-  // stopped.
+  // Flushes the standard output and error streams and ends the process
+  // with iStatus at once, destroying nothing: the way out when a thread
+  // could not be stopped.
   [[noreturn]] static void endProcess( int iStatus );
 
 private:

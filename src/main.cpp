@@ -25,6 +25,9 @@
 namespace
 {
 const int MAX_MESSAGE_SIZE = 4096;
+// How long a console reader may take to end after a stop signal: enough
+// for a line it is working on, while a read of idle input never ends.
+const std::chrono::milliseconds CONSOLE_END_WAIT( 500 );
 }
 
 int main( int argc, char *argv[] )
@@ -108,10 +111,13 @@ int main( int argc, char *argv[] )
   // the signal watcher is stopped by hand below, before the player goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  signals.setStopAction( [&player, &wm, &act] {
+  // The console reader notices the stop only after its next line, so the
+  // wait for it is cut short as well.
+  signals.setStopAction( [&player, &wm, &act, &console] {
     player.stopLoop( );
     wm.interruptWait( );
     act.interruptWaits( );
+    console.interruptWait( );
   } );
 
   // Stopping the listener also ends the socket's receiving side, which
@@ -120,8 +126,10 @@ int main( int argc, char *argv[] )
 
   if( StartUpChecks::isConsoleMode( values.iMode ) )
   {
-    if( console.start( stdin_callback, &player ) )
-      console.join( );   // until "q" or the end of the input
+    // until "q", the end of the input or a stop signal
+    if( console.start( stdin_callback, &player ) &&
+        console.waitForEndOrInterrupt( ) )
+      console.join( );
   }
   else if( values.iMode == 0 )
     player.mainLoop( );
@@ -143,16 +151,22 @@ int main( int argc, char *argv[] )
       iStatus = ShutdownSignals::exitStatusFor( signals.getSignal( ) );
   }
 
-  const bool bStopped = listener.stop( std::chrono::milliseconds( 1000 ) );
+  const bool bListenerEnded = listener.stop( std::chrono::milliseconds( 1000 ) );
+  // a console reader still waiting for its input ends only with the process
+  const bool bConsoleEnded = console.waitForEnd( CONSOLE_END_WAIT );
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
-  if( !bStopped )
-    ThreadRunner::endProcess( iStatus );
 
+  // the log files are complete also when a thread is left running
   Log.setOutputStream( std::cout );
   LogDraw.setOutputStream( std::cout );
   if( osAction.is_open( ) )
     osAction.close( );
+  if( osDraw.is_open( ) )
+    osDraw.close( );
+  if( !bListenerEnded || !bConsoleEnded )
+    ThreadRunner::endProcess( iStatus );
+
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
   return iStatus;

@@ -34,7 +34,8 @@ namespace
   const std::chrono::seconds MAX_RUN( 30 );  // longest a run may take
 
   // A program run as a child with its standard output and error stream in
-  // files of a temporary directory.
+  // files of a temporary directory; its standard input is /dev/null or the
+  // descriptor fdInput.
   class ProgramRun
   {
     TempDir m_dir{ "kvo-program" };
@@ -42,13 +43,13 @@ namespace
     int     m_iStatus = -1;
 
   public:
-    explicit ProgramRun( const std::vector<std::string> &args )
+    explicit ProgramRun( const std::vector<std::string> &args, int fdInput = -1 )
     {
       const std::string strOut = m_dir.file( "out" ), strErr = m_dir.file( "err" );
       m_pid = fork( );
       if( m_pid != 0 )
         return;
-      const int fdNull = open( "/dev/null", O_RDONLY );
+      const int fdNull = fdInput >= 0 ? fdInput : open( "/dev/null", O_RDONLY );
       const int fdOut = open( strOut.c_str( ), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
       const int fdErr = open( strErr.c_str( ), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
       if( fdNull < 0 || fdOut < 0 || fdErr < 0 || chdir( m_dir.path( ).c_str( ) ) != 0 )
@@ -837,4 +838,129 @@ INSTANTIATE_TEST_SUITE_P(
                      StoppedCase{ "player", "formations.conf", SIGINT },
                      StoppedCase{ "coach", "coach-formations.conf", SIGTERM },
                      StoppedCase{ "coach", "coach-formations.conf", SIGINT } ),
+  PrintedCaseName( ) );
+
+// ------------------------------------------------------------- console
+
+namespace
+{
+// A pipe whose ends are closed on exec (the child's standard input is a
+// copy of the reading end) and, at the latest, with the object.
+class InputPipe
+{
+  int m_fd[2] = { -1, -1 };
+
+public:
+  InputPipe( ) { EXPECT_EQ( 0, pipe2( m_fd, O_CLOEXEC ) ); }
+  ~InputPipe( )
+  {
+    closeReading( );
+    closeWriting( );
+  }
+  InputPipe( const InputPipe & ) = delete;
+  InputPipe &operator=( const InputPipe & ) = delete;
+
+  int  reading( ) const { return m_fd[0]; }
+  bool write( const std::string &str ) const
+  {
+    return ::write( m_fd[1], str.data( ), str.size( ) ) ==
+           static_cast<ssize_t>( str.size( ) );
+  }
+  void closeReading( ) { closeEnd( 0 ); }
+  void closeWriting( ) { closeEnd( 1 ); }
+
+private:
+  void closeEnd( int i )
+  {
+    if( m_fd[i] >= 0 )
+      close( m_fd[i] );
+    m_fd[i] = -1;
+  }
+};
+
+struct ConsoleCase
+{
+  const char *strName;
+  const char *strInput;     // written to the console once it reads again
+  bool        bEndInput;    // then the input is closed
+  int         iSignal;      // then sent, 0 for none
+  int         iStatus;      // the exit status
+  const char *strOutEnd;    // what standard output ends with after the help
+};
+
+void PrintTo( const ConsoleCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class PlayerConsoleModeTest : public ::testing::TestWithParam<ConsoleCase>
+{
+};
+
+// A line that goes to the server as typed, then the help, whose end on
+// standard output shows the console back at its read.
+const char *const FIRST_LINES = "(move 1 2)\nh\n";
+const char *const HELP_END    = " w(orldmodel)\n";
+}
+
+// The player in a console mode (commands from its standard input, no
+// init) ends at "q" and at the end of its input, and a stop signal ends it
+// as well while its input is open and idle: it says "(bye)" to the server
+// and, never admitted, ends with the status a shell gives for the signal,
+// its action log complete.
+TEST_P( PlayerConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
+{
+  const ConsoleCase &c = GetParam( );
+  LoopbackServer     server( { "(move " } );
+  InputPipe          input;
+  ProgramRun run( { binary( "player" ), "-mode", "1", "-t", "kvo", "-h",
+                    "127.0.0.1", "-p", std::to_string( server.port( ) ),
+                    "-f", sourceFile( "formations.conf" ), "-l", "1",
+                    "-o", "action.log" },
+                  input.reading( ) );
+  input.closeReading( );
+  ASSERT_TRUE( input.write( FIRST_LINES ) );
+  ASSERT_EQ( "(move 1 2)", server.receive( ) ) << run.err( );
+  ASSERT_TRUE( run.waitForOut( HELP_END ) ) << run.out( );
+
+  ASSERT_TRUE( input.write( c.strInput ) );
+  if( c.bEndInput )
+    input.closeWriting( );
+  if( c.iSignal != 0 )
+  {
+    run.signal( c.iSignal );
+    EXPECT_EQ( "(bye)", server.receive( ) ) << run.err( );
+  }
+  ASSERT_TRUE( run.waitForEnd( ) ) << c.strName << ": still running";
+  EXPECT_EQ( c.iStatus, run.exitStatus( ) ) << run.err( );
+  const std::string strOut = run.out( );
+  EXPECT_EQ( 0u, strOut.find( "after fgets: (move 1 2)\nafter fgets: h\n" ) )
+    << strOut;
+  const std::string strEnd = std::string( HELP_END ) + c.strOutEnd;
+  EXPECT_TRUE( strOut.size( ) >= strEnd.size( ) &&
+               strOut.compare( strOut.size( ) - strEnd.size( ), strEnd.size( ),
+                               strEnd ) == 0 )
+    << strOut;
+  EXPECT_EQ( "", run.err( ) );
+  if( c.iSignal == 0 )
+  {
+    EXPECT_TRUE( server.drain( ).empty( ) );
+  }
+  const std::string strLog = ProgramRun::read( run.dir( ).file( "action.log" ) );
+  EXPECT_NE( std::string::npos,
+             strLog.find( "(Connection:connection) Socket connection made with" ) )
+    << strLog;
+  EXPECT_EQ( '\n', strLog.empty( ) ? '\0' : strLog.back( ) );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Ends, PlayerConsoleModeTest,
+  ::testing::Values(
+    ConsoleCase{ "SIGTERM while the input is idle", "", false, SIGTERM,
+                 128 + SIGTERM, "" },
+    ConsoleCase{ "SIGINT while the input is idle", "", false, SIGINT,
+                 128 + SIGINT, "" },
+    ConsoleCase{ "quit with the input open", "q\n", false, 0, 0,
+                 "after fgets: q\n" },
+    ConsoleCase{ "end of the input", "", true, 0, 0, "" } ),
   PrintedCaseName( ) );
