@@ -797,7 +797,7 @@ bool SenseHandler::isReplyToNoAdmission( SideT side, int iNr,
   reportBadMessage( strMethod,
                     "reply to no init or reconnect of the admitted agent; "
                     "its side and number stay",
-                    printableLine( strMsg ).c_str( ) );
+                    strMsg );
   return true;
 }
 
@@ -841,7 +841,7 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
     reportBadMessage( "analyzeInitMessage",
                       bNumber ? "player number out of range"
                               : "init reply without a number",
-                      printableLine( strMsg ).c_str( ) );
+                      strMsg );
     return false;
   }
 #endif
@@ -862,7 +862,7 @@ bool SenseHandler::analyzeInitMessage( char *strMsg )
     Parse::gotoFirstNonSpace( &strRest );
     if( std::strncmp( strRest, "ok)", 3 ) != 0 )
       reportBadMessage( "analyzeInitMessage", "init reply without a number",
-                        printableLine( strMsg ).c_str( ) );
+                        strMsg );
   }
   WM->setInitAnswered( );
   return true;
