@@ -401,20 +401,8 @@ TEST_F( MessageRobustnessTest, CycleFarAheadDoesNotSilenceThePlayer )
   }
 }
 
-namespace
-{
-  std::string repeated( const std::string &str, int iTimes )
-  {
-    std::string strAll;
-    for( int i = 0; i < iTimes; i++ )
-      strAll += str;
-    return strAll;
-  }
-
-  // The longest line that an error report of one message may write: its
-  // head and a bounded excerpt of the message.
-  const std::size_t MAX_REPORT_LINE = 400;
-}
+using message_variants::MAX_REPORT_LINE;
+using message_variants::repeated;
 
 // One bad message writes a bounded report on the error stream, however many
 // newlines or bad entries it holds: one line for a refused message, one for

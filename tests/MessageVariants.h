@@ -223,6 +223,19 @@ namespace message_variants
     };
   }
 
+  // str iTimes over.
+  inline std::string repeated( const std::string &str, int iTimes )
+  {
+    std::string strAll;
+    for( int i = 0; i < iTimes; i++ )
+      strAll += str;
+    return strAll;
+  }
+
+  // The longest line that an error report of one message may write: its
+  // head and a bounded excerpt of the message.
+  const std::size_t MAX_REPORT_LINE = 400;
+
   // The blank and empty texts.
   inline std::vector<std::string> blankTexts( )
   {
