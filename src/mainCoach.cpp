@@ -21,6 +21,7 @@
 #include "heterselection.h"
 
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -30,6 +31,9 @@ HeteroPlayerSelection sel;
 namespace
 {
   const int MAX_MESSAGE_SIZE = 4096;
+  // How long a console reader may take to end after a stop signal: enough
+  // for a line it is working on, while a read of idle input never ends.
+  const std::chrono::milliseconds CONSOLE_END_WAIT( 500 );
 }
 
 int main( int argc, char *argv[] )
@@ -99,10 +103,13 @@ int main( int argc, char *argv[] )
   // the signal watcher is stopped by hand below, before the coach goes.
   ThreadRunner    listener( "listener" );
   ThreadRunner    console( "console" );
-  signals.setStopAction( [&coach, &wm, &act] {
+  // The console reader notices the stop only after its next line, so the
+  // wait for it is cut short as well.
+  signals.setStopAction( [&coach, &wm, &act, &console] {
     coach.stopLoop( );
     wm.interruptWait( );
     act.interruptWaits( );
+    console.interruptWait( );
   } );
 
   // Stopping the listener also ends the socket's receiving side, which
@@ -111,8 +118,10 @@ int main( int argc, char *argv[] )
 
   if( StartUpChecks::isConsoleMode( opt.iMode ) )
   {
-    if( console.start( stdin_callback, &coach ) )
-      console.join( );  // until "q" or the end of the input
+    // until "q", the end of the input or a stop signal
+    if( console.start( stdin_callback, &coach ) &&
+        console.waitForEndOrInterrupt( ) )
+      console.join( );
   }
   else if( opt.iMode == 0 )
     coach.mainLoopNormal( );
@@ -131,12 +140,14 @@ int main( int argc, char *argv[] )
   if( signals.getSignal( ) != 0 && !wm.isInitAnswered( ) )
     iStatus = ShutdownSignals::exitStatusFor( signals.getSignal( ) );
 
-  const bool bStopped = listener.stop( );
+  const bool bListenerEnded = listener.stop( );
+  // a console reader still waiting for its input ends only with the process
+  const bool bConsoleEnded = console.waitForEnd( CONSOLE_END_WAIT );
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
   if( osLog.is_open( ) )
     osLog.close( );
-  if( !bStopped )
+  if( !bListenerEnded || !bConsoleEnded )
     ThreadRunner::endProcess( iStatus );
 
   Log.setOutputStream( std::cout );

@@ -27,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -878,6 +879,39 @@ private:
   }
 };
 
+// How a program's console is driven: a line that goes to the server as
+// typed, then one whose answer shows the console back at its read.
+struct ConsoleProgram
+{
+  const char *strBinary;
+  const char *strFormations;
+  const char *strInitHead;   // how the init it sends first begins, or nullptr
+  const char *strFirstLines;
+  const char *strOutStart;   // what standard output begins with
+  const char *strIdleStream; // "out" or "err": where the answer comes
+  const char *strIdleSign;   // the end of the answer
+  const char *strIdleOut;    // what standard output ends with then
+  const char *strSignalOut;  // what it adds on standard output at a signal
+  const char *strErr;        // the whole error stream
+};
+
+void PrintTo( const ConsoleProgram &p, std::ostream *os )
+{
+  *os << p.strBinary;
+}
+
+// The player's help ends with its last command; the coach has no help,
+// but a move with a coordinate beyond every double is refused at once.
+const ConsoleProgram CONSOLE_PROGRAMS[] = {
+  { "player", "formations.conf", nullptr, "(move 1 2)\nh\n",
+    "after fgets: (move 1 2)\nafter fgets: h\n", "out", " w(orldmodel)\n",
+    " w(orldmodel)\n", "", "" },
+  { "coach", "coach-formations.conf", "(init kvo", "(move 1 2)\nm 1e+999 0 1\n",
+    "after fgets: (move 1 2)\nsend: (move 1 2)\nafter fgets: m 1e+999 0 1\n",
+    "err", "not finite\n", "after fgets: m 1e+999 0 1\n", "Shutting down coach\n",
+    "(BasicCoach::executeStringCommand) move not sent: coordinates are not "
+    "finite\n" } };
+
 struct ConsoleCase
 {
   const char *strName;
@@ -885,7 +919,7 @@ struct ConsoleCase
   bool        bEndInput;    // then the input is closed
   int         iSignal;      // then sent, 0 for none
   int         iStatus;      // the exit status
-  const char *strOutEnd;    // what standard output ends with after the help
+  const char *strOutEnd;    // what standard output ends with
 };
 
 void PrintTo( const ConsoleCase &c, std::ostream *os )
@@ -893,35 +927,43 @@ void PrintTo( const ConsoleCase &c, std::ostream *os )
   *os << c.strName;
 }
 
-class PlayerConsoleModeTest : public ::testing::TestWithParam<ConsoleCase>
+class ConsoleModeTest
+  : public ::testing::TestWithParam<std::tuple<ConsoleProgram, ConsoleCase>>
 {
 };
 
-// A line that goes to the server as typed, then the help, whose end on
-// standard output shows the console back at its read.
-const char *const FIRST_LINES = "(move 1 2)\nh\n";
-const char *const HELP_END    = " w(orldmodel)\n";
+bool endsWith( const std::string &str, const std::string &strEnd )
+{
+  return str.size( ) >= strEnd.size( ) &&
+         str.compare( str.size( ) - strEnd.size( ), strEnd.size( ), strEnd ) == 0;
+}
 }
 
-// The player in a console mode (commands from its standard input, no
-// init) ends at "q" and at the end of its input, and a stop signal ends it
-// as well while its input is open and idle: it says "(bye)" to the server
-// and, never admitted, ends with the status a shell gives for the signal,
-// its action log complete.
-TEST_P( PlayerConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
+// The player and the coach in a console mode (commands from standard
+// input) end at "q" and at the end of their input, and a stop signal ends
+// them as well while their input is open and idle: they say "(bye)" to the
+// server and, never admitted, end with the status a shell gives for the
+// signal, their action log complete.
+TEST_P( ConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
 {
-  const ConsoleCase &c = GetParam( );
-  LoopbackServer     server( { "(move " } );
-  InputPipe          input;
-  ProgramRun run( { binary( "player" ), "-mode", "1", "-t", "kvo", "-h",
+  const ConsoleProgram &p = std::get<0>( GetParam( ) );
+  const ConsoleCase    &c = std::get<1>( GetParam( ) );
+  LoopbackServer server( { p.strInitHead != nullptr ? p.strInitHead : "(move " } );
+  InputPipe      input;
+  ProgramRun run( { binary( p.strBinary ), "-mode", "1", "-t", "kvo", "-h",
                     "127.0.0.1", "-p", std::to_string( server.port( ) ),
-                    "-f", sourceFile( "formations.conf" ), "-l", "1",
+                    "-f", sourceFile( p.strFormations ), "-l", "1",
                     "-o", "action.log" },
                   input.reading( ) );
   input.closeReading( );
-  ASSERT_TRUE( input.write( FIRST_LINES ) );
+  if( p.strInitHead != nullptr )
+  {
+    ASSERT_EQ( 0u, server.receive( ).find( p.strInitHead ) ) << run.err( );
+  }
+  ASSERT_TRUE( input.write( p.strFirstLines ) );
   ASSERT_EQ( "(move 1 2)", server.receive( ) ) << run.err( );
-  ASSERT_TRUE( run.waitForOut( HELP_END ) ) << run.out( );
+  ASSERT_TRUE( run.waitFor( p.strIdleStream, p.strIdleSign ) )
+    << run.out( ) << run.err( );
 
   ASSERT_TRUE( input.write( c.strInput ) );
   if( c.bEndInput )
@@ -934,14 +976,12 @@ TEST_P( PlayerConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
   ASSERT_TRUE( run.waitForEnd( ) ) << c.strName << ": still running";
   EXPECT_EQ( c.iStatus, run.exitStatus( ) ) << run.err( );
   const std::string strOut = run.out( );
-  EXPECT_EQ( 0u, strOut.find( "after fgets: (move 1 2)\nafter fgets: h\n" ) )
+  EXPECT_EQ( 0u, strOut.find( p.strOutStart ) ) << strOut;
+  EXPECT_TRUE( endsWith( strOut, std::string( p.strIdleOut ) +
+                                   ( c.iSignal != 0 ? p.strSignalOut : "" ) +
+                                   c.strOutEnd ) )
     << strOut;
-  const std::string strEnd = std::string( HELP_END ) + c.strOutEnd;
-  EXPECT_TRUE( strOut.size( ) >= strEnd.size( ) &&
-               strOut.compare( strOut.size( ) - strEnd.size( ), strEnd.size( ),
-                               strEnd ) == 0 )
-    << strOut;
-  EXPECT_EQ( "", run.err( ) );
+  EXPECT_EQ( p.strErr, run.err( ) );
   if( c.iSignal == 0 )
   {
     EXPECT_TRUE( server.drain( ).empty( ) );
@@ -954,13 +994,15 @@ TEST_P( PlayerConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Ends, PlayerConsoleModeTest,
-  ::testing::Values(
-    ConsoleCase{ "SIGTERM while the input is idle", "", false, SIGTERM,
-                 128 + SIGTERM, "" },
-    ConsoleCase{ "SIGINT while the input is idle", "", false, SIGINT,
-                 128 + SIGINT, "" },
-    ConsoleCase{ "quit with the input open", "q\n", false, 0, 0,
-                 "after fgets: q\n" },
-    ConsoleCase{ "end of the input", "", true, 0, 0, "" } ),
+  Ends, ConsoleModeTest,
+  ::testing::Combine(
+    ::testing::ValuesIn( CONSOLE_PROGRAMS ),
+    ::testing::Values(
+      ConsoleCase{ "SIGTERM while the input is idle", "", false, SIGTERM,
+                   128 + SIGTERM, "" },
+      ConsoleCase{ "SIGINT while the input is idle", "", false, SIGINT,
+                   128 + SIGINT, "" },
+      ConsoleCase{ "quit with the input open", "q\n", false, 0, 0,
+                   "after fgets: q\n" },
+      ConsoleCase{ "end of the input", "", true, 0, 0, "" } ) ),
   PrintedCaseName( ) );
