@@ -146,6 +146,20 @@ Time SetPlayKickSent::clearIfSentBefore( Time timeRef, Time timeNow )
   return Time( -1, 0 );
 }
 
+Time SetPlayKickSent::clearIfStillHeard( PlayModeHeard heard, Time timeNow,
+                                         int iCycles )
+{
+  std::uint64_t w = m_word.load( );
+  while( hasMark( w ) && !isDropBallOf( w ) && playModeOf( w ) == heard.pm &&
+         decisionsOf( w ) == ( heard.iDecisions & COUNT_MASK ) &&
+         timeNow - timeOf( w ) >= iCycles )
+  {
+    if( m_word.compare_exchange_weak( w, withoutMark( w ) ) )
+      return timeOf( w );
+  }
+  return Time( -1, 0 );
+}
+
 bool SetPlayKickSent::isMarked( ) const
 {
   return hasMark( m_word.load( ) );

@@ -8,9 +8,10 @@
 //     a kick-off);
 //   - the send path sets it, possibly inside the send alarm's handler on
 //     either thread, so every operation is lock-free and never waits;
-//   - the main thread reads it, ends it at another player's touch and
-//     notes at each update whether its decision is taken in an own dead
-//     ball.
+//   - the main thread reads it, ends it at another player's touch and at
+//     a kick that missed the ball (the own dead ball it was sent in still
+//     heard some cycles later), and notes at each update whether its
+//     decision is taken in an own dead ball.
 //
 // One atomic word holds the mark, the last play mode heard, the count of
 // referee decisions heard and whether the last of them was a drop ball. The
@@ -110,6 +111,11 @@ public:
   // does a mark ahead of timeNow, which a clock that followed a far cycle
   // stamped. The time of the mark it ended; (-1, 0) for none.
   Time clearIfSentBefore( Time timeRef, Time timeNow );
+  // The main thread, at time timeNow, still has the play mode and the count
+  // of decisions of heard: a mark set iCycles or more before timeNow ends,
+  // unless the listener has heard another play mode or a drop ball since
+  // heard was read. The time of the mark it ended; (-1, 0) for none.
+  Time clearIfStillHeard( PlayModeHeard heard, Time timeNow, int iCycles );
 
   bool isMarked( ) const;
 };

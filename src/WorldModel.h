@@ -1107,6 +1107,10 @@ private:
   // Whether a kick of the agent sent in the cycle time was decided in an
   // own dead ball.
   bool        isOwnDeadBallAtKick( Time time ) const;
+  // The update still has heard, an own dead ball with no referee decision
+  // since the agent's set-play kick (or the kick it sent) some cycles ago:
+  // that kick missed the ball, and the agent may take the set play again.
+  void        noteMissedSetPlayKick( SetPlayKickSent::PlayModeHeard heard );
   // What a command of the agent that the server carried out tells: a kick
   // of a kickable ball and a tackle that may win it are touches, a dash
   // after the set-play kick is noted. True for a tackle that may have won

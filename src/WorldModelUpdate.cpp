@@ -3105,8 +3105,44 @@ void WorldModel::updateBallTouchForPlayMode( )
   m_iBallTouchDecisions = iDecisions;
   const bool bOwnDeadBall = isOwnDeadBallHeard( pm );
   if( bOwnDeadBall )
+  {
     m_timeDeadBallUs = getCurrentTime( );
+    noteMissedSetPlayKick( heard );
+  }
   m_setPlayKickSent.noteUpdate( iDecisions, bOwnDeadBall );
+}
+
+// The referee calls play on in the very step of the set-play kick that
+// moves the ball, and the listener hears it before the body sense of the
+// next cycle, or at worst one cycle later. So the same own dead ball heard
+// two cycles after the kick, with no decision in between, tells of a kick
+// that did not reach the ball (the model's ball, seen with noise, lay just
+// within kicking distance), and of a tackle that did not win it. The goal
+// kick is the exception: its mode holds until the ball has left the penalty
+// area, so a kick there changes nothing at once.
+void WorldModel::noteMissedSetPlayKick( SetPlayKickSent::PlayModeHeard heard )
+{
+  const int  iCyclesToPlayOn = 2;
+  const Time timeNow         = getCurrentTime( );
+  if( isGoalKickUs( heard.pm ) )
+    return;
+  Time timeKick( -1, 0 );
+  if( isAgentSetPlayKicker( ) &&
+      timeNow - m_timeSetPlayKick >= iCyclesToPlayOn )
+  {
+    timeKick                  = m_timeSetPlayKick;
+    m_timeSetPlayKick         = Time( -1, 0 );
+    m_bDashedSinceSetPlayKick = false;
+  }
+  const Time timeSent = m_setPlayKickSent.clearIfStillHeard( heard, timeNow,
+                                                             iCyclesToPlayOn );
+  if( timeKick.getTime( ) < 0 )
+    timeKick = timeSent;
+  if( timeKick.getTime( ) >= 0 )
+    Log.log( LOG_BALL_TOUCH,
+             "set-play kick of cycle %d missed the ball: play mode %d holds, "
+             "the agent may take the set play again",
+             timeKick.getTime( ), heard.pm );
 }
 
 void WorldModel::setBallTouchCheckAfterAgentTouch( bool bModelled )

@@ -921,6 +921,65 @@ TEST_F( BallTouchTest, ASetPlayKickSentHoldsUntilAnotherTouchOrANewDeadBall )
   }
 }
 
+// The agent sends its set-play kick in cycle 100 and the body sense of 101
+// confirms it (the model's ball, seen with noise, lay within kicking
+// distance). The referee calls play on in the step of a kick that moves
+// the ball, heard at the latest by the update of cycle 102: the same own
+// dead ball still there in 102 tells of a kick that missed, and the agent
+// may take the set play again. A goal kick holds its mode after the kick,
+// and one cycle of the same mode is not yet enough.
+TEST_F( BallTouchTest, ASetPlayKickWhoseModeHoldsMissedTheBall )
+{
+  const struct
+  {
+    const char *strName;
+    PlayModeT   pm;      // the own dead ball of the kick
+    PlayModeT   pm101;   // at the update of cycle 101
+    PlayModeT   pm102;   // at the update of cycle 102, PM_ILLEGAL: none
+    bool        bKicker; // still the set-play kicker, the kick sent marked
+  } cases[] = {
+    { "own kick-in, the mode holds", PM_KICK_IN_LEFT, PM_KICK_IN_LEFT,
+      PM_KICK_IN_LEFT, false },
+    { "own kick-off, the mode holds", PM_KICK_OFF_LEFT, PM_KICK_OFF_LEFT,
+      PM_KICK_OFF_LEFT, false },
+    { "own corner kick, the mode holds", PM_CORNER_KICK_LEFT,
+      PM_CORNER_KICK_LEFT, PM_CORNER_KICK_LEFT, false },
+    { "own kick-in, play on", PM_KICK_IN_LEFT, PM_PLAY_ON, PM_PLAY_ON, true },
+    { "own kick-in, play on heard a cycle late", PM_KICK_IN_LEFT,
+      PM_KICK_IN_LEFT, PM_PLAY_ON, true },
+    { "own kick-in, one cycle of it", PM_KICK_IN_LEFT, PM_KICK_IN_LEFT,
+      PM_ILLEGAL, true },
+    { "own goal kick, the mode holds", PM_GOAL_KICK_LEFT, PM_GOAL_KICK_LEFT,
+      PM_GOAL_KICK_LEFT, true },
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    makeWorldModel( );
+    SetUp( );
+    newCycle( 100 );
+    playModeBecomes( c.pm );
+    SoccerCommand soc( CMD_KICK, 50.0, 0.0 );
+    ASSERT_TRUE( wm( ).processQueuedCommands( &soc, 1 ) );
+    kickAt( 100 );
+    playModeBecomes( c.pm101 );
+    ASSERT_TRUE( wm( ).isAgentSetPlayKicker( ) );
+    if( c.pm102 != PM_ILLEGAL )
+    {
+      newCycle( 102 );
+      playModeBecomes( c.pm102 );
+    }
+    EXPECT_EQ( c.bKicker, wm( ).isAgentSetPlayKicker( ) );
+    EXPECT_EQ( c.bKicker, wm( ).hasAgentSentSetPlayKick( ) );
+    if( c.bKicker )
+      continue;
+    // the set play taken afresh
+    kickAt( 102 );
+    playModeBecomes( PM_PLAY_ON );
+    EXPECT_TRUE( wm( ).isAgentSetPlayKicker( ) ) << "the kick taken again";
+  }
+}
+
 // After the agent's own set-play kick (sent, and confirmed by the body
 // sense) the ball, followed on the model's course, changes course two
 // steps later: with nobody known next to it (the receiver of a long kick

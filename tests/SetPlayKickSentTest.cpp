@@ -308,6 +308,59 @@ TEST( SetPlayKickSentTest, WhileAnUpdateTakesThePlayMode )
   EXPECT_EQ( iFirst + 1, next.iDecisions );
 }
 
+// The update still has the own free kick it read, some cycles after the
+// kick was marked: a mark two steps old or more (stopped steps included)
+// ends, a younger one stays, and so does one whose play mode the listener
+// has changed since the update read it (the kick's play on, heard late) or
+// one the send path has set anew since.
+TEST( SetPlayKickSentTest, AMissedKickEndsWhileItsPlayModeIsStillHeard )
+{
+  enum SinceT
+  {
+    SINCE_NOTHING,
+    SINCE_PLAY_ON,
+    SINCE_NEW_KICK
+  };
+  const struct
+  {
+    const char *strName;
+    Time        timeMark, timeNow;
+    SinceT      since;  // after the update read the play mode
+    bool        bEnded;
+  } cases[] = {
+    { "two cycles after", Time( 100, 0 ), Time( 102, 0 ), SINCE_NOTHING,
+      true },
+    { "five cycles after", Time( 100, 0 ), Time( 105, 0 ), SINCE_NOTHING,
+      true },
+    { "one cycle after", Time( 100, 0 ), Time( 101, 0 ), SINCE_NOTHING,
+      false },
+    { "two stopped steps after", Time( 100, 1 ), Time( 100, 3 ),
+      SINCE_NOTHING, true },
+    { "one stopped step after", Time( 100, 2 ), Time( 100, 3 ),
+      SINCE_NOTHING, false },
+    { "play on heard since", Time( 100, 0 ), Time( 102, 0 ), SINCE_PLAY_ON,
+      false },
+    { "a kick sent since", Time( 100, 0 ), Time( 102, 0 ), SINCE_NEW_KICK,
+      false },
+  };
+  for( const auto &c : cases )
+  {
+    SCOPED_TRACE( c.strName );
+    SetPlayKickSent sent;
+    sent.notePlayModeHeard( PM_FREE_KICK_LEFT );
+    sent.mark( c.timeMark, isOwnFreeKick );
+    ASSERT_TRUE( sent.isMarked( ) );
+    const SetPlayKickSent::PlayModeHeard heard = sent.getHeard( );
+    if( c.since == SINCE_PLAY_ON )
+      sent.notePlayModeHeard( PM_PLAY_ON );
+    else if( c.since == SINCE_NEW_KICK )
+      sent.mark( c.timeNow, isOwnFreeKick );
+    EXPECT_EQ( c.bEnded ? c.timeMark : Time( -1, 0 ),
+               sent.clearIfStillHeard( heard, c.timeNow, 2 ) );
+    EXPECT_EQ( !c.bEnded, sent.isMarked( ) );
+  }
+}
+
 // The listener hears an own free kick after theirs while, on another
 // thread, the send path judges and marks one kick, again and again, each
 // round starting both at once at varying offsets. A kick judged by the own
