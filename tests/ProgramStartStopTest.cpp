@@ -164,6 +164,19 @@ namespace
     return n;
   }
 
+  // The run's action log was flushed and closed: its first line is there
+  // and it ends with a whole line.
+  void expectActionLogClosed( const ProgramRun &run )
+  {
+    const std::string strLog =
+      ProgramRun::read( run.dir( ).file( "action.log" ) );
+    EXPECT_NE( std::string::npos,
+               strLog.find( "(Connection:connection) Socket connection made "
+                            "with" ) )
+      << strLog;
+    EXPECT_EQ( '\n', strLog.empty( ) ? '\0' : strLog.back( ) );
+  }
+
   struct Program
   {
     const char *strBinary;
@@ -297,13 +310,7 @@ TEST_P( ProgramSignalTest, EndsAsAtTheEndOfAGame )
   ASSERT_TRUE( run.waitForEnd( ) );
   EXPECT_EQ( 0, run.exitStatus( ) ) << run.err( );
   EXPECT_EQ( c.strLastLine, lastLine( run.out( ) ) ) << run.out( );
-  // the log file was flushed and closed: its first line is there and it
-  // ends with a whole line
-  const std::string strLog = ProgramRun::read( run.dir( ).file( "action.log" ) );
-  EXPECT_NE( std::string::npos,
-             strLog.find( "(Connection:connection) Socket connection made with" ) )
-    << strLog;
-  EXPECT_EQ( '\n', strLog.empty( ) ? '\0' : strLog.back( ) );
+  expectActionLogClosed( run );
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -986,11 +993,7 @@ TEST_P( ConsoleModeTest, EndsAtQuitEndOfInputOrAStopSignal )
   {
     EXPECT_TRUE( server.drain( ).empty( ) );
   }
-  const std::string strLog = ProgramRun::read( run.dir( ).file( "action.log" ) );
-  EXPECT_NE( std::string::npos,
-             strLog.find( "(Connection:connection) Socket connection made with" ) )
-    << strLog;
-  EXPECT_EQ( '\n', strLog.empty( ) ? '\0' : strLog.back( ) );
+  expectActionLogClosed( run );
 }
 
 INSTANTIATE_TEST_SUITE_P(
