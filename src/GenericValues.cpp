@@ -439,7 +439,9 @@ bool GenericValues::readLine( const std::string &strFile, int iLineNr,
     return false;
 
   errorStream( ) << "(GenericValues::readValues) '" << strFile << "' linenr "
-                 << iLineNr << ",  error in '" << strLine << "'" << std::endl;
+                 << iLineNr << ",  error in '"
+                 << ShownText::printableLine( strLine.c_str( ) ) << "'"
+                 << std::endl;
   return false;
 }
 

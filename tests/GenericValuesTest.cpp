@@ -248,6 +248,18 @@ TEST_F( GenericValuesFile, BadLinesFailButTheOthersApply )
              strErr );
 }
 
+// A faulty line is shown as printable text: a terminal's control bytes in
+// a settings file reach the error stream as '?'.
+TEST_F( GenericValuesFile, AFaultyLineIsShownPrintable )
+{
+  std::string strErr;
+  EXPECT_FALSE( read( "\x1b[2Jport\r\n", strErr ) );
+  const std::string strFile = writeFile( "" );
+  EXPECT_EQ( "(GenericValues::readValues) '" + strFile +
+               "' linenr 1,  error in '?[2Jport?'\n",
+             strErr );
+}
+
 TEST_F( GenericValuesFile, OnlyTheFirstSeparatorIsReplaced )
 {
   std::string strErr;
