@@ -74,6 +74,10 @@ public:
   bool stop( std::chrono::milliseconds maxWait =
                std::chrono::milliseconds( 3000 ) );
 
+  // How long a console reader may take to end after a stop signal: enough
+  // for a line it is working on, while a read of idle input never ends.
+  static constexpr std::chrono::milliseconds CONSOLE_END_WAIT{ 500 };
+
   // Flushes the standard output and error streams and ends the process
   // with iStatus at once, destroying nothing: the way out when a thread
   // could not be stopped.

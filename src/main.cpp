@@ -25,9 +25,6 @@
 namespace
 {
 const int MAX_MESSAGE_SIZE = 4096;
-// How long a console reader may take to end after a stop signal: enough
-// for a line it is working on, while a read of idle input never ends.
-const std::chrono::milliseconds CONSOLE_END_WAIT( 500 );
 }
 
 int main( int argc, char *argv[] )
@@ -153,7 +150,8 @@ int main( int argc, char *argv[] )
 
   const bool bListenerEnded = listener.stop( std::chrono::milliseconds( 1000 ) );
   // a console reader still waiting for its input ends only with the process
-  const bool bConsoleEnded = console.waitForEnd( CONSOLE_END_WAIT );
+  const bool bConsoleEnded =
+    console.waitForEnd( ThreadRunner::CONSOLE_END_WAIT );
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
 

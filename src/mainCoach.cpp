@@ -21,7 +21,6 @@
 #include "heterselection.h"
 
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -31,9 +30,6 @@ HeteroPlayerSelection sel;
 namespace
 {
   const int MAX_MESSAGE_SIZE = 4096;
-  // How long a console reader may take to end after a stop signal: enough
-  // for a line it is working on, while a read of idle input never ends.
-  const std::chrono::milliseconds CONSOLE_END_WAIT( 500 );
 }
 
 int main( int argc, char *argv[] )
@@ -142,7 +138,8 @@ int main( int argc, char *argv[] )
 
   const bool bListenerEnded = listener.stop( );
   // a console reader still waiting for its input ends only with the process
-  const bool bConsoleEnded = console.waitForEnd( CONSOLE_END_WAIT );
+  const bool bConsoleEnded =
+    console.waitForEnd( ThreadRunner::CONSOLE_END_WAIT );
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
   if( osLog.is_open( ) )

@@ -401,7 +401,6 @@ TEST_F( MessageRobustnessTest, CycleFarAheadDoesNotSilenceThePlayer )
   }
 }
 
-using message_variants::MAX_REPORT_LINE;
 using message_variants::repeated;
 
 // One bad message writes a bounded report on the error stream, however many
@@ -483,15 +482,7 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
     wm( ).takeReceivedMessages( );
     wm( ).updateAll( );
     const std::string strErr = testing::internal::GetCapturedStderr( );
-    const std::string strHead = strMsg.substr( 0, 40 );
-    const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
-    EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
-      << strErr.substr( 0, 300 );
-    EXPECT_NE( std::string::npos, strErr.find( c.strReport ) )
-      << strHead << "\n" << strErr.substr( 0, 300 );
-    EXPECT_GE( c.iMaxLines, iLines ) << strHead << "\n"
-                                     << strErr.substr( 0, 300 );
-    EXPECT_GE( MAX_REPORT_LINE * static_cast<std::size_t>( c.iMaxLines ),
-               strErr.size( ) ) << strHead;
+    message_variants::expectBoundedReport( strMsg, strErr, c.strReport,
+                                           c.iMaxLines );
   }
 }

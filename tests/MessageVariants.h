@@ -9,6 +9,8 @@
 
 #include "WorldModel.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <random>
@@ -235,6 +237,25 @@ namespace message_variants
   // The longest line that an error report of one message may write: its
   // head and a bounded excerpt of the message.
   const std::size_t MAX_REPORT_LINE = 400;
+
+  // What strMsg wrote on the error stream (strErr) is a report: its first
+  // line names the reporting function, it holds strReport, and it is at
+  // most iMaxLines lines of at most MAX_REPORT_LINE characters.
+  inline void expectBoundedReport( const std::string &strMsg,
+                                   const std::string &strErr,
+                                   const char *strReport, int iMaxLines )
+  {
+    const std::string strHead = strMsg.substr( 0, 40 );
+    const long iLines = std::count( strErr.begin( ), strErr.end( ), '\n' );
+    EXPECT_EQ( 0u, strErr.substr( 0, strErr.find( '\n' ) ).find( '(' ) )
+      << strErr.substr( 0, 300 );
+    EXPECT_NE( std::string::npos, strErr.find( strReport ) )
+      << strHead << "\n" << strErr.substr( 0, 300 );
+    EXPECT_GE( iMaxLines, iLines ) << strHead << "\n"
+                                   << strErr.substr( 0, 300 );
+    EXPECT_GE( MAX_REPORT_LINE * static_cast<std::size_t>( iMaxLines ),
+               strErr.size( ) ) << strHead;
+  }
 
   // The blank and empty texts.
   inline std::vector<std::string> blankTexts( )
