@@ -8,6 +8,7 @@
 
 #include "BoundedFile.h"
 #include "BoundedLine.h"
+#include "FaultBatch.h"
 #include "GenericValues.h"
 #include "Parse.h"
 #include "UnknownValues.h"
@@ -95,33 +96,6 @@ bool checkCount( int iFound, int iNeeded, const std::string &strWhere,
       << std::endl;
   return false;
 }
-
-// The faults of one formations file, told as those of a settings file: the
-// first GENERIC_VALUES_MAX_ERRORS faults in full, the others only counted,
-// in one line at the end.
-class FileFaults
-{
-  std::ostream m_quiet{ nullptr };  // a stream without buffer writes nothing
-  int          m_iFaults = 0;
-
-public:
-  // Where the messages of the next faulty line go.
-  std::ostream &stream( )
-  {
-    return m_iFaults < GENERIC_VALUES_MAX_ERRORS ? std::cerr : m_quiet;
-  }
-  void count( ) { ++m_iFaults; }
-  bool any( ) const { return m_iFaults > 0; }
-
-  // One line with the number of faults that were not told, if any.
-  void tellUntold( const char *strFile ) const
-  {
-    if( m_iFaults > GENERIC_VALUES_MAX_ERRORS )
-      std::cerr << "(Formations::readFormations) file '" << strFile << "': "
-                << m_iFaults - GENERIC_VALUES_MAX_ERRORS
-                << " more faulty lines not told" << std::endl;
-  }
-};
 
 std::string formatNumber( const char *strFormat, double dValue )
 {
@@ -667,12 +641,14 @@ bool Formations::readFormations( const char *strFile )
   }
   std::istringstream in( strText );
 
-  FileFaults  faults;
-  int         iLineNr         = 0;
-  int         iLineInBlock    = 0;
-  int         iBlockFormation = FT_ILLEGAL;
-  int         iRoleLines      = 0;
-  std::string strLine;
+  FaultBatch        faults( GENERIC_VALUES_MAX_ERRORS );
+  const std::string strUntoldWhere =
+    "(Formations::readFormations) file '" + std::string( strFile ) + "'";
+  int               iLineNr         = 0;
+  int               iLineInBlock    = 0;
+  int               iBlockFormation = FT_ILLEGAL;
+  int               iRoleLines      = 0;
+  std::string       strLine;
   for( LineReadT read = readBoundedLine( in, strLine, MAX_FORMATIONS_LINE );
        read != LINE_END;
        read = readBoundedLine( in, strLine, MAX_FORMATIONS_LINE ) )
@@ -687,7 +663,7 @@ bool Formations::readFormations( const char *strFile )
                        << " characters; the rest of the file is not read"
                        << std::endl;
       faults.count( );
-      faults.tellUntold( strFile );
+      faults.tellUntold( strUntoldWhere, "faulty lines" );
       return false;
     }
     if( isCommentLine( strLine ) )
@@ -706,7 +682,7 @@ bool Formations::readFormations( const char *strFile )
                      << LINES_IN_BLOCK << " data lines" << std::endl;
     faults.count( );
   }
-  faults.tellUntold( strFile );
+  faults.tellUntold( strUntoldWhere, "faulty lines" );
   if( iRoleLines > 0 )
     std::cerr << "(Formations::readFormations) file '" << strFile
               << "' holds one value per role (" << MAX_PLAYER_TYPES << ") on "
@@ -715,7 +691,7 @@ bool Formations::readFormations( const char *strFile )
               << "file; places " << MAX_PLAYER_TYPES << " to " << BEHAVIOURS - 1
               << " read 0 there (the coach's own file is given with -f)"
               << std::endl;
-  return !faults.any( );
+  return faults.getFaults( ) == 0;
 }
 
 // Applies data line iLineInBlock (0 .. 8) of a block to the formation

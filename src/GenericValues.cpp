@@ -330,28 +330,25 @@ bool GenericValues::setValue( const char *strName, const char *strValue )
 
 std::ostream &GenericValues::errorStream( )
 {
-  return *m_pErr;
+  return m_bInBatch ? m_faults.stream( ) : std::cerr;
 }
 
 void GenericValues::beginFaults( )
 {
-  m_iFaults = 0;
-  m_pErr    = &std::cerr;
+  m_faults.restart( );
+  m_bInBatch = true;
 }
 
 void GenericValues::countFault( )
 {
-  ++m_iFaults;
-  // past the faults that are told, the others are only counted
-  if( m_iFaults >= GENERIC_VALUES_MAX_ERRORS )
-    m_pErr = &m_quiet;
+  m_faults.count( );
 }
 
-int GenericValues::endFaults( )
+int GenericValues::endFaults( const std::string &strWhere, const char *strWhat )
 {
-  m_pErr = &std::cerr;
-  m_quiet.clear( );
-  return m_iFaults;
+  m_bInBatch = false;
+  m_faults.tellUntold( strWhere, strWhat );
+  return m_faults.getFaults( );
 }
 
 bool GenericValues::readValues( const char *strFile, const char *strSeparator )
@@ -398,12 +395,8 @@ bool GenericValues::readValues( const char *strFile, const char *strSeparator )
         !readLine( strFileName, iLineNr, strLine, strSeparator ) )
       countFault( );
   }
-  const int iFaults = endFaults( );
-  if( iFaults > GENERIC_VALUES_MAX_ERRORS )
-    std::cerr << "(GenericValues::readValues) '" << strFileName << "': "
-              << iFaults - GENERIC_VALUES_MAX_ERRORS << " more faulty lines "
-              << "not told" << std::endl;
-  return iFaults == 0;
+  return endFaults( "(GenericValues::readValues) '" + strFileName + "'",
+                    "faulty lines" ) == 0;
 }
 
 // Applies one setting line of a settings file; writes the line's message

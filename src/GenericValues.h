@@ -6,6 +6,8 @@
 // field under a text name; through the registry a value can then be set from
 // text, read back as text, and whole settings files read and written.
 
+#include "FaultBatch.h"
+
 #include <cstddef>
 #include <iostream>
 #include <memory>
@@ -118,20 +120,20 @@ public:
   // message that sets many values) are told on a bounded number of lines:
   // after beginFaults the error stream takes the lines of the first
   // GENERIC_VALUES_MAX_ERRORS faults counted with countFault, and nothing
-  // after them. endFaults ends the batch and gives the number of faults
-  // counted, so that the caller can count those not told in one line.
+  // after them. endFaults ends the batch, counts the faults not told in one
+  // line "strWhere: N more strWhat not told" and gives the number of
+  // faults counted.
   void beginFaults( );
   void countFault( );
-  int  endFaults( );
+  int  endFaults( const std::string &strWhere, const char *strWhat );
 
   // Where the faults of setValue, and those of a batch, are told: the
   // error stream, or nothing while a batch has told all the faults it may.
   std::ostream &errorStream( );
 
 private:
-  std::ostream  m_quiet{ nullptr };   // a stream without buffer writes nothing
-  std::ostream *m_pErr    = &std::cerr;
-  int           m_iFaults = 0;        // of the batch begun last
+  FaultBatch m_faults{ GENERIC_VALUES_MAX_ERRORS };  // of the batch begun last
+  bool       m_bInBatch = false;
 
   bool readLine( const std::string &strFile, int iLineNr, std::string strLine,
                  const char *strSeparator );

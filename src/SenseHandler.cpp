@@ -1162,11 +1162,8 @@ void SenseHandler::readServerParams( const char *const strKeys[], int iKeys,
       if( ( findKey( strMsg, strKeys[i] ) != nullptr ) == bHeld &&
           !readServerParam( strKeys[i], strMsg ) )
         SS->countFault( );
-  const int iFaults = SS->endFaults( );
-  if( iFaults > GENERIC_VALUES_MAX_ERRORS )
-    std::cerr << "(SenseHandler::readServerParam) " << strHead << ": "
-              << iFaults - GENERIC_VALUES_MAX_ERRORS << " more faults not told"
-              << std::endl;
+  SS->endFaults( std::string( "(SenseHandler::readServerParam) " ) + strHead,
+                 "faults" );
 }
 
 bool SenseHandler::readServerParam( const char *strParam, char *strMsg )

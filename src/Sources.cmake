@@ -6,6 +6,7 @@ set(KVO_SHARED_SOURCES
   src/BoundedLine.cpp
   src/BoundedFile.cpp
   src/ShownText.cpp
+  src/FaultBatch.cpp
   src/GenericValues.cpp
   src/ServerSettings.cpp
   src/ServerRules.cpp
