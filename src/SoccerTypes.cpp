@@ -181,13 +181,14 @@ bool isOwnTeamName( const char *strTeam, const char *strMyTeamName )
          ( cEnd == ' ' || cEnd == ')' || cEnd == '\0' );
 }
 
-// The line of a name that a message cuts, or a fault counted in badNames
-// when it is given.
-void reportCutObjectName( const char *str,
+// The line of a bad name (strWhat tells how it is bad) with the text from
+// the name on, or a fault counted in badNames when it is given.
+void reportBadObjectName( const char *strWhat, const char *str,
                           ShownText::OneLineOfFaults *badNames )
 {
-  const std::string strLine = "(SoccerTypes::getObjectFromStr) cut object "
-                              "name: " + ShownText::printableLine( str );
+  const std::string strLine =
+    std::string( "(SoccerTypes::getObjectFromStr) " ) + strWhat + ": " +
+    ShownText::printableLine( str );
   if( badNames != nullptr )
     badNames->add( strLine );
   else
@@ -452,7 +453,7 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       switch( letterAt( strObj, 3 ) )
       {
         case '\0':
-          reportCutObjectName( strObj, badNames );
+          reportBadObjectName( "cut object name", strObj, badNames );
           break;
         case 'l':
           o = OBJECT_GOAL_L;
@@ -466,7 +467,7 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       switch( letterAt( strObj, 3 ) )
       {
         case '\0':
-          reportCutObjectName( strObj, badNames );
+          reportBadObjectName( "cut object name", strObj, badNames );
           break;
         case 'l':
           o = OBJECT_LINE_L;
@@ -492,17 +493,9 @@ ObjectT SoccerTypes::getObjectFromStr( char **str, bool *isGoalie,
       o = getFlagFromStr( strObj, badNames );
       break;
     default:
-    {
       // the rest of the message is cut to a bounded line
-      const std::string strLine =
-        "(SoccerTypes::getObjectFromStr) Unknown msg: " +
-        ShownText::printableLine( strObj );
-      if( badNames != nullptr )
-        badNames->add( strLine );
-      else
-        std::fprintf( stderr, "%s\n", strLine.c_str( ) );
+      reportBadObjectName( "Unknown msg", strObj, badNames );
       break;
-    }
   }
 
   // the cursor ends on the bracket that closes the name
@@ -523,7 +516,7 @@ ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
     return OBJECT_PLAYER_UNKNOWN;
   if( c == '\0' )
   {
-    reportCutObjectName( str, badNames );
+    reportBadObjectName( "cut object name", str, badNames );
     return OBJECT_ILLEGAL;
   }
 
@@ -534,13 +527,13 @@ ObjectT SoccerTypes::getPlayerFromStr( char *str, bool *isGoalie,
     return bOwnTeam ? OBJECT_TEAMMATE_UNKNOWN : OBJECT_OPPONENT_UNKNOWN;
   if( c == '\0' )
   {
-    reportCutObjectName( str, badNames );
+    reportBadObjectName( "cut object name", str, badNames );
     return OBJECT_ILLEGAL;
   }
 
   strPos++;  // the shirt number; it must follow the blank
   if( *strPos == '\0' )
-    reportCutObjectName( str, badNames );
+    reportBadObjectName( "cut object name", str, badNames );
   if( !std::isdigit( static_cast<unsigned char>( *strPos ) ) )
     return OBJECT_ILLEGAL;
   const int iNr = Parse::parseFirstInt( &strPos );
@@ -590,7 +583,7 @@ ObjectT SoccerTypes::getFlagFromStr( const char *str,
   }
   if( bCut )
   {
-    reportCutObjectName( str, badNames );
+    reportBadObjectName( "cut object name", str, badNames );
     return OBJECT_ILLEGAL;
   }
 
