@@ -189,6 +189,10 @@ bool Options::readFile(const std::string& path, Settings& s, std::string& err, i
     err = "settings files nested too deeply at '" + path + "'";
     return false;
   }
+  if (++s.settingsFilesRead > kMaxSettingsFiles) {
+    err = "more than " + std::to_string(kMaxSettingsFiles) + " settings files read, at '" + path + "'";
+    return false;
+  }
   std::string text;
   std::string why;
   if (!InputFile::read(path, InputFile::kMaxBytes, text, why)) {

@@ -35,6 +35,13 @@ void makeFiles(const TempFolder& dir) {
   std::ofstream(dir.at("large")) << std::string(kMaxBytes, '#') << "\n";
   std::ofstream(dir.at("includes-zero")) << "halves: 1\nconfig: /dev/zero\n";
   std::ofstream(dir.at("at-bound")) << std::string(kMaxBytes - 11, '#') << "\nhalves: 1\n";
+  // Files that include others many times over: 64 files in all are read,
+  // not 65.
+  std::ofstream(dir.at("leaf")) << "halves: 1\n";
+  std::ofstream fanOut(dir.at("fan-out"));
+  for (int i = 0; i < 64; ++i) fanOut << "config: " << dir.at("leaf") << "\n";
+  std::ofstream atLimit(dir.at("at-limit"));
+  for (int i = 0; i < 63; ++i) atLimit << "config: " << dir.at("leaf") << "\n";
 }
 
 TEST(SettingsFileBoundsTest, AFileThatIsNoSmallTextFileIsRefusedAtOnce) {
@@ -56,6 +63,7 @@ TEST(SettingsFileBoundsTest, AFileThatIsNoSmallTextFileIsRefusedAtOnce) {
       {"a sparse file of 1 TB", dir.at("sparse"), tooLarge},
       {"a file one byte over the bound", dir.at("large"), tooLarge},
       {"a file that includes a device", dir.at("includes-zero"), "is not a regular file"},
+      {"a file that includes 64 others", dir.at("fan-out"), "more than 64 settings files read"},
   };
   for (const Case& c : cases) {
     StandinProcess p({"--config", c.file, "--port", "0", "--coach-port", "0", "--olcoach-port", "0"});
@@ -69,11 +77,14 @@ TEST(SettingsFileBoundsTest, AFileThatIsNoSmallTextFileIsRefusedAtOnce) {
     EXPECT_NE(err[0].find(c.reason), std::string::npos) << c.name << ": " << err[0];
     EXPECT_TRUE(p.outLines().empty()) << c.name;
   }
-  // A file of exactly the bound is read: the help comes after it.
-  StandinProcess atBound({"--config", dir.at("at-bound"), "--help"});
-  ASSERT_TRUE(atBound.waitForEnd(kRefusalBound));
-  EXPECT_EQ(atBound.status(), 0);
-  EXPECT_TRUE(atBound.errLines().empty());
+  // A file of exactly the bound is read, and so are 64 files in all: the
+  // help comes after them.
+  for (const char* name : {"at-bound", "at-limit"}) {
+    StandinProcess p({"--config", dir.at(name), "--help"});
+    ASSERT_TRUE(p.waitForEnd(kRefusalBound)) << name;
+    EXPECT_EQ(p.status(), 0) << name;
+    EXPECT_TRUE(p.errLines().empty()) << name;
+  }
 }
 
 }  // namespace
