@@ -13,11 +13,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput( const uint8_t *data, size_t size )
 {
-  std::istringstream in( std::string( reinterpret_cast<const char *>( data ), size ) );
+  std::istringstream in(
+    std::string( reinterpret_cast<const char *>( data ), size ) );
   matchstats::TruthLogData  log;
   matchstats::GameLogReader reader;
-  reader.read( in, log );  // a fault keeps the records before it: those are counted too
-  const matchstats::GameFigures figures = matchstats::MatchStats::compute( log );
+  // a fault keeps the records before it: those are counted too
+  reader.read( in, log );
+  const matchstats::GameFigures figures = matchstats::MatchStats::compute(
+    log );
   const matchstats::StatsReport report( figures, { { "left", "right" } } );
   const std::string             json = report.json( );
   matchstats::ReplayPage::html( log, log.teams, json );
