@@ -17,6 +17,7 @@ constexpr int kMaxUnum = 11;
 constexpr int kMaxType = 1000;
 constexpr std::size_t kMaxTeamName = 15;
 constexpr unsigned long kOnPitch = 0x1;
+constexpr unsigned long kKicked = 0x2;
 constexpr unsigned long kKickFailed = 0x4;
 constexpr unsigned long kCaught = 0x10;
 constexpr unsigned long kTackleFailed = 0x2000;
@@ -331,7 +332,9 @@ bool GameLogReader::readShow(const std::string& line, TruthLogData& data) {
     if (!c.text("))")) return false;
     Slot& s = m_slots[static_cast<std::size_t>(slot)];
     auto rose = [&](int k) { return s.seen && counters[k] > s.counters[k]; };
-    const bool kicked = s.seen ? rose(kKickCounter) : (state & 0x2) != 0;
+    // the server sets the kicked flag with every kick it carries out, and
+    // keeps it for a step; the counter tells a new kick from a kept flag
+    const bool kicked = (state & kKicked) != 0 && (!s.seen || rose(kKickCounter));
     if (kicked && (state & kKickFailed) == 0) f.touches.push_back({TouchRecord::Kind::Kick, p.side, p.unum, false});
     if (rose(kTackleCounter))
       f.touches.push_back({TouchRecord::Kind::Tackle, p.side, p.unum, (state & kTackleFailed) == 0});
