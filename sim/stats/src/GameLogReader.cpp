@@ -21,6 +21,7 @@ constexpr unsigned long kKicked = 0x2;
 constexpr unsigned long kKickFailed = 0x4;
 constexpr unsigned long kCaught = 0x10;
 constexpr unsigned long kTackleFailed = 0x2000;
+constexpr int kPenaltyFields = 4;
 constexpr int kKickCounter = 0, kCatchCounter = 3, kTackleCounter = 8;
 
 // The play modes a playmode line may name.
@@ -273,9 +274,10 @@ bool GameLogReader::readTeam(const std::string& line, TruthLogData& data) {
       !c.text(" ") || !c.word(names[1], kMaxTeamName) || !c.text(" ") || !c.integer(score[0], 0, 1L << 20) ||
       !c.text(" ") || !c.integer(score[1], 0, 1L << 20))
     return false;
-  for (int i = 0; i < 4 && c.text(" "); ++i) {  // the penalty kicks
+  if (c.text(" ")) {  // the penalty kicks: four numbers or none
     long penalties = 0;
-    if (!c.integer(penalties, 0, 1L << 20)) return false;
+    for (int i = 0; i < kPenaltyFields; ++i)
+      if ((i > 0 && !c.text(" ")) || !c.integer(penalties, 0, 1L << 20)) return false;
   }
   if (!c.text(")") || !c.atEnd()) return false;
   for (int s = 0; s < 2; ++s) {
@@ -288,11 +290,11 @@ bool GameLogReader::readTeam(const std::string& line, TruthLogData& data) {
 bool GameLogReader::readMessage(const std::string& line) {
   Cursor c(line);
   long t = 0, board = 0;
-  if (!c.text("(msg ") || !c.integer(t, 0, 1L << 30) || !c.text(" ") || !c.integer(board, 1, 2) || !c.text(" \"") ||
-      line.size() < 2 || line.compare(line.size() - 2, 2, "\")") != 0)
+  if (!c.text("(msg ") || !c.integer(t, 0, 1L << 30) || !c.text(" ") || !c.integer(board, 1, 2) || !c.text(" \""))
     return false;
-  const std::string text = line.substr(line.find('"') + 1);
-  const std::string body = text.substr(0, text.size() - 2);
+  const std::size_t open = line.find('"') + 1;  // the text's first character
+  if (line.size() < open + 2 || line.compare(line.size() - 2, 2, "\")") != 0) return false;
+  const std::string body = line.substr(open, line.size() - 2 - open);
   if (board == 1 && startsWith(body, "(result ")) m_resultSeen = true;
   const char* const kReferee = "(referee ";
   if (board == 1 && startsWith(body, kReferee) && body.back() == ')') {

@@ -187,6 +187,15 @@ TEST(GameLogReaderTest, AKickOffAfterAnythingButAGoalEndsAHalf) {
   EXPECT_FALSE(matchstats::MatchStats::compute(log).secondHalf);
 }
 
+TEST(GameLogReaderTest, ATeamLineWithPenaltyKicksIsRead) {
+  std::string text = kLog;
+  text.replace(text.rfind("(team 3 ALPHA BETA 0 1)"), 23, "(team 3 ALPHA BETA 0 1 4 1 3 2)");
+  TruthLogData log;
+  std::string error;
+  ASSERT_TRUE(read(text, log, error)) << error;
+  EXPECT_EQ(log.frames.back().score[1], 1);
+}
+
 TEST(GameLogReaderTest, BadInputEndsTheReadingWithOneLine) {
   const std::string good = kLog;
   const std::size_t showAt = good.find("(show 2 ");
@@ -220,6 +229,10 @@ TEST(GameLogReaderTest, BadInputEndsTheReadingWithOneLine) {
       {"text after the show", replaced("(show 2 ", "(show 2 ").insert(tailAt - 1, " x"), "cannot read"},
       {"a show before any play mode", replaced("(playmode 1 kick_off_l)\n", ""), "cannot read the show"},
       {"the clock going back", replaced("(show 3 ", "(show 1 "), "cannot read the show"},
+      {"three penalty numbers", replaced("(team 1 ALPHA BETA 0 0)", "(team 1 ALPHA BETA 0 0 1 0 1)"),
+       "cannot read '(team"},
+      {"a message without its end", replaced("(msg 2 1 \"(referee goal_r_1)\")", "(msg 2 1 \")"),
+       "cannot read the message"},
       {"a team name too long", replaced("(team 1 ALPHA ", "(team 1 ALPHABETGAMMADELTA "), "cannot read '(team"},
       {"a long line", good.substr(0, showAt) + std::string(GameLogReader::kMaxLineLength + 1, 'x') + "\n",
        "longer than 16384 bytes"},
