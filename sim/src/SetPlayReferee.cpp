@@ -177,14 +177,35 @@ void SetPlayReferee::keepSetPlayClear(World& w, int takerSide) const {
   if (takerSide >= 0 && !m_taken) clearSetPlayArea(w, takerSide);
 }
 
+void SetPlayReferee::keepInOwnHalves(World& w, int kickOffSide, Rng& rng) const {
+  const bool beforeKickOff = w.mode == PlayMode::BeforeKickOff;
+  for (PlayerState& p : w.players) {
+    if (!p.active) continue;
+    const double own = ownGoalSign(p.side);
+    const double size = m_physics.typeOf(p).playerSize;
+    if (p.pos.x * own < 0) {
+      if (beforeKickOff)
+        p.pos = Vec2(own * rng.uniform(0.0, World::kPitchHalfLength),
+                     rng.uniform(-World::kPitchHalfWidth, World::kPitchHalfWidth));
+      else
+        p.pos.x = own * size;
+    }
+    const double r = World::kKickOffClearance + size;
+    if (p.side == kickOffSide || p.pos.length() >= r) continue;
+    const Vec2 dir = p.pos.length() > 0.01 ? p.pos.withLength(1.0) : Vec2(own, 0.0);
+    p.pos = dir * r;
+  }
+}
+
 void SetPlayReferee::clearSetPlayArea(World& w, int takerSide) const {
   if (takerSide < 0) return;
   clearAroundBall(w, takerSide, m_model.offsideKickMargin);
 }
 
-void SetPlayReferee::clearAroundBall(World& w, int exemptSide, double r) const {
+void SetPlayReferee::clearAroundBall(World& w, int exemptSide, double radius) const {
   for (PlayerState& p : w.players) {
     if (!p.active || p.side == exemptSide) continue;
+    const double r = m_model.currentServer ? radius + m_physics.typeOf(p).playerSize : radius;
     const Vec2 rel = p.pos - w.ball.pos;
     if (rel.length() >= r) continue;
     const double own = ownGoalSign(p.side);
