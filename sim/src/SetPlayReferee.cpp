@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Stoppage.h"
+
 namespace standin {
 
 namespace {
@@ -202,16 +204,22 @@ void SetPlayReferee::clearSetPlayArea(World& w, int takerSide) const {
   clearAroundBall(w, takerSide, m_model.offsideKickMargin);
 }
 
+// The current server clears a set play's ball as it clears the side named
+// in a stop: in an indirect free kick with the goal-line exceptions (not
+// at the drop ball that ends one).
 void SetPlayReferee::clearAroundBall(World& w, int exemptSide, double radius) const {
+  if (m_model.currentServer) {
+    const bool indirect = exemptSide >= 0 && isIndirectFreeKick(w.mode);
+    Stoppage::clearPlayers(w, m_physics, exemptSide < 0 ? -1 : 1 - exemptSide, radius, indirect);
+    return;
+  }
   for (PlayerState& p : w.players) {
     if (!p.active || p.side == exemptSide) continue;
-    const double r = m_model.currentServer ? radius + m_physics.typeOf(p).playerSize : radius;
     const Vec2 rel = p.pos - w.ball.pos;
-    if (rel.length() >= r) continue;
+    if (rel.length() >= radius) continue;
     const double own = ownGoalSign(p.side);
     const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);
-    p.pos = w.ball.pos + dir * r;
-    if (m_model.currentServer) p.pos = keptInField(p.pos, kPlayerFieldMargin);
+    p.pos = w.ball.pos + dir * radius;
   }
 }
 

@@ -91,8 +91,8 @@ class SetPlayReferee {
   void noteTouch(const World& w, int playerIndex);
   bool ballStuck(const World& w);
   // Moves every player not of `exemptSide` (-1: none) out of the circle
-  // of `radius` around the ball, on the current server's profile the
-  // radius plus his size.
+  // of `radius` around the ball; on the current server's profile the
+  // radius plus his size, as Stoppage::clearPlayers does.
   void clearAroundBall(World& w, int exemptSide, double radius) const;
   // Moves the opponents of `side` out of its penalty area, each enlarged
   // by his size.

@@ -82,6 +82,12 @@ class Stoppage {
   // the ball; see Rule for `indirect`. Every
   // player stays within 5 m of the field.
   void clearFromBall(World& w, int side, Radius radius, bool indirect) const;
+  // The current server's clearing: the players of `side` (-1: everybody)
+  // moved to at least `radius` plus their size from the ball, in up to ten
+  // passes; in an indirect mode a player on or behind his own goal line
+  // stays there and nobody is pushed over it; every player moved stays
+  // within 5 m of the field.
+  static void clearPlayers(World& w, const Physics& physics, int side, double radius, bool indirect);
 
  private:
   const Model& m_model;

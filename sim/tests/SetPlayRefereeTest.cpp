@@ -153,7 +153,9 @@ TEST(SetPlayRefereeTest, ADroppedBallIsPutOutOfThePenaltyAreasAndEveryPlayerClea
 // ---------------------------------------------------------------------------
 // The opponents kept from a set play's ball: on the current server's
 // profile 9.15 m plus their size, also at a goal kick's entry (after which
-// they are kept out of the penalty area, see below).
+// they are kept out of the penalty area, see below); in an indirect free
+// kick a defender on or behind his goal line stays there, and nobody is
+// pushed over it.
 
 struct SetPlayClearCase {
   const char* name;
@@ -172,6 +174,12 @@ const SetPlayClearCase kSetPlayClearCases[] = {
     {"corner kick", true, PlayMode::CornerKickL, {51.5, 33}, {51.5, 23.7}, {51.5, 23.55}},
     {"the goal kick's entry: then out of the penalty area", true, PlayMode::PlayOn, {52.6, 15}, {40.5, 16.0},
      {40.49026483892448, 20.46}},
+    {"indirect free kick: a defender pushed over his goal line is put onto it", true, PlayMode::IndirectFreeKickL,
+     {45, 3}, {52, 3}, {52.5, 3}},
+    {"indirect free kick: a defender behind his goal line stays there", true, PlayMode::IndirectFreeKickL, {45, 3},
+     {53, 3}, {53, 3}},
+    {"free kick: a defender pushed over the goal line stays within 5 m of the field", true, PlayMode::FreeKickL,
+     {45, 3}, {52, 3}, {54.45, 3}},
     {"classic: 9.15 m", false, PlayMode::FreeKickL, {10, 5}, {19.3, 5}, {19.3, 5}},
 };
 // clang-format on
