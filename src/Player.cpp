@@ -9,6 +9,8 @@
 #include "ActHandler.h"
 #include "BoundedLine.h"
 #include "CommandLine.h"
+#include "FaultBatch.h"
+#include "GenericValues.h"
 #include "Logger.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
@@ -737,6 +739,7 @@ struct CommandLineTargets
   std::ofstream     &osAction;
   std::ofstream     &osDraw;
   std::ostream      &err;
+  FaultBatch        &unknown;  // the unknown options
 };
 
 // What reading one option leads to.
@@ -821,7 +824,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
         return OPTION_REFUSED;
       break;
     default:
-      CommandLine::reportUnknownOption( strOption, t.err );
+      CommandLine::reportUnknownOption( strOption, t.unknown );
       break;
   }
   return OPTION_READ;
@@ -861,17 +864,15 @@ void addLogLevels( Logger &log, const char *strList )
   }
 }
 
-CommandLineResultT readCommandLine( int argc, char **argv,
-                                    PlayerStartValues &values,
-                                    ServerSettings &ss, PlayerSettings &ps,
-                                    Logger &logAction, Logger &logDraw,
-                                    std::ofstream &osAction,
-                                    std::ofstream &osDraw,
-                                    std::ostream &out, std::ostream &err )
+namespace
 {
-  const PlayerStartValues defaults = values;   // for the help
-  CommandLineTargets targets{ values,  ss,       ps,     logAction,
-                              logDraw, osAction, osDraw, err };
+// The walk of readCommandLine over the options into targets.
+CommandLineResultT walkCommandLine( int argc, char **argv,
+                                    CommandLineTargets &targets,
+                                    std::ostream       &out )
+{
+  const PlayerStartValues  defaults = targets.values;  // for the help
+  std::ostream            &err      = targets.err;
   CommandLine::OptionPairs args( argc, argv );
   while( args.next( ) )
   {
@@ -901,6 +902,23 @@ CommandLineResultT readCommandLine( int argc, char **argv,
     }
   }
   return CL_START;
+}
+}
+
+CommandLineResultT readCommandLine( int argc, char **argv,
+                                    PlayerStartValues &values,
+                                    ServerSettings &ss, PlayerSettings &ps,
+                                    Logger &logAction, Logger &logDraw,
+                                    std::ofstream &osAction,
+                                    std::ofstream &osDraw, std::ostream &out,
+                                    std::ostream &err )
+{
+  FaultBatch               unknown( GENERIC_VALUES_MAX_ERRORS, err );
+  CommandLineTargets       targets{ values,   ss,     ps,  logAction, logDraw,
+                              osAction, osDraw, err, unknown };
+  const CommandLineResultT result = walkCommandLine( argc, argv, targets, out );
+  CommandLine::tellUnknownOptionsNotTold( unknown );
+  return result;
 }
 
 bool checkStartValues( const PlayerStartValues &values,
