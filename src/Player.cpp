@@ -403,31 +403,15 @@ void Player::handleStdin( )
 
 void Player::handleInput( std::istream &in, std::ostream &out )
 {
-  char        strBuf[MAX_CONSOLE_LINE + 1];
-  std::string strLine;
-  while( bContLoop )
-  {
-    // A longer line is cut: no more of it than the bound is ever held.
-    const LineReadT read = readBoundedLine( in, strLine, MAX_CONSOLE_LINE );
-    if( read == LINE_END )
-      break;
-    // The end of line is not part of the command.
-    std::strncpy( strBuf, strLine.c_str( ), MAX_CONSOLE_LINE );
-    strBuf[MAX_CONSOLE_LINE] = '\0';
-    const std::size_t n = std::strlen( strBuf );
-    if( n > 0 && strBuf[n - 1] == '\r' )
-      strBuf[n - 1] = '\0';
-    out << "after fgets: " << strBuf << "\n";
-    out.flush( );
-    executeStringCommand( strBuf, out );
-    // The rest of a cut line is dropped, not taken for further commands;
-    // on input whose line never ends (a device of zeros) a stop is still
-    // seen between the pieces.
-    if( read == LINE_TOO_LONG )
-      while( bContLoop && !skipLineRest( in, MAX_CONSOLE_LINE ) )
-      {
-      }
-  }
+  readConsoleLines(
+    in, MAX_CONSOLE_LINE, [this] { return bContLoop.load( ); },
+    [this, &out]( char *str )
+    {
+      out << "after fgets: " << str << "\n";
+      out.flush( );
+      executeStringCommand( str, out );
+    },
+    std::cerr );
 }
 
 bool Player::executeStringCommand( char *str )
