@@ -388,10 +388,12 @@ TEST( ServerSettingsKickDist, ConfFileLinesRecomputeTheSum )
 {
   const TempDir  dir( "kvo-server-settings", ::testing::Test::HasFailure );
   ServerSettings ss;
-  EXPECT_TRUE( ss.readValues( confFile( dir, "player_size : 0.5\n" ).c_str( ), ":" ) );
+  EXPECT_TRUE(
+    ss.readValues( confFile( dir, "player_size : 0.5\n" ).c_str( ), ":" ) );
   EXPECT_DOUBLE_EQ( 1.285, ss.getMaximalKickDist( ) );
 
-  EXPECT_TRUE( ss.readValues( confFile( dir, "dMaximalKickDist : 2\n" ).c_str( ), ":" ) );
+  EXPECT_TRUE(
+    ss.readValues( confFile( dir, "dMaximalKickDist : 2\n" ).c_str( ), ":" ) );
   EXPECT_DOUBLE_EQ( 1.285, ss.getMaximalKickDist( ) );
 
   ss.setMaximalKickDist( 5.0 );
