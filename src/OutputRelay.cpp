@@ -216,67 +216,69 @@ OutputRelay::OutputRelay( const std::vector<int> &fds, std::size_t iMaxHeld )
 {
   const AllSignalsBlocked blocked;
   for( const int fd : fds )
+    if( mayHoldUp( fd ) )
+      relay( fd, iMaxHeld );
+}
+
+void OutputRelay::relay( int fd, std::size_t iMaxHeld )
+{
+  auto ch         = std::make_shared<Channel>( fd, iMaxHeld );
+  int  fdsPipe[2] = { -1, -1 };
+  ch->fdStream    = fcntl( fd, F_DUPFD_CLOEXEC, 3 );
+  ch->fdRestore   = fcntl( fd, F_DUPFD_CLOEXEC, 3 );
+  if( ch->fdStream < 0 || ch->fdRestore < 0 || pipe( fdsPipe ) != 0 )
   {
-    if( !mayHoldUp( fd ) )
-      continue;
-    auto ch         = std::make_shared<Channel>( fd, iMaxHeld );
-    int  fdsPipe[2] = { -1, -1 };
-    ch->fdStream    = fcntl( fd, F_DUPFD_CLOEXEC, 3 );
-    ch->fdRestore   = fcntl( fd, F_DUPFD_CLOEXEC, 3 );
-    if( ch->fdStream < 0 || ch->fdRestore < 0 || pipe( fdsPipe ) != 0 )
-    {
-      closeIfOpen( ch->fdStream );
-      closeIfOpen( ch->fdRestore );
-      continue;
-    }
-    fcntl( fdsPipe[0], F_SETFD, FD_CLOEXEC );
-    fcntl( fdsPipe[1], F_SETFD, FD_CLOEXEC );
-    ch->fdPipe = fdsPipe[0];
-    try
-    {
-      m_threads.emplace_back( [ch] { ch->write( ); } );
-    }
-    catch( const std::system_error & )
-    {
-      for( int fdOpen :
-           { ch->fdStream, ch->fdRestore, fdsPipe[0], fdsPipe[1] } )
-        close( fdOpen );
-      continue;  // the stream stays as it is
-    }
-    try
-    {
-      m_threads.emplace_back( [ch] { ch->read( ); } );
-    }
-    catch( const std::system_error & )
-    {
-      ch->endInput( );  // the writer ends and closes its copy
-      m_threads.back( ).join( );
-      m_threads.pop_back( );
-      for( int fdOpen : { ch->fdRestore, fdsPipe[0], fdsPipe[1] } )
-        close( fdOpen );
-      continue;
-    }
-    // A terminal's output is shown line by line, as the C library does it
-    // for a terminal that it writes to itself.
-    if( fd == STDOUT_FILENO && isatty( fd ) )
-      std::setvbuf( stdout, nullptr, _IOLBF, BUFSIZ );
-    // From here on the stream's descriptor writes into the pipe; the pipe's
-    // other end closed, its reader ends once this descriptor is put back.
-    const bool bSwitched = dup2( fdsPipe[1], fd ) >= 0;
-    close( fdsPipe[1] );
-    if( bSwitched )
-    {
-      m_channels.push_back( ch );
-      continue;
-    }
-    // the reader has seen the pipe's end: both threads end
-    for( int i = 0; i < 2; i++ )
-    {
-      m_threads.back( ).join( );
-      m_threads.pop_back( );
-    }
-    close( ch->fdRestore );
+    closeIfOpen( ch->fdStream );
+    closeIfOpen( ch->fdRestore );
+    return;
   }
+  fcntl( fdsPipe[0], F_SETFD, FD_CLOEXEC );
+  fcntl( fdsPipe[1], F_SETFD, FD_CLOEXEC );
+  ch->fdPipe = fdsPipe[0];
+  try
+  {
+    m_threads.emplace_back( [ch] { ch->write( ); } );
+  }
+  catch( const std::system_error & )
+  {
+    for( int fdOpen :
+         { ch->fdStream, ch->fdRestore, fdsPipe[0], fdsPipe[1] } )
+      close( fdOpen );
+    return;  // the stream stays as it is
+  }
+  try
+  {
+    m_threads.emplace_back( [ch] { ch->read( ); } );
+  }
+  catch( const std::system_error & )
+  {
+    ch->endInput( );  // the writer ends and closes its copy
+    m_threads.back( ).join( );
+    m_threads.pop_back( );
+    for( int fdOpen : { ch->fdRestore, fdsPipe[0], fdsPipe[1] } )
+      close( fdOpen );
+    return;
+  }
+  // A terminal's output is shown line by line, as the C library does it
+  // for a terminal that it writes to itself.
+  if( fd == STDOUT_FILENO && isatty( fd ) )
+    std::setvbuf( stdout, nullptr, _IOLBF, BUFSIZ );
+  // From here on the stream's descriptor writes into the pipe; the pipe's
+  // other end closed, its reader ends once this descriptor is put back.
+  const bool bSwitched = dup2( fdsPipe[1], fd ) >= 0;
+  close( fdsPipe[1] );
+  if( bSwitched )
+  {
+    m_channels.push_back( ch );
+    return;
+  }
+  // the reader has seen the pipe's end: both threads end
+  for( int i = 0; i < 2; i++ )
+  {
+    m_threads.back( ).join( );
+    m_threads.pop_back( );
+  }
+  close( ch->fdRestore );
 }
 
 OutputRelay::~OutputRelay( )

@@ -67,6 +67,9 @@ private:
   std::mutex                            m_finishMutex;
   bool                                  m_bFinished   = false;
   bool                                  m_bAllWritten = true;
+
+  // Starts the relay of fd (a pipe of its own and the two threads).
+  void relay( int fd, std::size_t iMaxHeld );
 };
 
 #endif
