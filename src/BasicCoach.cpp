@@ -1,5 +1,6 @@
 #include "BasicCoach.h"
 
+#include "BoundedLine.h"
 #include "Logger.h"
 #include "Parse.h"
 
@@ -401,16 +402,15 @@ void *stdin_callback( void *threadarg )
 
 void BasicCoach::handleStdin( )
 {
-  char strBuf[MAX_CONSOLE_LINE];
-  while( bContLoop )
-  {
-    if( std::fgets( strBuf, sizeof( strBuf ), stdin ) == nullptr )
-      return;
-    // The line goes to the server without the end of line fgets keeps.
-    strBuf[std::strcspn( strBuf, "\r\n" )] = '\0';
-    std::cout << "after fgets: " << strBuf << std::endl;
-    executeStringCommand( strBuf );
-  }
+  // A longer line is cut: it goes out as one command, its rest dropped.
+  readConsoleLines(
+    std::cin, MAX_CONSOLE_LINE - 1, [this] { return bContLoop.load( ); },
+    [this]( char *str )
+    {
+      std::cout << "after fgets: " << str << std::endl;
+      executeStringCommand( str );
+    },
+    std::cerr );
 }
 
 bool BasicCoach::executeStringCommand( char *str )

@@ -2,7 +2,9 @@
 #define BOUNDED_LINE_H
 
 #include <cstddef>
+#include <functional>
 #include <istream>
+#include <ostream>
 #include <string>
 
 // What reading one line of a text file with a bound gave.
@@ -26,5 +28,15 @@ LineReadT readBoundedLine( std::istream &in, std::string &strLine,
 // goes on. A reader that must stay able to stop, on input whose line never
 // ends, checks between the calls whether it is to stop.
 bool skipLineRest( std::istream &in, std::size_t iMax );
+
+// A console's loop: reads line after line of in while keepOn() holds and
+// hands each to handle, without its end of line (a "\r" before it is
+// dropped too) and cut to iMax characters. Of a longer line the rest is
+// dropped, read in pieces with keepOn() checked between them, and one
+// line on err says so. The player's and the coach's consoles share it.
+void readConsoleLines( std::istream &in, std::size_t iMax,
+                       const std::function<bool( )>        &keepOn,
+                       const std::function<void( char * )> &handle,
+                       std::ostream                        &err );
 
 #endif

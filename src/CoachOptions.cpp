@@ -1,6 +1,8 @@
 #include "CoachOptions.h"
 
 #include "CommandLine.h"
+#include "FaultBatch.h"
+#include "GenericValues.h"
 #include "Logger.h"
 #include "Parse.h"
 #include "StartUpChecks.h"
@@ -83,10 +85,13 @@ void printCoachInfo( const CoachOptions &opt, std::ostream &out )
       << "reconnect    : " << -1 << std::endl;
 }
 
-CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
-                                      ServerSettings &ss, PlayerSettings &ps,
-                                      LogFile &logFile, std::ostream &out,
-                                      std::ostream &err )
+namespace
+{
+// The walk of readCoachOptions; the unknown options are counted in unknown.
+CoachOptionsResultT walkOptions( int argc, char *argv[], CoachOptions &opt,
+                                 ServerSettings &ss, PlayerSettings &ps,
+                                 LogFile &logFile, std::ostream &out,
+                                 std::ostream &err, FaultBatch &unknown )
 {
   CommandLine::OptionPairs args( argc, argv );
   while( args.next( ) )
@@ -154,9 +159,22 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       default:
-        CommandLine::reportUnknownOption( strOption, err );
+        CommandLine::reportUnknownOption( strOption, unknown );
         break;
     }
   }
   return COACH_OPTIONS_RUN;
+}
+}
+
+CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
+                                      ServerSettings &ss, PlayerSettings &ps,
+                                      LogFile &logFile, std::ostream &out,
+                                      std::ostream &err )
+{
+  FaultBatch                unknown( GENERIC_VALUES_MAX_ERRORS, err );
+  const CoachOptionsResultT result = walkOptions( argc, argv, opt, ss, ps,
+                                                  logFile, out, err, unknown );
+  CommandLine::tellUnknownOptionsNotTold( unknown );
+  return result;
 }

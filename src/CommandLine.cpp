@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "LogFile.h"
+#include "FaultBatch.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -79,9 +80,16 @@ void reportMissingValue( const char *strOption, std::ostream &os )
   os << "Need argument for option: " << strOption << std::endl;
 }
 
-void reportUnknownOption( const char *strOption, std::ostream &err )
+void reportUnknownOption( const char *strOption, FaultBatch &unknown )
 {
-  err << "(main) Unknown command option: " << strOption << std::endl;
+  unknown.stream( ) << "(main) Unknown command option: " << strOption
+                    << std::endl;
+  unknown.count( );
+}
+
+void tellUnknownOptionsNotTold( const FaultBatch &unknown )
+{
+  unknown.tellUntold( "(main) command line", "unknown options" );
 }
 
 bool copyValue( char *strDest, std::size_t iSize, const char *strValue )

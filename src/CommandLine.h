@@ -13,6 +13,7 @@
 #include <string>
 
 class LogFile;
+class FaultBatch;
 class PlayerSettings;
 class ServerSettings;
 
@@ -57,8 +58,13 @@ namespace CommandLine
 
   // "Need argument for option: " and the option, on os.
   void reportMissingValue( const char *strOption, std::ostream &os );
-  // "(main) Unknown command option: " and the option, on err.
-  void reportUnknownOption( const char *strOption, std::ostream &err );
+  // "(main) Unknown command option: " and the option, as one fault of the
+  // batch of the command line's unknown options: the first ones are told,
+  // the others only counted.
+  void reportUnknownOption( const char *strOption, FaultBatch &unknown );
+  // At the end of the walk: one line with the number of the unknown
+  // options that were counted but not told, when there are any.
+  void tellUnknownOptionsNotTold( const FaultBatch &unknown );
 
   // Copies strValue into strDest of iSize bytes (with the terminator);
   // false, and strDest unchanged, when it does not fit.

@@ -2,10 +2,13 @@
 
 #include <iostream>
 
-FaultBatch::FaultBatch( int iMaxTold ) :
-  m_iMaxTold( iMaxTold )
+FaultBatch::FaultBatch( int iMaxTold, std::ostream &err ) :
+  m_iMaxTold( iMaxTold ),
+  m_err( err )
 {
 }
+
+FaultBatch::FaultBatch( int iMaxTold ) : FaultBatch( iMaxTold, std::cerr ) {}
 
 void FaultBatch::restart( )
 {
@@ -15,7 +18,7 @@ void FaultBatch::restart( )
 
 std::ostream &FaultBatch::stream( )
 {
-  return m_iFaults < m_iMaxTold ? std::cerr : m_quiet;
+  return m_iFaults < m_iMaxTold ? m_err : m_quiet;
 }
 
 void FaultBatch::count( )
@@ -32,6 +35,6 @@ void FaultBatch::tellUntold( const std::string &strWhere,
                              const char *strWhat ) const
 {
   if( m_iFaults > m_iMaxTold )
-    std::cerr << strWhere << ": " << m_iFaults - m_iMaxTold << " more "
-              << strWhat << " not told" << std::endl;
+    m_err << strWhere << ": " << m_iFaults - m_iMaxTold << " more " << strWhat
+          << " not told" << std::endl;
 }

@@ -12,14 +12,16 @@
 class FaultBatch
 {
 public:
-  // iMaxTold: the number of faults whose lines are told.
+  // iMaxTold: the number of faults whose lines are told on err (without
+  // err: on the error stream).
+  explicit FaultBatch( int iMaxTold, std::ostream &err );
   explicit FaultBatch( int iMaxTold );
   FaultBatch( const FaultBatch & ) = delete;
   FaultBatch &operator=( const FaultBatch & ) = delete;
 
   // Begins a new batch: no fault counted yet.
   void          restart( );
-  // Where the lines of the next fault go: the error stream while fewer
+  // Where the lines of the next fault go: err while fewer
   // than iMaxTold faults are counted, nothing after that.
   std::ostream &stream( );
   // One more fault, after its lines.
@@ -31,9 +33,10 @@ public:
                             const char *strWhat ) const;
 
 private:
-  const int    m_iMaxTold;
-  std::ostream m_quiet{ nullptr };  // a stream without buffer writes nothing
-  int          m_iFaults = 0;
+  const int     m_iMaxTold;
+  std::ostream &m_err;
+  std::ostream  m_quiet{ nullptr };  // a stream without buffer writes nothing
+  int           m_iFaults = 0;
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include "ActHandler.h"
 #include "BoundedLine.h"
 #include "CommandLine.h"
+#include "FaultBatch.h"
+#include "GenericValues.h"
 #include "Logger.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
@@ -401,31 +403,15 @@ void Player::handleStdin( )
 
 void Player::handleInput( std::istream &in, std::ostream &out )
 {
-  char        strBuf[MAX_CONSOLE_LINE + 1];
-  std::string strLine;
-  while( bContLoop )
-  {
-    // A longer line is cut: no more of it than the bound is ever held.
-    const LineReadT read = readBoundedLine( in, strLine, MAX_CONSOLE_LINE );
-    if( read == LINE_END )
-      break;
-    // The end of line is not part of the command.
-    std::strncpy( strBuf, strLine.c_str( ), MAX_CONSOLE_LINE );
-    strBuf[MAX_CONSOLE_LINE] = '\0';
-    const std::size_t n = std::strlen( strBuf );
-    if( n > 0 && strBuf[n - 1] == '\r' )
-      strBuf[n - 1] = '\0';
-    out << "after fgets: " << strBuf << "\n";
-    out.flush( );
-    executeStringCommand( strBuf, out );
-    // The rest of a cut line is dropped, not taken for further commands;
-    // on input whose line never ends (a device of zeros) a stop is still
-    // seen between the pieces.
-    if( read == LINE_TOO_LONG )
-      while( bContLoop && !skipLineRest( in, MAX_CONSOLE_LINE ) )
-      {
-      }
-  }
+  readConsoleLines(
+    in, MAX_CONSOLE_LINE, [this] { return bContLoop.load( ); },
+    [this, &out]( char *str )
+    {
+      out << "after fgets: " << str << "\n";
+      out.flush( );
+      executeStringCommand( str, out );
+    },
+    std::cerr );
 }
 
 bool Player::executeStringCommand( char *str )
@@ -736,6 +722,7 @@ struct CommandLineTargets
   LogFile           &fileAction;
   LogFile           &fileDraw;
   std::ostream      &err;
+  FaultBatch        &unknown;  // the unknown options
 };
 
 // What reading one option leads to.
@@ -820,7 +807,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
         return OPTION_REFUSED;
       break;
     default:
-      CommandLine::reportUnknownOption( strOption, t.err );
+      CommandLine::reportUnknownOption( strOption, t.unknown );
       break;
   }
   return OPTION_READ;
@@ -860,16 +847,15 @@ void addLogLevels( Logger &log, const char *strList )
   }
 }
 
-CommandLineResultT readCommandLine( int argc, char **argv,
-                                    PlayerStartValues &values,
-                                    ServerSettings &ss, PlayerSettings &ps,
-                                    Logger &logAction, Logger &logDraw,
-                                    LogFile &fileAction, LogFile &fileDraw,
-                                    std::ostream &out, std::ostream &err )
+namespace
 {
-  const PlayerStartValues defaults = values;   // for the help
-  CommandLineTargets       targets{ values,  ss,         ps,       logAction,
-                              logDraw, fileAction, fileDraw, err };
+// The walk of readCommandLine over the options into targets.
+CommandLineResultT walkCommandLine( int argc, char **argv,
+                                    CommandLineTargets &targets,
+                                    std::ostream       &out )
+{
+  const PlayerStartValues  defaults = targets.values;  // for the help
+  std::ostream            &err      = targets.err;
   CommandLine::OptionPairs args( argc, argv );
   while( args.next( ) )
   {
@@ -899,6 +885,22 @@ CommandLineResultT readCommandLine( int argc, char **argv,
     }
   }
   return CL_START;
+}
+}
+
+CommandLineResultT readCommandLine( int argc, char **argv,
+                                    PlayerStartValues &values,
+                                    ServerSettings &ss, PlayerSettings &ps,
+                                    Logger &logAction, Logger &logDraw,
+                                    LogFile &fileAction, LogFile &fileDraw,
+                                    std::ostream &out, std::ostream &err )
+{
+  FaultBatch               unknown( GENERIC_VALUES_MAX_ERRORS, err );
+  CommandLineTargets       targets{ values,     ss,       ps,  logAction, logDraw,
+                              fileAction, fileDraw, err, unknown };
+  const CommandLineResultT result = walkCommandLine( argc, argv, targets, out );
+  CommandLine::tellUnknownOptionsNotTold( unknown );
+  return result;
 }
 
 bool checkStartValues( const PlayerStartValues &values,

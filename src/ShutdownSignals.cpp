@@ -24,8 +24,12 @@ namespace
   }
 }
 
-ShutdownSignals::ShutdownSignals( )
-  : m_bStop( false ), m_iSignal( 0 ), m_bHold( false ), m_bHeld( false )
+ShutdownSignals::ShutdownSignals( std::function<void( )> flushOutput ) :
+  m_bStop( false ),
+  m_iSignal( 0 ),
+  m_bHold( false ),
+  m_bHeld( false ),
+  m_flushOutput( std::move( flushOutput ) )
 {
 }
 
@@ -149,5 +153,7 @@ void ShutdownSignals::takeSignal( int iSignal )
   // buffers (the C++ streams write through them) are flushed under their
   // own locks.
   std::fflush( nullptr );
+  if( m_flushOutput )
+    m_flushOutput( );
   std::_Exit( exitStatusFor( iSignal ) );
 }

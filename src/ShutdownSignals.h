@@ -32,9 +32,12 @@ class ShutdownSignals
   std::function<void( )> m_onHeld;       // run when a signal is kept
   bool                   m_bHold;        // keep a signal for m_onSignal
   bool                   m_bHeld;        // a signal kept for it
+  std::function<void( )> m_flushOutput;  // before an end at start-up
 
 public:
-  ShutdownSignals( );
+  // flushOutput (when given) runs before a signal ends the start-up, to
+  // write out what the output streams still hold.
+  explicit ShutdownSignals( std::function<void( )> flushOutput = nullptr );
   // Ends the watcher when it still runs.
   ~ShutdownSignals( );
   ShutdownSignals( const ShutdownSignals & ) = delete;

@@ -167,18 +167,21 @@ ObjectT flagAtDistance( char cDigit, const ObjectT ( &flags )[N] )
 // own team name. The whole name must match: a team whose name merely begins
 // with the own name ("KVO2" against "KVO") is the opponent, so after the own
 // name's letters the seen name has to end (the closing quote, or a blank or
-// ')' without quotes).
+// ')' without quotes). The letter after the name is read only once the
+// name's letters matched: a text cut inside the name ends before it.
 bool isOwnTeamName( const char *strTeam, const char *strMyTeamName )
 {
   if( strMyTeamName == nullptr )
     return false;
-  const std::size_t iLen = std::strlen( strMyTeamName );
-  if( strTeam[0] == '"' )
-    return std::strncmp( strTeam + 1, strMyTeamName, iLen ) == 0 &&
-           strTeam[iLen + 1] == '"';
-  const char cEnd = strTeam[iLen];
-  return std::strncmp( strTeam, strMyTeamName, iLen ) == 0 &&
-         ( cEnd == ' ' || cEnd == ')' || cEnd == '\0' );
+  const std::size_t iLen    = std::strlen( strMyTeamName );
+  const bool        bQuoted = strTeam[0] == '"';
+  const char       *strName = bQuoted ? strTeam + 1 : strTeam;
+  if( std::strncmp( strName, strMyTeamName, iLen ) != 0 )
+    return false;
+  const char cEnd = strName[iLen];
+  if( bQuoted )
+    return cEnd == '"';
+  return cEnd == ' ' || cEnd == ')' || cEnd == '\0';
 }
 
 // The line of a bad name (strWhat tells how it is bad) with the text from

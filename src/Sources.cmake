@@ -20,6 +20,7 @@ set(KVO_SHARED_SOURCES
   src/InitResend.cpp
   src/ShutdownSignals.cpp
   src/ThreadRunner.cpp
+  src/OutputRelay.cpp
   src/Objects.cpp
   src/SetPlayKickSent.cpp
   src/OffsideCandidacy.cpp

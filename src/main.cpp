@@ -7,6 +7,7 @@
 #include "Connection.h"
 #include "Formations.h"
 #include "Logger.h"
+#include "OutputRelay.h"
 #include "Player.h"
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
@@ -16,6 +17,7 @@
 #include "ThreadRunner.h"
 #include "WorldModel.h"
 
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,9 +31,11 @@ const int MAX_MESSAGE_SIZE = 4096;
 int main( int argc, char *argv[] )
 {
   ShutdownSignals::block( );   // before any thread starts
+  // No output stream that nobody reads can hold the program up.
+  OutputRelay     output( { STDOUT_FILENO, STDERR_FILENO } );
   // Until the player introduces itself, a signal ends the start-up at
   // once, whatever it is busy with.
-  ShutdownSignals   signals;
+  ShutdownSignals signals( [&output] { output.finish( ); } );
   signals.start( );
   ServerSettings    ss;
   PlayerSettings    ps;
@@ -160,7 +164,10 @@ int main( int argc, char *argv[] )
   fileAction.close( );
   fileDraw.close( );
   if( !bListenerEnded || !bConsoleEnded )
+  {
+    output.finish( );
     ThreadRunner::endProcess( iStatus );
+  }
 
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );

@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "Formations.h"
 #include "Logger.h"
+#include "OutputRelay.h"
 #include "PlayerSettings.h"
 #include "SenseHandler.h"
 #include "ServerSettings.h"
@@ -19,6 +20,8 @@
 #include "ThreadRunner.h"
 #include "WorldModel.h"
 #include "heterselection.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -33,9 +36,11 @@ namespace
 int main( int argc, char *argv[] )
 {
   ShutdownSignals::block( );   // before any thread starts
+  // No output stream that nobody reads can hold the program up.
+  OutputRelay     output( { STDOUT_FILENO, STDERR_FILENO } );
   // Until the coach introduces itself, a signal ends the start-up at
   // once, whatever it is busy with.
-  ShutdownSignals signals;
+  ShutdownSignals signals( [&output] { output.finish( ); } );
   signals.start( );
   ServerSettings ss;
   PlayerSettings ps;
@@ -144,7 +149,10 @@ int main( int argc, char *argv[] )
   Log.setOutputStream( std::cout );
   fileLog.close( );
   if( !bListenerEnded || !bConsoleEnded )
+  {
+    output.finish( );
     ThreadRunner::endProcess( iStatus );
+  }
 
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );

@@ -5,6 +5,7 @@
 #include "ActHandler.h"
 #include "LoopbackServer.h"
 
+#include "BoundedCall.h"
 #include "Connection.h"
 #include "SenseHandler.h"
 #include "WorldModelFixture.h"
@@ -333,7 +334,6 @@ TEST_F( ActHandlerTest, OneOffTextsAreSentAsTheyAre )
 // sent then, nor by a later sendMessage; a direct send ("(bye)") still goes.
 TEST_F( ActHandlerTest, StopEndsTheWaitsOfSendMessageAtOnce )
 {
-  const std::chrono::seconds MAX_WAIT( 60 );   // far below the step
   ss.setSimulatorStep( 3600 * 1000 );          // an hour
   const struct
   {
@@ -344,25 +344,26 @@ TEST_F( ActHandlerTest, StopEndsTheWaitsOfSendMessageAtOnce )
   for( const auto &c : cases )
   {
     act = std::make_unique<ActHandler>( &connection, &wm( ), &ss );
-    if( c.bStopFirst )
-      act->interruptWaits( );
-    std::promise<bool> result;
-    std::future<bool>  sent = result.get_future( );
-    std::thread        caller( [this, &result] {
-      result.set_value( act->sendMessage( "(clang (ver 8 8))" ) );
-    } );
+    ActHandler *pAct = act.get( );
+    // the stop and the call on threads of their own, each waited for a
+    // bounded time: a wait that held its lock would hold the stop too
+    auto        stop     = [pAct] { pAct->interruptWaits( ); };
+    bool        bStopped = !c.bStopFirst || returnsWithin( stop );
+    auto        bSent    = std::make_shared<bool>( true );
+    BoundedCall call( [pAct, bSent]
+                      { *bSent = pAct->sendMessage( "(clang (ver 8 8))" ); } );
     if( !c.bStopFirst )
-      act->interruptWaits( );
-    const bool bEnded =
-      sent.wait_for( MAX_WAIT ) == std::future_status::ready;
+      bStopped = returnsWithin( stop );
+    const bool bEnded = call.returnsWithin( );
+    EXPECT_TRUE( bStopped ) << c.strName;
     EXPECT_TRUE( bEnded ) << c.strName;
-    if( !bEnded )
+    if( !bStopped || !bEnded )
     {
-      caller.detach( );   // it sleeps for the hour; the test has failed
+      // a thread still waits in the handler: it is left to it
+      static_cast<void>( act.release( ) );
       return;
     }
-    caller.join( );
-    EXPECT_FALSE( sent.get( ) ) << c.strName;
+    EXPECT_FALSE( *bSent ) << c.strName;
     expectNothingSent( );
     EXPECT_TRUE( act->sendMessageDirect( "(bye)" ) ) << c.strName;
     EXPECT_EQ( "(bye)", nextDatagram( ) ) << c.strName;

@@ -12,14 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -335,4 +338,70 @@ TEST_F( CoachConsoleRobustnessTest, ConsoleLinesGoOutWhole )
       break;
   }
   EXPECT_TRUE( coach->isContLoop( ) );
+}
+
+namespace
+{
+// Standard input read from a file with the given text while the object
+// lives; then the descriptor and the C and C++ streams are as before.
+class StdinFromText
+{
+  TempDir m_dir{ "kvo-coach-stdin" };
+  int     m_fdSaved = -1;
+
+public:
+  explicit StdinFromText( const std::string &strText )
+  {
+    const std::string strFile = m_dir.write( "stdin", strText );
+    const int         fd      = open( strFile.c_str( ), O_RDONLY );
+    m_fdSaved                 = dup( STDIN_FILENO );
+    dup2( fd, STDIN_FILENO );
+    close( fd );
+  }
+  ~StdinFromText( )
+  {
+    dup2( m_fdSaved, STDIN_FILENO );
+    close( m_fdSaved );
+    std::clearerr( stdin );
+    std::cin.clear( );
+  }
+  StdinFromText( const StdinFromText & )            = delete;
+  StdinFromText &operator=( const StdinFromText & ) = delete;
+};
+}
+
+// A console line longer than the bound goes out as one command, cut there,
+// with one line on the error stream; its rest is dropped, not sent as
+// commands of its own, also for a line of 300 KB, and the next line is a
+// command again.
+TEST_F( CoachConsoleRobustnessTest, ALongLineGoesOutOnceCutAndItsRestIsDropped )
+{
+  server.receiveWaiting( );
+  const std::size_t iMax = BasicCoach::MAX_CONSOLE_LINE - 1;
+  for( const std::size_t iLength :
+       { iMax, iMax + 1, std::size_t( 5000 ), std::size_t( 300000 ) } )
+  {
+    const std::string strLong = "(say " + std::string( iLength - 5, 'x' );
+    std::string       strErr;
+    {
+      const StdinFromText input( strLong + "\n(move 1 2)\n" );
+      testing::internal::CaptureStdout( );
+      testing::internal::CaptureStderr( );
+      coach->handleStdin( );
+      strErr = testing::internal::GetCapturedStderr( );
+      testing::internal::GetCapturedStdout( );
+    }
+    std::vector<std::string> sent;
+    for( std::string str = server.receive( ); !str.empty( );
+         str             = server.receive( 500 ) )
+      sent.push_back( str );
+    ASSERT_EQ( 2u, sent.size( ) ) << iLength;
+    EXPECT_EQ( strLong.substr( 0, iMax ), sent[0] ) << iLength;
+    EXPECT_EQ( "(move 1 2)", sent[1] ) << iLength;
+    const std::string strCut = "(console) a line longer than " +
+                               std::to_string( iMax ) +
+                               " characters is cut there, its rest dropped\n";
+    EXPECT_EQ( iLength > iMax ? strCut : "", strErr ) << iLength;
+    EXPECT_TRUE( coach->isContLoop( ) );
+  }
 }

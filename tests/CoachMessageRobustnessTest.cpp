@@ -263,3 +263,30 @@ TEST_F( CoachMessageRobustnessTest, OneBadMessageWritesABoundedReport )
                                            c.iMaxLines );
   }
 }
+
+// A global view of the longest size the receive keeps whose end
+// cuts a player's name short, in or just after the team name: the name is
+// told as cut (with the line of the view cut short), and nothing past the
+// end of the text is read (a sanitizer build shows such a read).
+TEST_F( CoachMessageRobustnessTest, CutInsideAPlayerNameAtTheBufferEnd )
+{
+  // (long enough that the view holds fewer objects than the most taken)
+  const std::string strBall = " ((b) 1." + std::string( 60, '0' ) + " -2 0.5";
+  for( std::size_t iLength : message_variants::FULL_BUFFER_LENGTHS )
+    for( const std::string &strEnd : message_variants::cutPlayerNames( TEAM ) )
+    {
+      iCycle++;
+      analyze( message_variants::withCycle( CORPUS[2], iCycle ) );
+      const std::string strMsg = message_variants::endingIn(
+        "(see_global " + std::to_string( iCycle ), strBall + " 10)",
+        strBall + " 1)", strEnd, iLength );
+      ASSERT_EQ( iLength, strMsg.size( ) );
+      testing::internal::CaptureStderr( );
+      analyze( strMsg );
+      if( wm.waitForNewInformation( ) )
+        coach->handleNewInformation( );
+      const std::string strErr = testing::internal::GetCapturedStderr( );
+      message_variants::expectBoundedReport( strMsg, strErr,
+                                             "cut object name: (p", 2 );
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "Logger.h"
 #include "TempDir.h"
+#include "UnknownOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,17 @@ TEST( CoachOptions, UnknownOptionsAndNonOptionsAreSkipped )
   EXPECT_EQ( "(main) Unknown command option: -x\n", run.err );
   EXPECT_EQ( 7000, run.opt.iPort );
   EXPECT_STREQ( "B", run.opt.strTeamName );
+}
+
+// Many unknown options give five lines and one that counts the others.
+TEST( CoachOptions, ManyUnknownOptionsAreToldFiveAndCounted )
+{
+  for( int iCount : { 5, 6, 200 } )
+  {
+    const OptionsRun run = readOptions( unknown_options::args( iCount ) );
+    EXPECT_EQ( COACH_OPTIONS_RUN, run.result );
+    EXPECT_EQ( unknown_options::errorStream( iCount ), run.err ) << iCount;
+  }
 }
 
 TEST( CoachOptions, LogLevelsAndRanges )

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BoundedCall.h"
 #include "CaseNames.h"
 #include "Connection.h"
 #include "Logger.h"
@@ -407,17 +408,20 @@ TEST_F( ConnectionTest, NoRoomIsAnError )
 
 TEST_F( ConnectionTest, StopReceivingWakesABlockedReceiveAndKeepsSending )
 {
-  std::atomic<int> iResult{ 2 };
-  std::thread receiver( [this, &iResult] {
-    char buf[ 64 ];
-    iResult = connection.receiveMessage( buf, sizeof( buf ) );
-  } );
+  auto        pResult = std::make_shared<std::atomic<int>>( 2 );
+  BoundedCall receive(
+    [this, pResult]
+    {
+      char buf[64];
+      *pResult = connection.receiveMessage( buf, sizeof( buf ) );
+    } );
   std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
   testing::internal::CaptureStderr( );
   EXPECT_TRUE( connection.stopReceiving( ) );
-  receiver.join( );
+  const bool bWoken = receive.returnsWithin( );
   EXPECT_EQ( "", testing::internal::GetCapturedStderr( ) );
-  EXPECT_EQ( 0, iResult.load( ) );
+  ASSERT_TRUE( bWoken ) << "the receive still waits";
+  EXPECT_EQ( 0, pResult->load( ) );
 
   char buf[ 64 ];
   EXPECT_EQ( 0, connection.receiveMessage( buf, sizeof( buf ) ) );

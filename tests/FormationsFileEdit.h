@@ -4,6 +4,8 @@
 #ifndef KVO_TESTS_FORMATIONS_FILE_EDIT_H
 #define KVO_TESTS_FORMATIONS_FILE_EDIT_H
 
+#include "TempDir.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,8 +13,16 @@
 
 namespace kvo_test
 {
-// Writes the project's formations file as strName into the build
-// directory and returns its path. Comment and blank lines stay as they
+// The folder of the edited files: the test program's own, removed at its
+// end.
+inline const TempDir &editedFormationsDir( )
+{
+  static const TempDir dir( "kvo-formations-edit" );
+  return dir;
+}
+
+// Writes the project's formations file as strName into the test program's
+// folder of edited files and returns its path. Comment and blank lines stay as they
 // are; each data line is offered to edit( iData, words ) with its index
 // among the data lines and its words. When edit returns true the line is
 // written as the edited words, each after one blank.
@@ -20,7 +30,7 @@ template <class Edit>
 std::string writeEditedFormations( const std::string &strName, Edit edit )
 {
   std::ifstream in( std::string( KVO_SOURCE_DIR ) + "/formations.conf" );
-  const std::string strFile = std::string( KVO_BINARY_DIR ) + "/" + strName;
+  const std::string strFile = editedFormationsDir( ).file( strName );
   std::ofstream out( strFile );
   std::string   strLine;
   int           iData = 0;

@@ -3,6 +3,7 @@
 
 #include "CaseNames.h"
 #include "GenericValues.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,17 @@ class GenericValuesFile : public ::testing::Test
 {
 protected:
   TestSettings settings;
+  // the files of the test, removed when it passed
+  const TempDir dir{ "kvo-generic-values", ::testing::Test::HasFailure };
 
   // Writes a settings file named after the running test.
   std::string writeFile( const std::string &strContents ) const
   {
-    const std::string strFile =
-        std::string( KVO_BINARY_DIR ) + "/GenericValuesTest_" +
+    return dir.write(
+      std::string( "GenericValuesTest_" ) +
         ::testing::UnitTest::GetInstance( )->current_test_info( )->name( ) +
-        ".conf";
-    std::ofstream out( strFile );
-    out << strContents;
-    return strFile;
+        ".conf",
+      strContents );
   }
 
   // Reads the contents as a file with ":" as separator; the messages of the

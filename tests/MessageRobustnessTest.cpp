@@ -486,3 +486,32 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
                                            c.iMaxLines );
   }
 }
+
+// A see of the longest size the receive keeps whose end cuts a player's
+// name short, in or just after the team name: the name is told as cut, in
+// one line, and nothing past the end of the text is read (a sanitizer
+// build shows such a read).
+TEST_F( MessageRobustnessTest, SeeCutInsideAPlayerNameAtTheBufferEnd )
+{
+  feedAs( "(init l 7 play_on)" );
+  for( std::size_t iLength : message_variants::FULL_BUFFER_LENGTHS )
+    for( const std::string &strEnd : message_variants::cutPlayerNames( TEAM ) )
+    {
+      iCycle++;
+      analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+      const std::string strMsg = message_variants::endingIn(
+        "(see " + std::to_string( iCycle ), " ((b) 5.5 10)", " ((b) 5.5 1)",
+        strEnd, iLength );
+      ASSERT_EQ( iLength, strMsg.size( ) );
+      testing::internal::CaptureStderr( );
+      analyze( strMsg );
+      ss.setSimulatorStep( 100000 );
+      wm( ).takeReceivedMessages( );
+      wm( ).updateAll( );
+      const std::string strErr = testing::internal::GetCapturedStderr( );
+      message_variants::expectBoundedReport( strMsg, strErr,
+                                             "cut object name: (p", 1 );
+      EXPECT_EQ( wm( ).getCurrentTime( ), wm( ).getTimeLastSeen( OBJECT_BALL ) )
+        << iLength << " " << strEnd;
+    }
+}

@@ -225,6 +225,41 @@ namespace message_variants
     };
   }
 
+  // A text of iLength bytes: strHead, then entries strPart and strShorter
+  // (one byte shorter), then strEnd, which ends it. For messages of the
+  // longest size the receive keeps (4095 bytes) whose last bytes cut an
+  // entry short.
+  inline std::string endingIn( const std::string &strHead,
+                               const std::string &strPart,
+                               const std::string &strShorter,
+                               const std::string &strEnd, std::size_t iLength )
+  {
+    const std::size_t iBody = iLength - strHead.size( ) - strEnd.size( );
+    const std::size_t n     = ( iBody + strPart.size( ) - 1 ) / strPart.size( );
+    std::size_t       iShort = n * strPart.size( ) - iBody;
+    std::string       str    = strHead;
+    for( std::size_t i = 0; i<n; i++, iShort -= iShort> 0 ? 1 : 0 )
+      str += iShort > 0 ? strShorter : strPart;
+    return str + strEnd;
+  }
+
+  // The lengths just below the longest size the receive keeps, and the
+  // player names that the text's end cuts short for the team strTeam:
+  // after "(p ", inside or right after the team name, quoted or not.
+  const std::size_t FULL_BUFFER_LENGTHS[] = { WorldModel::MAX_MSG - 3,
+                                              WorldModel::MAX_MSG - 2,
+                                              WorldModel::MAX_MSG - 1 };
+  inline std::vector<std::string> cutPlayerNames( const std::string &strTeam )
+  {
+    return { " ((p ",
+             " ((p " + strTeam.substr( 0, 1 ),
+             " ((p " + strTeam.substr( 0, strTeam.size( ) - 1 ),
+             " ((p " + strTeam,
+             " ((p \"" + strTeam.substr( 0, 1 ),
+             " ((p \"" + strTeam,
+             " ((p \"" + strTeam + "\"" };
+  }
+
   // str iTimes over.
   inline std::string repeated( const std::string &str, int iTimes )
   {

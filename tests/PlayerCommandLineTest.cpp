@@ -9,6 +9,7 @@
 #include "Logger.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
+#include "UnknownOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ struct ExitCase
   std::vector<std::string>   args;
   CommandLineResultT         result;
   const char                *strOut;   // start of standard output
-  const char                *strErr;   // the error stream
+  std::string                strErr;   // the error stream
 };
 
 void PrintTo( const ExitCase &c, std::ostream *os )
@@ -159,6 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
               "Command options:\n", "" },
     ExitCase{ "unknown_option_goes_on", { "-x", "1", "-n", "3" }, CL_START,
               "", "(main) Unknown command option: -x\n" },
+    // many unknown options: five told, the others counted in one line
+    ExitCase{ "five_unknown_options", unknown_options::args( 5 ), CL_START,
+              "", unknown_options::errorStream( 5 ) },
+    ExitCase{ "six_unknown_options", unknown_options::args( 6 ), CL_START,
+              "", unknown_options::errorStream( 6 ) },
+    ExitCase{ "two_hundred_unknown_options", unknown_options::args( 200 ),
+              CL_START, "", unknown_options::errorStream( 200 ) },
     ExitCase{ "missing_value", { "-n", "3", "-teamname" }, CL_EXIT_ERROR, "",
               "Need argument for option: -teamname\n" },
     ExitCase{ "missing_value_of_question_mark", { "-?" }, CL_EXIT_ERROR, "",

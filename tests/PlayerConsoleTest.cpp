@@ -372,22 +372,29 @@ TEST_F( PlayerConsoleTest, TheRestOfACutLineIsDroppedNotExecuted )
     std::string strInput;
     std::string strEchoed;   // the lines echoed, in order
     double      dTurn;       // the turn of the line after
+    bool        bCut;        // the line is longer than the bound
   };
   // A line one character past the bound would, read in pieces, give "q"
   // as a line of its own.
-  const Case cases[] =
-  {
+  const Case cases[] = {
     { "exactly_the_bound", strFits + "\nt 20\n",
-      "after fgets: " + strFits + "\nafter fgets: t 20\n", 20 },
+      "after fgets: " + strFits + "\nafter fgets: t 20\n", 20, false },
     { "one_past_the_bound", strFits + "q\r\nt 30\n",
-      "after fgets: " + strFits + "\nafter fgets: t 30\n", 30 },
+      "after fgets: " + strFits + "\nafter fgets: t 30\n", 30, true },
   };
+  const std::string strCut = "(console) a line longer than " +
+                             std::to_string( iMax ) +
+                             " characters is cut there, its rest dropped\n";
   for( const Case &c : cases )
   {
     std::istringstream in( c.strInput );
     std::ostringstream out;
+    testing::internal::CaptureStderr( );
     player->handleInput( in, out );
+    const std::string strErr = testing::internal::GetCapturedStderr( );
     EXPECT_EQ( c.strEchoed, out.str( ) ) << c.strName;
+    // a cut line is told once
+    EXPECT_EQ( c.bCut ? strCut : "", strErr ) << c.strName;
     EXPECT_TRUE( player->isLoopRunning( ) ) << c.strName;
     EXPECT_DOUBLE_EQ( c.dTurn, act->getPrimaryCommand( ).dAngle )
       << c.strName;

@@ -2,6 +2,7 @@
 // the defaults, and the refusal of a negative interception horizon.
 
 #include "PlayerSettings.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -113,13 +114,16 @@ protected:
   PlayerSettings ps;
   std::string    strFile;
   std::string    strErr;
+  // the files of the test, removed when it passed
+  const TempDir  dir{ "kvo-player-settings", ::testing::Test::HasFailure };
 
   bool read( const std::string &strContents )
   {
-    strFile = std::string( KVO_BINARY_DIR ) + "/PlayerSettingsTest_" +
-              ::testing::UnitTest::GetInstance( )->current_test_info( )->name( ) +
-              ".conf";
-    std::ofstream( strFile ) << strContents;
+    strFile = dir.write(
+      std::string( "PlayerSettingsTest_" ) +
+        ::testing::UnitTest::GetInstance( )->current_test_info( )->name( ) +
+        ".conf",
+      strContents );
     ::testing::internal::CaptureStderr( );
     const bool bResult = ps.readValues( strFile.c_str( ), ":" );
     strErr = ::testing::internal::GetCapturedStderr( );

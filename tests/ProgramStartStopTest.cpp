@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,24 +36,32 @@ namespace
   const std::chrono::seconds MAX_RUN( 30 );  // longest a run may take
 
   // A program run as a child with its standard output and error stream in
-  // files of a temporary directory; its standard input is /dev/null or the
-  // descriptor fdInput.
+  // files of a temporary directory (or the descriptors fdOutput and
+  // fdError); its standard input is /dev/null or the descriptor fdInput.
   class ProgramRun
   {
     TempDir m_dir{ "kvo-program" };
     pid_t   m_pid     = -1;
     int     m_iStatus = -1;
 
+    static int openUnless( int fdGiven, const std::string &strFile )
+    {
+      return fdGiven >= 0
+               ? fdGiven
+               : open( strFile.c_str( ), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
+    }
+
   public:
-    explicit ProgramRun( const std::vector<std::string> &args, int fdInput = -1 )
+    explicit ProgramRun( const std::vector<std::string> &args, int fdInput = -1,
+                         int fdOutput = -1, int fdError = -1 )
     {
       const std::string strOut = m_dir.file( "out" ), strErr = m_dir.file( "err" );
       m_pid = fork( );
       if( m_pid != 0 )
         return;
       const int fdNull = fdInput >= 0 ? fdInput : open( "/dev/null", O_RDONLY );
-      const int fdOut = open( strOut.c_str( ), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
-      const int fdErr = open( strErr.c_str( ), O_WRONLY | O_CREAT | O_TRUNC, 0600 );
+      const int fdOut  = openUnless( fdOutput, strOut );
+      const int fdErr  = openUnless( fdError, strErr );
       if( fdNull < 0 || fdOut < 0 || fdErr < 0 || chdir( m_dir.path( ).c_str( ) ) != 0 )
         _exit( 126 );
       dup2( fdNull, STDIN_FILENO );
@@ -79,10 +88,10 @@ namespace
     const TempDir &dir( ) const { return m_dir; }
     void signal( int iSignal ) const { kill( m_pid, iSignal ); }
 
-    // Waits at most MAX_RUN for the end; true when it ended.
-    bool waitForEnd( )
+    // Waits at most maxWait (MAX_RUN) for the end; true when it ended.
+    bool waitForEnd( std::chrono::milliseconds maxWait = MAX_RUN )
     {
-      const auto deadline = std::chrono::steady_clock::now( ) + MAX_RUN;
+      const auto deadline = std::chrono::steady_clock::now( ) + maxWait;
       while( m_pid > 0 && m_iStatus == -1 )
       {
         int iStatus = 0;
@@ -852,8 +861,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace
 {
-// A pipe whose ends are closed on exec (the child's standard input is a
-// copy of the reading end) and, at the latest, with the object.
+// A pipe whose ends are closed on exec (the child's standard input, output
+// or error stream is a copy of one end) and, at the latest, with the
+// object.
 class InputPipe
 {
   int m_fd[2] = { -1, -1 };
@@ -869,6 +879,19 @@ public:
   InputPipe &operator=( const InputPipe & ) = delete;
 
   int  reading( ) const { return m_fd[0]; }
+  int  writing( ) const { return m_fd[1]; }
+  // Whether the pipe holds as much as it takes, so that a write to it
+  // waits (while its writing end is open).
+  bool isFull( ) const
+  {
+    pollfd p{ m_fd[1], POLLOUT, 0 };
+    return poll( &p, 1, 0 ) == 0;
+  }
+  // A write to the pipe no longer waits when it is full: it fails.
+  void neverWaitToWrite( ) const
+  {
+    fcntl( m_fd[1], F_SETFL, fcntl( m_fd[1], F_GETFL ) | O_NONBLOCK );
+  }
   bool write( const std::string &str ) const
   {
     return ::write( m_fd[1], str.data( ), str.size( ) ) ==
@@ -1082,3 +1105,148 @@ TEST( ProgramStartStopTest, LogFilesThatCannotBeWrittenAreNamedOnceEach )
   // and nothing else about them
   EXPECT_EQ( 3, countLinesWith( player.err( ) + coach.err( ), "/dev/full" ) );
 }
+// ------------------------------------------------ output that nobody reads
+
+namespace
+{
+// How long a stop may take: the 2 s it is to end in, and room for a loaded
+// machine.
+const std::chrono::seconds STOP_WAIT( 5 );
+
+struct FullStreamCase
+{
+  const char *strBinary;
+  const char *strFormations;
+  const char *strReply;     // the server's answer to the init
+  const char *strAdmitted;  // on standard output once admitted, or empty
+  const char *strNext;      // else what the program sends once admitted
+};
+
+void PrintTo( const FullStreamCase &c, std::ostream *os )
+{
+  *os << c.strBinary;
+}
+
+class ProgramFullErrorStreamTest
+  : public ::testing::TestWithParam<FullStreamCase>
+{
+};
+
+// Calls send until the pipe is full, and then as often again; false when
+// the pipe did not fill within MAX_RUN.
+template <typename SendFunction>
+bool fillAndGoOn( const InputPipe &pipe, SendFunction send )
+{
+  const auto deadline = std::chrono::steady_clock::now( ) + MAX_RUN;
+  int        iSent    = 0;
+  while( !pipe.isFull( ) )
+  {
+    if( std::chrono::steady_clock::now( ) > deadline )
+      return false;
+    send( );
+    if( ++iSent % 20 == 0 )
+      std::this_thread::sleep_for( std::chrono::milliseconds( 2 ) );
+  }
+  for( int i = 0; i < iSent; i++ )
+  {
+    send( );
+    if( i % 20 == 0 )
+      std::this_thread::sleep_for( std::chrono::milliseconds( 2 ) );
+  }
+  return true;
+}
+}
+
+// The error stream is a pipe that nobody reads, and the server sends
+// message after message of no known head, each told in one line, until the
+// pipe is full and long after. The program goes on: a stop signal still
+// sends "(bye)" and ends it in time.
+TEST_P( ProgramFullErrorStreamTest, StopSignalEndsItInTime )
+{
+  const FullStreamCase &c = GetParam( );
+  LoopbackServer        server;
+  InputPipe             err;  // never read (its writing end stays open here)
+  ProgramRun run( { binary( c.strBinary ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+                    std::to_string( server.port( ) ), "-f",
+                    sourceFile( c.strFormations ) },
+                  -1, -1, err.writing( ) );
+  ASSERT_NE( "", receiveStartingWith( server, "(init kvo" ) );
+  server.send( c.strReply );
+  if( *c.strAdmitted != '\0' )
+  {
+    ASSERT_TRUE( run.waitForOut( c.strAdmitted ) ) << run.out( );
+  }
+  else
+  {
+    ASSERT_NE( "", receiveStartingWith( server, c.strNext ) );
+  }
+
+  const std::string strUnknown = "(xyzzy " + std::string( 600, 'x' ) + ")";
+  ASSERT_TRUE( fillAndGoOn( err, [&] { server.send( strUnknown ); } ) );
+  run.signal( SIGTERM );
+  EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
+  EXPECT_TRUE( run.waitForEnd( STOP_WAIT ) ) << "still running";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Programs, ProgramFullErrorStreamTest,
+  ::testing::Values( FullStreamCase{ "player", "formations.conf",
+                                     "(init l 3 before_kick_off)",
+                                     "Admitted as player 3", "" },
+                     FullStreamCase{ "coach", "coach-formations.conf",
+                                     "(init l ok)", "", "(eye on)" } ),
+  PrintedCaseName( ) );
+
+namespace
+{
+class ConsoleFullOutputTest : public ::testing::TestWithParam<ConsoleProgram>
+{
+};
+
+// A console line that writes much on standard output and sends nothing:
+// the player's server settings, the coach's echo of a long move that is
+// not sent.
+std::string fillingConsoleLine( const ConsoleProgram &p )
+{
+  return std::string( p.strBinary ) == "player"
+           ? "ss\n"
+           : "m 1e+999 0 1 " + std::string( 3000, 'z' ) + "\n";
+}
+}
+
+// In a console mode, standard output is a pipe that nobody reads, and
+// console line after line is echoed on it until it is full and long after.
+// A command typed then still goes out, and a stop signal sends "(bye)" and
+// ends the program in time.
+TEST_P( ConsoleFullOutputTest, CommandsGoOutAndAStopSignalEndsItInTime )
+{
+  const ConsoleProgram &p = GetParam( );
+  LoopbackServer        server(
+           { p.strInitHead != nullptr ? p.strInitHead : "(move " } );
+  InputPipe  input;
+  InputPipe  out;  // never read (its writing end stays open here)
+  ProgramRun run( { binary( p.strBinary ), "-mode", "1", "-t", "kvo", "-h",
+                    "127.0.0.1", "-p", std::to_string( server.port( ) ), "-f",
+                    sourceFile( p.strFormations ) },
+                  input.reading( ), out.writing( ) );
+  input.closeReading( );
+  input.neverWaitToWrite( );  // a console that reads no more fills it
+  if( p.strInitHead != nullptr )
+  {
+    ASSERT_EQ( 0u, server.receive( ).find( p.strInitHead ) ) << run.err( );
+  }
+
+  const std::string strLine = fillingConsoleLine( p );
+  ASSERT_TRUE( fillAndGoOn( out, [&] { input.write( strLine ); } ) );
+  std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+  server.drain( );
+  ASSERT_TRUE( input.write( "(move 1 2)\n" ) );
+  EXPECT_EQ( "(move 1 2)", receiveStartingWith( server, "(move" ) );
+  run.signal( SIGTERM );
+  EXPECT_EQ( "(bye)", receiveStartingWith( server, "(bye)" ) );
+  EXPECT_TRUE( run.waitForEnd( STOP_WAIT ) ) << "still running";
+}
+
+INSTANTIATE_TEST_SUITE_P( Programs, ConsoleFullOutputTest,
+                          ::testing::ValuesIn( CONSOLE_PROGRAMS ),
+                          PrintedCaseName( ) );

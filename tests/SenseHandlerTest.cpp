@@ -4,6 +4,7 @@
 #include "SenseHandler.h"
 #include "LoopbackServer.h"
 
+#include "BoundedCall.h"
 #include "CaseNames.h"
 #include "Connection.h"
 #include "RefereeMessageCases.h"
@@ -1271,18 +1272,29 @@ namespace
 TEST_F( SenseHandlerTest, ListenerThreadHandlesDatagramsUntilStopped )
 {
   LoopbackServer server;
-  Connection     link( "127.0.0.1", server.port( ), WorldModel::MAX_MSG );
+  auto        pLink = std::make_unique<Connection>( "127.0.0.1", server.port( ),
+                                             WorldModel::MAX_MSG );
+  Connection &link  = *pLink;
   ASSERT_TRUE( link.sendMessage( "(init KVO (version 9.3))" ) );
   ASSERT_EQ( "(init KVO (version 9.3))", server.receive( ) );
 
-  SenseHandler listener( &link, model.get( ), &ss, &ps );
-  std::thread  thread( sense_callback, &listener );
+  auto listener = std::make_unique<SenseHandler>( &link, model.get( ), &ss,
+                                                  &ps );
+  SenseHandler *pListener = listener.get( );
+  BoundedCall   thread( [pListener] { sense_callback( pListener ); } );
   server.send( "(init r 4 before_kick_off)" );
   server.send( "(sense_body 0 (view_mode high normal))" );
   const bool bWoken = model->waitForNewInformation( );
-  listener.stopListening( );
+  listener->stopListening( );
   server.send( "(sense_body 1 (view_mode high normal))" );
-  thread.join( );
+  if( !thread.returnsWithin( ) )
+  {
+    // the listener runs on: what it uses is left to it
+    static_cast<void>( listener.release( ) );
+    static_cast<void>( pLink.release( ) );
+    static_cast<void>( model.release( ) );
+    FAIL( ) << "the listener did not stop";
+  }
 
   EXPECT_TRUE( bWoken );
   EXPECT_EQ( SIDE_RIGHT, model->getSide( ) );

@@ -2,6 +2,7 @@
 // the defaults, the maximal kick distance and the heterogeneous player type.
 
 #include "ServerSettings.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -229,15 +230,14 @@ std::string asText( const SettingRow &row, double dValue )
   return std::to_string( int( dValue ) );
 }
 
-std::string confFile( const std::string &strContents )
+// A settings file named after the running test in dir.
+std::string confFile( const TempDir &dir, const std::string &strContents )
 {
-  const std::string strFile =
-      std::string( KVO_BINARY_DIR ) + "/ServerSettingsTest_" +
+  return dir.write(
+    std::string( "ServerSettingsTest_" ) +
       ::testing::UnitTest::GetInstance( )->current_test_info( )->name( ) +
-      ".conf";
-  std::ofstream out( strFile );
-  out << strContents;
-  return strFile;
+      ".conf",
+    strContents );
 }
 } // namespace
 
@@ -386,16 +386,19 @@ TEST( ServerSettingsKickDist, ExplicitValueLastsUntilTheNextRecomputation )
 
 TEST( ServerSettingsKickDist, ConfFileLinesRecomputeTheSum )
 {
+  const TempDir  dir( "kvo-server-settings", ::testing::Test::HasFailure );
   ServerSettings ss;
-  EXPECT_TRUE( ss.readValues( confFile( "player_size : 0.5\n" ).c_str( ), ":" ) );
+  EXPECT_TRUE(
+    ss.readValues( confFile( dir, "player_size : 0.5\n" ).c_str( ), ":" ) );
   EXPECT_DOUBLE_EQ( 1.285, ss.getMaximalKickDist( ) );
 
-  EXPECT_TRUE( ss.readValues( confFile( "dMaximalKickDist : 2\n" ).c_str( ), ":" ) );
+  EXPECT_TRUE(
+    ss.readValues( confFile( dir, "dMaximalKickDist : 2\n" ).c_str( ), ":" ) );
   EXPECT_DOUBLE_EQ( 1.285, ss.getMaximalKickDist( ) );
 
   ss.setMaximalKickDist( 5.0 );
   ::testing::internal::CaptureStderr( );
-  EXPECT_FALSE( ss.readValues( confFile( "bogus : 1\n" ).c_str( ), ":" ) );
+  EXPECT_FALSE( ss.readValues( confFile( dir, "bogus : 1\n" ).c_str( ), ":" ) );
   ::testing::internal::GetCapturedStderr( );
   EXPECT_DOUBLE_EQ( 1.285, ss.getMaximalKickDist( ) );
 }

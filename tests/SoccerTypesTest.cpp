@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "GuardedText.h"
 #include "SoccerTypes.h"
 
 namespace {
@@ -327,24 +328,33 @@ TEST(ObjectFromStrTest, UnknownObjectLineIsCutToTwoHundredCharacters)
   EXPECT_LE(strErr.size(), 370u * (strHead.size() + 204));
 }
 
+// A name cut anywhere is illegal and told as cut; nothing past the end of
+// the text is read (the text ends right before an unreadable page), also
+// when the cut falls inside a team name that begins as the own one.
 TEST(ObjectFromStrTest, CutNamesAreIllegal)
 {
   const char* cases[] = {
     "(", "(f", "(f ", "(f t", "(f t l", "(f t l ", "(f c", "(f c ", "(f r",
     "(f r b", "(f r b ", "(f g l", "(f g l ", "(f p r", "(f p r ",
-    "(g", "(g ", "(l", "(l ", "(p", "(p ", "(p \"KVO\"", "(p \"KVO\" ",
+    "(g", "(g ", "(l", "(l ", "(p", "(p ", "(p K", "(p KV", "(p KVO",
+    "(p X", "(p \"", "(p \"K", "(p \"KV", "(p \"KVO", "(p \"KVO\"",
+    "(p \"KVO\" ", "(p KVO ",
   };
   for (const char* strText : cases) {
-    std::string strMsg(strText);
-    char*       strCursor = &strMsg[0];
+    const GuardedText msg(strText);
+    ASSERT_NE(nullptr, msg.text());
+    char*       strCursor = msg.text();
     bool        bGoalie   = true;
     testing::internal::CaptureStderr();
     const ObjectT o = SoccerTypes::getObjectFromStr(&strCursor, &bGoalie, "KVO");
     const std::string strErr = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(strErr.empty()) << strText;
+    if (strText[1] == 'p') {
+      EXPECT_NE(std::string::npos, strErr.find("cut object name: ")) << strText;
+    }
     EXPECT_EQ(o, OBJECT_ILLEGAL) << strText;
     EXPECT_FALSE(bGoalie) << strText;
-    EXPECT_EQ(strCursor, &strMsg[0] + strMsg.size()) << strText;
+    EXPECT_EQ(strCursor, msg.text() + std::strlen(strText)) << strText;
   }
 }
 
