@@ -1418,7 +1418,7 @@ void Player::logGoalieBallNotCatchable( ) const
   if( WM->getTimeSinceLastCatch( ) <= iBan )
     Log.log( 730, "goalie: within the catch ban of its last catch "
                   "(%d cycles ago), no catch", WM->getTimeSinceLastCatch( ) );
-  else if( WM->getTimeSinceCatchCommand( ) <= iBan )
+  else if( !WM->isCatchCommandBanOver( ) )
     Log.log( 730, "goalie: within the catch ban of its last catch command "
                   "(%d cycles ago), no catch",
              WM->getTimeSinceCatchCommand( ) );

@@ -304,6 +304,11 @@ int WorldModel::getTimeSinceCatchCommand( ) const
   return timeLastSenseMessage - m_timeCatchCommand;
 }
 
+bool WorldModel::isCatchCommandBanOver( ) const
+{
+  return getTimeSinceCatchCommand( ) >= SS->getCatchBanCycle( );
+}
+
 bool WorldModel::setTimeLastRefereeMessage( Time time )
 {
   timeLastRefMessage = time;

@@ -221,6 +221,10 @@ public:
   // server carried out in play on (1000 for none): every such catch bans
   // the next for catch_ban_cycle steps, whether it held the ball or not.
   int         getTimeSinceCatchCommand( ) const;
+  // The ban of that catch is over: the server counts it down once in every
+  // step, the step of the catch included, so a catch carried out in step t
+  // bans those of steps t+1 to t+4 and one in step t+5 is carried out.
+  bool        isCatchCommandBanOver( ) const;
   bool        setTimeLastRefereeMessage( Time time );
   Time        getTimeLastRefereeMessage( ) const;
 

@@ -1867,8 +1867,7 @@ void WorldModel::noteCatchCommand( Time timePrev )
   const bool bCounted = isCommandToReckon( CMD_CATCH, timePrev );
   const bool bMissed  = !bCounted &&
                        queuedCommands[CMD_CATCH].time == timePrev &&
-                       playMode == PM_PLAY_ON &&
-                       getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( );
+                       playMode == PM_PLAY_ON && isCatchCommandBanOver( );
   if( !( bCounted || bMissed ) || !( timePrev > m_timeCatchCommand ) )
     return;
   m_timeCatchCommand = timePrev;

@@ -387,10 +387,11 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
 // finds the ball outside the catch area; the goalkeeper hears the referee
 // only of a catch that held the ball. So it counts the ban from each catch
 // it sent that its body sense counts, and from one sent in play on that the
-// count misses (the ball was out of reach): a catch sent in step t bans
-// the catches of steps t+1 to t+5, in every play mode; from t+6 the ball
-// is caught again. A catch sent at an opponents' free kick is refused
-// before any ban.
+// count misses (the ball was out of reach). The server counts the ban down
+// once in every step, in every play mode, the step of the catch itself
+// included: a catch sent in step t bans the catches of steps t+1 to t+4,
+// and from t+5 the ball is caught again. A catch sent at an opponents'
+// free kick is refused before any ban.
 struct CatchBanCase
 {
   const char *strName;
@@ -446,10 +447,12 @@ INSTANTIATE_TEST_SUITE_P(
   Bans, GoalieCatchBanTest,
   ::testing::Values(
     CatchBanCase{ "counted catch 1 step ago", 1, true, PM_PLAY_ON, false },
-    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 4 steps ago", 4, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, true },
     CatchBanCase{ "counted catch 6 steps ago", 6, true, PM_PLAY_ON, true },
     CatchBanCase{ "missed catch 1 step ago", 1, false, PM_PLAY_ON, false },
-    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 4 steps ago", 4, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, true },
     CatchBanCase{ "missed catch 6 steps ago", 6, false, PM_PLAY_ON, true },
     CatchBanCase{ "catch refused at their free kick 1 step ago", 1, false,
                   PM_FREE_KICK_RIGHT, true } ),
