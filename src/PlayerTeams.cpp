@@ -1385,8 +1385,10 @@ bool Player::mayGoalieCatch( ) const
 // catch_ban_cycle steps. The see rounds the ball's distance (a ball seen
 // 1.2 m away lies 1.16 to 1.28 m away), so one seen at the edge of the
 // catch area may lie beyond it; when the ball comes nearer, so that in the
-// next cycle it surely lies within the area and in the penalty area, the
-// goalkeeper catches it then.
+// next cycle it surely lies within the area, in the penalty area and
+// within the catch direction's reach of the body, the goalkeeper catches
+// it then. A fast ball that will have passed it by then, to lie behind
+// it where no catch reaches, is caught now.
 bool Player::isGoalieCatchSurerNextCycle( ) const
 {
   const double dArea  = SS->getCatchableAreaL( );
@@ -1395,10 +1397,21 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
   if( dDist + SeenPosition::getDistanceError( dDist, dQuant ) <= dArea )
     return false;
   const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
-  const double dNext = WM->predictAgentPos( 1, 0 ).getDistanceTo( posBall );
+  const VecPosition posAgentNext = WM->predictAgentPos( 1, 0 );
+  const double      dNext        = posAgentNext.getDistanceTo( posBall );
   if( dNext + SeenPosition::getDistanceError( dNext, dQuant ) > dArea ||
       !WM->isInOwnPenaltyArea( posBall ) )
     return false;
+  const AngDeg angNext = ( posBall - posAgentNext ).getDirection( ) -
+                         WM->getAgentGlobalBodyAngle( );
+  if( !isCatchDirectionReaching( dNext, angNext ) )
+  {
+    Log.log( 730,
+             "goalie: ball %.2f m away will lie beyond its catch angle "
+             "in the next cycle, catches it now",
+             dDist );
+    return false;
+  }
   Log.log( 730, "goalie: ball %.2f m away may lie beyond its catch area, "
                 "catches it in the next cycle", dDist );
   return true;

@@ -382,6 +382,58 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
   }
 }
 
+// The wait at the edge also holds the catch direction of the next cycle.
+// On the current server a catch reaches no further than 90 degrees from the
+// body: a shot at 2 m a step, seen 1.15 m away at the edge of the current
+// server's catch area (1.2 m), straight at the goalkeeper or passing 0.3 m
+// beside it, lies 0.85 to 0.93 m behind it in the next cycle, where no
+// catch reaches, so it is caught now. A slower ball that stays ahead of
+// it, and the same shot on the classic server, whose catch turns all the
+// way round, are still caught in the next cycle.
+struct EdgeShotCase
+{
+  const char  *strName;
+  double       dSide;   // the ball's path passes this far beside it
+  double       dSpeed;  // towards the goalkeeper, along its body
+  ServerRulesT rules;
+  bool         bCatch;  // now
+};
+
+void PrintTo( const EdgeShotCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieEdgeShotTest : public GoalieTest,
+                           public ::testing::WithParamInterface<EdgeShotCase>
+{
+};
+
+TEST_P( GoalieEdgeShotTest, CatchesNowABallThatWillLieBehindIt )
+{
+  const EdgeShotCase &c = GetParam( );
+  const VecPosition   posAgent( -45, -5 );
+  ss.setServerRules( c.rules );
+  ss.setCatchableAreaL( 1.2 );
+  newCycle( PM_PLAY_ON, posAgent );
+  setCyclesSinceCatch( 1000 );
+  const double dAhead = std::sqrt( 1.15 * 1.15 - c.dSide * c.dSide );
+  placeSeenBall( posAgent + VecPosition( dAhead, c.dSide ),
+                 VecPosition( -c.dSpeed, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Shots, GoalieEdgeShotTest,
+  ::testing::Values(
+    EdgeShotCase{ "straight at it", 0.0, 2.0, SR_CURRENT, true },
+    EdgeShotCase{ "0.3 m beside it", 0.3, 2.0, SR_CURRENT, true },
+    EdgeShotCase{ "slow, stays ahead", 0.0, 0.6, SR_CURRENT, false },
+    EdgeShotCase{ "classic, straight at it", 0.0, 2.0, SR_CLASSIC, false },
+    EdgeShotCase{ "classic, 0.3 m beside it", 0.3, 2.0, SR_CLASSIC, false } ),
+  PrintedCaseName( ) );
+
 // The server bans the next catch for catch_ban_cycle steps from every
 // catch it carries out in play on, whether it holds the ball, drops it or
 // finds the ball outside the catch area; the goalkeeper hears the referee
