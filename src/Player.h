@@ -460,6 +460,20 @@ private:
   // distance (one level 730 line).
   void          logGoalieBallNotCatchable( ) const;
   bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
+  // Where the catch direction is limited (the current server), a ball it
+  // may catch that comes within its catch area in the next cycles, which
+  // the command soc would leave beyond its catch direction there, while a
+  // turn toward the ball's place in the area now would not: that turn
+  // instead of soc. Otherwise soc.
+  SoccerCommand goalieKeepComingBallInCatchAngle( SoccerCommand soc );
+  // After this cycle's command the goalkeeper stands at posAgent with
+  // velocity velAgent and its body at angBody. *piFirst: the first of the
+  // next cycles in which the ball lies within the catch area in the own
+  // penalty area (0: none), *posNearest its place there nearest to the
+  // goalkeeper; the result: in one of them the catch direction reaches it.
+  bool isComingBallInCatchAngle( VecPosition posAgent, VecPosition velAgent,
+                                 AngDeg angBody, int *piFirst,
+                                 VecPosition *posNearest ) const;
   SoccerCommand goalieGuardGoalLine( );
   SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );
   // The point where the ball's path cuts the line 3 m before the own goal

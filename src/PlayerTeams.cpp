@@ -1138,6 +1138,9 @@ const double GOALIE_KICK_AWAY_END_SPEED    = 2.0;
 // largest stretch of a player type: within it a ball the goalkeeper does
 // not catch gets its reason logged.
 const double GOALIE_CATCH_REACH_STRETCH    = 1.3;
+// The cycles ahead in which the goalkeeper looks for a coming ball within
+// its catch area, to turn to it in good time.
+const int    GOALIE_COMING_BALL_CYCLES = 4;
 // An interception point must lie beyond the own goal line.
 const double GOALIE_OWN_GOAL_LINE_X        = -52.5;
 // Ball zones of the dash scaling and of the rests.
@@ -1324,6 +1327,8 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
     if( bLeaveBall && isDashIntoBall( soc ) )
       soc = turnBodyToObject( OBJECT_BALL );
   }
+  if( !bLeaveBall && soc.commandType != CMD_CATCH && !bKickAway )
+    soc = goalieKeepComingBallInCatchAngle( soc );
   ACT->putCommandInQueue( soc );
   ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
   return soc;
@@ -1415,6 +1420,97 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
   Log.log( 730, "goalie: ball %.2f m away may lie beyond its catch area, "
                 "catches it in the next cycle", dDist );
   return true;
+}
+
+// A goalkeeper that walks its line with its body along it cannot catch a
+// shot passing on the side of its back, however near, where the catch is
+// turned at most 90 degrees from the body. So when the ball's path comes
+// within its catch area in the next cycles, and the routine's command
+// would leave the ball beyond the catch direction there, the goalkeeper
+// turns toward the ball's place there now, if that turn lets it catch it.
+// The prediction runs only for a ball that can reach the catch area in
+// those cycles.
+SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
+{
+  const double dMaxAngle = SS->getServerRules( ).getMaxCatchAngle(
+    SS->getMaxMoment( ) );
+  if( !( dMaxAngle < 180.0 ) )
+    return soc;
+  const double dReached = Geometry::getSumGeomSeries(
+    WM->getGlobalVelocity( OBJECT_BALL ).getMagnitude( ), SS->getBallDecay( ),
+    GOALIE_COMING_BALL_CYCLES );
+  if( WM->getRelativeDistance( OBJECT_BALL ) >
+      SS->getCatchableAreaL( ) + dReached )
+    return soc;
+
+  VecPosition pos, vel, posNearest;
+  AngDeg      angBody, angNeck;
+  Stamina     sta;
+  int         iFirst = 0;
+  WM->predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
+                                     &sta );
+  if( isComingBallInCatchAngle( pos, vel, angBody, &iFirst, &posNearest ) ||
+      iFirst == 0 )
+    return soc;
+  // the turn now, and those toward the same place in the cycles left
+  // before the ball comes into the area (a turn does not move it)
+  const SoccerCommand socTurn = turnBodyToPoint( posNearest, 1 );
+  WM->predictAgentStateAfterCommand( socTurn, &pos, &vel, &angBody, &angNeck,
+                                     &sta );
+  VecPosition posTurn = pos, velTurn = vel;
+  for( int i = 1; i < iFirst; i++ )
+  {
+    const AngDeg ang = VecPosition::normalizeAngle(
+      ( posNearest - posTurn ).getDirection( ) - angBody );
+    WM->predictStateAfterTurn(
+      WM->getAngleForTurn( ang, velTurn.getMagnitude( ),
+                           WM->getAgentObjectType( ) ),
+      &posTurn, &velTurn, &angBody, &angNeck, WM->getAgentObjectType( ) );
+  }
+  if( !isComingBallInCatchAngle( pos, vel, angBody, &iFirst, &posNearest ) ||
+      !mayGoalieCatch( ) )
+    return soc;
+  Log.log( 730, "goalie: turns toward the coming ball's path, to have it "
+                "within its catch angle" );
+  return socTurn;
+}
+
+bool Player::isComingBallInCatchAngle( VecPosition posAgent,
+                                       VecPosition velAgent, AngDeg angBody,
+                                       int         *piFirst,
+                                       VecPosition *posNearest ) const
+{
+  const double dArea    = SS->getCatchableAreaL( );
+  const double dDecay   = WM->getPlayerDecay( );
+  VecPosition  posBall  = WM->getBallPos( );
+  VecPosition  velBall  = WM->getGlobalVelocity( OBJECT_BALL );
+  double       dNearest = dArea;
+  bool         bReached = false;
+  *piFirst              = 0;
+  for( int i = 1; i <= GOALIE_COMING_BALL_CYCLES; i++ )
+  {
+    posBall += velBall;
+    velBall *= SS->getBallDecay( );
+    if( i > 1 )
+    {
+      posAgent += velAgent;
+      velAgent *= dDecay;
+    }
+    const VecPosition posRel = posBall - posAgent;
+    const double      dDist  = posRel.getMagnitude( );
+    if( dDist > dArea || !WM->isInOwnPenaltyArea( posBall ) )
+      continue;
+    if( *piFirst == 0 )
+      *piFirst = i;
+    if( dDist <= dNearest )
+    {
+      dNearest    = dDist;
+      *posNearest = posBall;
+    }
+    bReached = bReached || isCatchDirectionReaching(
+                             dDist, posRel.getDirection( ) - angBody );
+  }
+  return bReached;
 }
 
 bool Player::isBallInGoalieReach( ) const

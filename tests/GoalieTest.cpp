@@ -434,6 +434,104 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeShotCase{ "classic, 0.3 m beside it", 0.3, 2.0, SR_CLASSIC, false } ),
   PrintedCaseName( ) );
 
+// On the current server a catch is turned at most 90 degrees from the body,
+// so a goalkeeper on its line with its body along it (at +-90 degrees, as
+// it walks the line) cannot catch a shot that passes on the side of its
+// back, however near. A shot at 2 to 2.8 m a step, seen one step before it
+// crosses 0.5 to 1 m behind the goalkeeper: the goalkeeper's command now
+// leaves the ball, as it lies level with it in the next cycle, within its
+// catch direction.
+// The classic server's catch turns all the way round: there the same shot
+// gets the command it got before, no turn.
+struct ShotBehindCase
+{
+  const char  *strName;
+  double       dSpeed;   // towards the goal line
+  double       dBehind;  // the path passes this far behind its back
+  AngDeg       angBody;  // along the line
+  double       dWalk;    // its own speed along its body
+  ServerRulesT rules;
+};
+
+void PrintTo( const ShotBehindCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieShotBehindTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<ShotBehindCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -50, 0 );
+
+  // The shot of c, seen now, lies level with the goalkeeper in the next
+  // cycle.
+  void seeShot( const ShotBehindCase &c )
+  {
+    const double dSide = c.angBody > 0 ? -c.dBehind : c.dBehind;
+    placeSeenBall( posAgent + VecPosition( c.dSpeed, dSide ),
+                   VecPosition( -c.dSpeed, 0 ) );
+  }
+
+  // The catch direction of a body at angBody reaches the ball at posRel
+  // from the goalkeeper: at most 90 degrees from the body, or beyond by no
+  // more than half the catch area's width.
+  bool isWithinCatchDirection( VecPosition posRel, AngDeg angBody ) const
+  {
+    const double dBeyond = std::fabs( VecPosition::normalizeAngle(
+                             posRel.getDirection( ) - angBody ) ) -
+                           90.0;
+    return dBeyond <= 0.0 ||
+           posRel.getMagnitude( ) * std::sin( dBeyond * M_PI / 180.0 ) <=
+             ss.getCatchableAreaW( ) / 2;
+  }
+};
+
+TEST_P( GoalieShotBehindTest, HasTheShotWithinItsCatchDirectionWhenItComes )
+{
+  const ShotBehindCase &c = GetParam( );
+  ss.setServerRules( c.rules );
+  ss.setCatchableAreaL( 1.2 );
+  newCycle( PM_PLAY_ON, posAgent, c.angBody );
+  wm( ).agentRecord( ).setGlobalVelocity(
+    VecPosition( c.dWalk, c.angBody, POLAR ), wm( ).getCurrentTime( ) );
+  setCyclesSinceCatch( 1000 );
+  seeShot( c );
+  const VecPosition   posBall = wm( ).predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const SoccerCommand soc     = player->goalieMainLoop( );
+  VecPosition         pos, vel;
+  AngDeg              angBody, angNeck;
+  Stamina             sta;
+  wm( ).predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
+                                       &sta );
+  const VecPosition posRel = posBall - pos;
+  ASSERT_LE( posRel.getMagnitude( ), 1.2 );
+  if( c.rules == SR_CURRENT )
+    EXPECT_TRUE( isWithinCatchDirection( posRel, angBody ) )
+      << "command " << soc.commandType << " " << soc.dAngle << " body "
+      << angBody;
+  else  // (it backs towards the ball's path, as the routine has it)
+    EXPECT_EQ( CMD_DASH, soc.commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Shots, GoalieShotBehindTest,
+  ::testing::Values(
+    ShotBehindCase{ "2.4 m a step, 0.75 m behind, facing -90, walking", 2.4,
+                    0.75, -90.0, 0.2, SR_CURRENT },
+    ShotBehindCase{ "2 m a step, 0.9 m behind, facing 90, walking", 2.0, 0.9,
+                    90.0, 0.1, SR_CURRENT },
+    ShotBehindCase{ "2.6 m a step, 0.85 m behind, facing -90, walking", 2.6,
+                    0.85, -90.0, 0.1, SR_CURRENT },
+    ShotBehindCase{ "2.8 m a step, 1 m behind, facing 90", 2.8, 1.0, 90.0, 0.0,
+                    SR_CURRENT },
+    ShotBehindCase{ "classic, 2.4 m a step, 0.75 m behind, facing -90", 2.4,
+                    0.75, -90.0, 0.2, SR_CLASSIC },
+    ShotBehindCase{ "classic, 2.8 m a step, 1 m behind, facing 90", 2.8, 1.0,
+                    90.0, 0.0, SR_CLASSIC } ),
+  PrintedCaseName( ) );
+
 // The server bans the next catch for catch_ban_cycle steps from every
 // catch it carries out in play on, whether it holds the ball, drops it or
 // finds the ball outside the catch area; the goalkeeper hears the referee
