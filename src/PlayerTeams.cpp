@@ -1337,9 +1337,12 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
 // kicked last (its own kick as its body sense confirmed it, not a mere
 // collision) unless an opponent kicked it before, is a back pass; a
-// teammate that stood at the ball after the last touch the goalkeeper saw
-// may have kicked it without a change of course that shows (two players
-// kicking in one cycle, say), so that ball is not caught either. The
+// teammate that may have touched the ball after the last touch the
+// goalkeeper saw (within reach of a change of course put down to another,
+// or so near the rolling ball that its body met it) may have kicked it
+// without a change that shows (two players kicking in one cycle, say), so
+// that ball is not caught either; one the ball merely rolled past,
+// unchanged, kicked nothing, and the referee's last kicker stays. The
 // referee calls no back pass when both teams touched the ball in one
 // step, though: a ball that changed course with an opponent within reach
 // of it beside the teammate taken for the change is caught, and so is one
@@ -1373,7 +1376,7 @@ bool Player::mayGoalieCatch( ) const
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
     return false;
   }
-  if( !bBothTeams && WM->isTeammateNearBallSinceLastTouch( ) )
+  if( !bBothTeams && WM->mayTeammateHaveTouchedSinceLastTouch( ) )
   {
     Log.log( 730, "goalie: a teammate may have touched it last, no catch" );
     return false;

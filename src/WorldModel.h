@@ -1081,6 +1081,17 @@ public:
   // the agent: it may have touched it without a change of course that
   // shows, also before a touch of the agent's own.
   bool        isTeammateNearBallSinceLastTouch( ) const;
+  // A teammate other than the agent may have touched the ball since the
+  // last touch known of another player than the agent: one within reach of
+  // a change of course that an opponent or nobody known was taken for, or
+  // one so near the rolling ball, its size and the ball's together, that
+  // it may have touched it. A teammate merely within kicking distance of
+  // the ball rolling on unchanged did not kick it, and the referee takes a
+  // body's touch for no kick. A rise of the rolling ball's speed that
+  // neither the sees' rounding nor the ball's noise explain, with an
+  // opponent and no teammate within reach of it, is a kick after such a
+  // touch: it ends the mark.
+  bool        mayTeammateHaveTouchedSinceLastTouch( ) const;
   // At the last change of the ball's course by another player than the
   // agent, players of both teams stood within their reach of the ball: both
   // teams may have touched it in that step, and the referee calls no back
@@ -1148,6 +1159,10 @@ private:
   // the iPoints points posBall (plus the margin for how exactly it is seen).
   bool        isTeammateNearBall( const VecPosition posBall[],
                                   int iPoints ) const;
+  // A teammate other than the agent whose body may touch the ball at one
+  // of the iPoints points posBall: its size and the ball's apart, and a
+  // small margin for how exactly both are seen.
+  bool isTeammateAtBallBody( const VecPosition posBall[], int iPoints ) const;
   // Where the ball may have been touched since the see of timeRef, each
   // point with the step of the touch and what the ball's noise and the
   // error of its seen velocity add to where it was, and the change of its
@@ -1271,6 +1286,13 @@ private:
   // somebody unknown touched it in the span.
   void        noteBallOffCourse( const BallCourse &course,
                                  VecPosition posBall, Time timeRef );
+  // The followed ball's speed rose beyond the rounding of the sees and the
+  // ball's noise (a rolling ball only slows), though its velocity stayed
+  // within the course's noise: with an opponent and no teammate within
+  // reach of its points a kick of the opponent, which ends the mark of a
+  // teammate's touch before it.
+  void        noteBallSpeedRise( const BallCourse &course, VecPosition posBall,
+                                 VecPosition velSeen );
   // Somebody unknown touched the ball between the see of timeRef and this
   // one; the agent's set-play kick ends unless the agent stood at the ball.
   void        noteUnknownBallToucher( const BallCourse &course,
@@ -1307,6 +1329,7 @@ private:
   Time        m_timeBallTouchCheck    = Time( -1, 0 );
   Time        m_timeTeammateNearBall  = Time( -1, 0 ); // (-1,0): none
   Time        m_timeTeammateAtChange  = Time( -1, 0 ); // at a change only
+  Time            m_timeTeammateTouch     = Time( -1, 0 );  // may have touched
   Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick

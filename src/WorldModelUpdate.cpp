@@ -2866,6 +2866,9 @@ namespace
   // away are seen less exactly).
   const double TOUCH_REACH_MARGIN    = 0.3;
   const double TOUCH_REACH_PER_M     = 0.05;
+  // A player's body touches the ball within its size and the ball's
+  // together; this much more allows for how exactly both are seen.
+  const double TOUCH_BODY_MARGIN = 0.1;
   // An opponent counts only when it is nearer than the nearest teammate by
   // this much, plus this much per metre of the ball from the agent: where
   // the positions cannot tell, the teammate is taken.
@@ -3078,6 +3081,7 @@ void WorldModel::forgetBallTouches( )
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
   m_timeTeammateAtChange    = Time( -1, 0 );
+  m_timeTeammateTouch       = Time( -1, 0 );
   m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
   m_offsideCandidacy.noteDeadBall( );
@@ -3249,6 +3253,11 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
     return;
   Log.log( LOG_BALL_TOUCH, "a teammate stood at the rolling ball" );
   m_timeTeammateNearBall = timeSee - 1;
+  if( isTeammateAtBallBody( posPassed, iPassed ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "a teammate may have touched the rolling ball" );
+    m_timeTeammateTouch = timeSee - 1;
+  }
   // its touch, had it made one that the course does not show, may have
   // left the agent offside
   if( playMode == PM_PLAY_ON )
@@ -3354,6 +3363,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   const VecPosition velChange = velSeen - course.velEnd;
   if( velChange.getMagnitude( ) <= getBallCourseVelNoise( course, posBall ) )
   {
+    noteBallSpeedRise( course, posBall, velSeen );
     noteBallOffCourse( course, posBall, timeRef );
     return;
   }
@@ -3394,6 +3404,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
     m_timeTeammateAtChange = timeSee - 1;
+    m_timeTeammateTouch    = timeSee - 1;
     // With the sees one step apart no step came later: a touch by the
     // teammate came in the step of the opponent taken for the change, both
     // teams touching the ball (no back pass), unless the opponent, nearer,
@@ -3471,6 +3482,53 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
   if( objOpponent != OBJECT_ILLEGAL )
     return objOpponent;
   return bAgentNear ? objAgent : OBJECT_ILLEGAL;
+}
+
+void WorldModel::noteBallSpeedRise( const BallCourse &course,
+                                    VecPosition posBall, VecPosition velSeen )
+{
+  const double dSpeed     = velSeen.getMagnitude( );
+  const double dRise      = dSpeed - course.velEnd.getMagnitude( );
+  const double dExplained = SeenPosition::getVelocityError(
+                              getAgentGlobalPosition( ).getDistanceTo(
+                                posBall ),
+                              dSpeed, SS->getQuantizeStep( ) ) +
+                            2.0 * SS->getBallRand( ) * course.dRolled +
+                            course.dKickVel;
+  if( !( dRise > dExplained ) || !( m_timeTeammateTouch.getTime( ) >= 0 ) ||
+      !( SS->getBallDecay( ) > 0.0 ) )
+    return;
+  VecPosition posKick[MAX_TOUCH_POINTS];
+  int         iPoints = course.iPoints;
+  std::copy( course.posPoints, course.posPoints + iPoints, posKick );
+  posKick[iPoints++] = posBall - velSeen / SS->getBallDecay( );
+  if( !SoccerTypes::isOpponent( getBallToucherNear( posKick, iPoints ) ) ||
+      isTeammateNearBall( posKick, iPoints ) )
+    return;
+  Log.log( LOG_BALL_TOUCH,
+           "ball speed rose by %.2f (%.2f explained) next to an opponent: "
+           "a kick after the teammate's touch",
+           dRise, dExplained );
+  m_timeTeammateTouch = Time( -1, 0 );
+}
+
+bool WorldModel::isTeammateAtBallBody( const VecPosition posBall[],
+                                       int               iPoints ) const
+{
+  const ObjectT objAgent = getAgentObjectType( );
+  int           iIndex;
+  bool          bNear = false;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL && !bNear;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    bNear                 = o != objAgent && isKnownFinitePosition( pos ) &&
+            getDistanceToPoints( pos, posBall, iPoints ) <=
+              getPlayerSize( o ) + SS->getBallSize( ) + TOUCH_BODY_MARGIN;
+  }
+  iterateObjectDone( iIndex );
+  return bNear;
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
@@ -3759,6 +3817,12 @@ bool WorldModel::isTeammateNearBallSinceLastTouch( ) const
 {
   return m_timeTeammateNearBall.getTime( ) >= 0 &&
          m_timeTeammateNearBall >= m_timeLastOtherTouch;
+}
+
+bool WorldModel::mayTeammateHaveTouchedSinceLastTouch( ) const
+{
+  return m_timeTeammateTouch.getTime( ) >= 0 &&
+         m_timeTeammateTouch >= m_timeLastOtherTouch;
 }
 
 bool WorldModel::wasOpponentNearBallAtLastChange( ) const

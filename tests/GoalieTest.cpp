@@ -692,8 +692,9 @@ struct LastKickCase
   std::vector<ObjectT> objKickers;  // in turn, the last one last
   bool                 bCatch;
   // a teammate next to the ball as it rolls on after the last kick,
-  // without a change of course
+  // without a change of course, this far from it
   ObjectT objPassedBy = OBJECT_ILLEGAL;
+  double               dPassedBy   = 0.5;
 };
 
 void PrintTo( const LastKickCase &c, std::ostream *os )
@@ -724,20 +725,21 @@ protected:
     if( !c.objKickers.empty( ) )
       kvo_test::seeBallKickedAlong( wm( ), ss, posPath );
     if( c.objPassedBy != OBJECT_ILLEGAL )
-      rollOnPast( c.objPassedBy, posPath );
+      rollOnPast( c.objPassedBy, c.dPassedBy, posPath );
     ASSERT_EQ( c.objKickers.empty( ) ? OBJECT_ILLEGAL : c.objKickers.back( ),
                wm( ).getLastBallToucher( ) );
   }
 
   // The ball seen in this cycle one step further on its course, with the
-  // teammate obj standing next to it.
-  void rollOnPast( ObjectT obj, const std::vector<VecPosition> &posPath )
+  // player obj standing dDist beside it.
+  void rollOnPast( ObjectT obj, double dDist,
+                   const std::vector<VecPosition> &posPath )
   {
     const std::size_t n   = posPath.size( );
     const VecPosition vel = ( posPath[n - 1] - posPath[n - 2] ) *
                             ss.getBallDecay( ) * ss.getBallDecay( );
     const VecPosition pos = posPath[n - 1] + vel / ss.getBallDecay( );
-    placePlayer( obj, pos + VecPosition( 0, 0.5 ) );
+    placePlayer( obj, pos + VecPosition( 0, dDist ) );
     wm( ).updateBallTouchAfterSee( pos, vel );
   }
 
@@ -766,7 +768,11 @@ protected:
 // or that it kicked itself after a teammate, is not caught: it plays it as
 // one it may not catch (kicks it away when kickable, else intercepts it).
 // An opponent's ball, its own after an opponent's, and one nobody is known
-// to have kicked are caught.
+// to have kicked are caught. So is an opponent's ball that rolled on
+// unchanged 0.5 m past a teammate, farther than their sizes together: the
+// teammate neither kicked nor touched it, and the referee's last kicker
+// stays the opponent. One that came so near the teammate that its body may
+// have met it is not caught.
 TEST_P( GoalieLastKickTest, CatchesUnlessATeammateKickedLast )
 {
   const LastKickCase &c = GetParam( );
@@ -797,11 +803,94 @@ INSTANTIATE_TEST_SUITE_P(
                                    { OBJECT_TEAMMATE_4, OBJECT_TEAMMATE_1 },
                                    false },
                      LastKickCase{ "an opponent, then past a teammate",
-                                   { OBJECT_OPPONENT_9 }, false,
+                                   { OBJECT_OPPONENT_9 },
+                                   true,
                                    OBJECT_TEAMMATE_4 },
+                     LastKickCase{ "an opponent, then at a teammate's body",
+                                   { OBJECT_OPPONENT_9 },
+                                   false,
+                                   OBJECT_TEAMMATE_4,
+                                   0.3 },
                      LastKickCase{ "an opponent, then past an opponent",
-                                   { OBJECT_OPPONENT_9 }, true,
+                                   { OBJECT_OPPONENT_9 },
+                                   true,
                                    OBJECT_OPPONENT_7 } ),
+  PrintedCaseName( ) );
+
+// A ball that came near enough to a teammate's body to touch it, and
+// then rolled on from it for some steps: an opponent that kicked it then,
+// raising its speed beyond what the sees' rounding and the ball's noise
+// explain (a rolling ball only slows) though the velocity stays within the
+// course's noise (far from the goalkeeper), ends the mark of the
+// teammate's touch; the ball is caught. A rise that the rounding explains,
+// or one with a teammate within reach of the kick, keeps the mark.
+struct StaleTouchCase
+{
+  const char *strName;
+  double      dKickSpeed;  // the ball's speed after the kick
+  ObjectT     objAtKick;   // the player beside the ball at the kick
+  bool        bCatch;
+};
+
+void PrintTo( const StaleTouchCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieStaleTouchTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<StaleTouchCase>
+{
+};
+
+TEST_P( GoalieStaleTouchTest, CatchesAfterAnOpponentsKickEndsTheMark )
+{
+  const StaleTouchCase &c = GetParam( );
+  const VecPosition     posAgent( -45, -5 );
+  const double          dDecay = ss.getBallDecay( );
+  newCycle( PM_PLAY_ON, posAgent );
+  const Time  now = wm( ).getCurrentTime( );
+  // an opponent's kick at (-14, -5), 1.6 m a step toward the goal
+  VecPosition pos( -14, -5 ), vel( -1.6, 0 );
+  placePlayer( OBJECT_OPPONENT_9, pos + VecPosition( 0.4, 0 ) );
+  placePlayer( OBJECT_TEAMMATE_4, pos + vel * ( 1 + dDecay + dDecay * dDecay ) +
+                                    VecPosition( 0, 0.35 ) );
+  wm( ).setProcessedSeeTime( now - 8 );
+  wm( ).updateBallTouchAfterSee( pos, VecPosition( 0, 0 ) );
+  // it rolls on, past the teammate's body in the third step
+  for( int i = 7; i >= 2; i-- )
+  {
+    pos += vel;
+    vel *= dDecay;
+    wm( ).setProcessedSeeTime( now - i );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+  }
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+  ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+  // the kick beside the ball, seen a step later
+  placePlayer( c.objAtKick, pos + VecPosition( 0.3, 0.5 ) );
+  vel = vel / vel.getMagnitude( ) * c.dKickSpeed;
+  pos += vel;
+  wm( ).setProcessedSeeTime( now - 1 );
+  wm( ).updateBallTouchAfterSee( pos, vel * dDecay );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) )
+    << "the kick is within the course's noise";
+  wm( ).setProcessedSeeTime( now );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieStaleTouchTest,
+  ::testing::Values( StaleTouchCase{ "an opponent's kick", 1.78,
+                                     OBJECT_OPPONENT_7, true },
+                     StaleTouchCase{ "a rise the rounding explains", 1.3,
+                                     OBJECT_OPPONENT_7, false },
+                     StaleTouchCase{ "a teammate at the kick", 1.78,
+                                     OBJECT_TEAMMATE_6, false } ),
   PrintedCaseName( ) );
 
 // A teammate within reach of the ball when the goalkeeper saw an
