@@ -1357,9 +1357,11 @@ bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
   ObjectT       objKicker = WM->getLastBallToucher( );
-  const bool    bBothTeams =
-    WM->wasOpponentNearBallAtLastChange( ) &&
-    ( objKicker != objAgent || !WM->hasAgentKickedLast( ) );
+  // (the classic server's referee knows no both-teams rule)
+  const bool    bBothTeams = SS->getServerRules( ).getRules( ) == SR_CURRENT &&
+                          WM->wasOpponentNearBallAtLastChange( ) &&
+                          ( objKicker != objAgent ||
+                            !WM->hasAgentKickedLast( ) );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
   if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )

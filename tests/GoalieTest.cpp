@@ -899,12 +899,15 @@ INSTANTIATE_TEST_SUITE_P(
 // sense confirms it) does not make the ball one it may catch: after both
 // teams' touch its kick has no kicker before it. A ball that merely ran
 // into it records no kicker, so the referee still has none or the
-// opponent: that ball is caught.
+// opponent: that ball is caught. So the current server's rules have it; the
+// classic server's referee knows no both-teams rule, and there the ball is
+// not caught.
 struct TouchAfterDuelCase
 {
-  const char *strName;
-  bool        bOwnKick;   // else the ball ran into the goalkeeper
-  bool        bCatch;
+  const char  *strName;
+  bool         bOwnKick;  // else the ball ran into the goalkeeper
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const TouchAfterDuelCase &c, std::ostream *os )
@@ -923,6 +926,7 @@ TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
   const TouchAfterDuelCase &c = GetParam( );
   const VecPosition posAgent( -45, -5 );
   const VecPosition posFeet = posAgent + VecPosition( 0.5, 0 );
+  ss.setServerRules( c.rules );
   newCycle( PM_PLAY_ON, posAgent );
   placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
   placePlayer( OBJECT_TEAMMATE_4, VecPosition( -24.6, -10.7 ) );
@@ -944,9 +948,10 @@ TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
 
 INSTANTIATE_TEST_SUITE_P(
   Touches, GoalieTouchAfterDuelTest,
-  ::testing::Values(
-    TouchAfterDuelCase{ "its own kick", true, false },
-    TouchAfterDuelCase{ "the ball ran into it", false, true } ),
+  ::testing::Values( TouchAfterDuelCase{ "its own kick", true, false },
+                     TouchAfterDuelCase{ "the ball ran into it", false, true },
+                     TouchAfterDuelCase{ "classic: the ball ran into it", false,
+                                         false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // The goalkeeper's own kick, as its body sense confirms it (the kick count
@@ -1099,12 +1104,15 @@ INSTANTIATE_TEST_SUITE_P(
 // kicked it in the same step, and the referee calls no back pass when both
 // teams touched the ball in one step: the ball is caught. With the
 // teammate alone at the ball, or the opponent too far to have reached it,
-// it is a back pass and not caught.
+// it is a back pass and not caught. So the current server's rules have it;
+// the classic server's referee knows no both-teams rule, and there the
+// teammate's ball is not caught, opponent or not.
 struct SameStepCase
 {
-  const char *strName;
-  VecPosition posOpponent;
-  bool        bCatch;
+  const char  *strName;
+  VecPosition  posOpponent;
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const SameStepCase &c, std::ostream *os )
@@ -1135,6 +1143,7 @@ protected:
   // opponent where the row says.
   void seeTeammatesKick( const SameStepCase &c )
   {
+    ss.setServerRules( c.rules );
     newCycle( PM_PLAY_ON, posGoalie );
     seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
     seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen,
@@ -1166,7 +1175,10 @@ INSTANTIATE_TEST_SUITE_P(
     SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
                   false },
     SameStepCase{ "an opponent 5.4 m from it, too far to have reached it",
-                  VecPosition( -24.6, 3.8 ), false } ),
+                  VecPosition( -24.6, 3.8 ), false },
+    SameStepCase{ "classic: an opponent 0.92 m from the ball beside the "
+                  "teammate",
+                  VecPosition( -29.3, 3.4 ), false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // The same kicks, the ball then running into the goalkeeper (a body touch
@@ -1193,7 +1205,8 @@ TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
   expectCatchOfBallAt( posGoalie + VecPosition( 0.5, 0 ), c.bCatch );
 }
 
-// Both teams at the ball, and the teammate alone at it.
+// Both teams at the ball, and the teammate alone at it (the current
+// server's rules).
 const SameStepCase SAME_STEP_PAIR[] = {
   SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
                 VecPosition( -29.3, 3.4 ), true },
@@ -1242,13 +1255,16 @@ INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepPassedTest,
 // distance or the tackle's reach (2 m) of the ball in the see before was in
 // a duel with the opponent, in which both most likely played it in one
 // step: caught too. One seen farther off, or three steps apart, may have
-// played the opponent's ball a step later: not caught.
+// played the opponent's ball a step later: not caught. So the current
+// server's rules have it; the classic server's referee knows no both-teams
+// rule, and there none of these is caught.
 struct DuelCase
 {
-  const char *strName;
-  int         iGap;
-  VecPosition posTeammate;
-  bool        bCatch;
+  const char  *strName;
+  int          iGap;
+  VecPosition  posTeammate;
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const DuelCase &c, std::ostream *os )
@@ -1267,6 +1283,7 @@ TEST_P( GoalieDuelTest, CatchesADuelAtTheBall )
   const VecPosition posGoalie( -50, 0 );
   const VecPosition posKick( -30, 4 );
   const VecPosition vel( -2.0, -0.4 );
+  ss.setServerRules( c.rules );
   newCycle( PM_PLAY_ON, posGoalie );
   const int iFirst = 1 + c.iGap;
   for( int iAgo : { iFirst, 1 } )
@@ -1300,8 +1317,11 @@ INSTANTIATE_TEST_SUITE_P(
               VecPosition( -28.5, 4.6 ), true },
     DuelCase{ "sees two steps apart, the teammate 2.5 m off", 2,
               VecPosition( -27.6, 4.7 ), false },
-    DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ),
-              false } ),
+    DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ), false },
+    DuelCase{ "classic: sees one step apart", 1, VecPosition( -29.0, 4.2 ),
+              false, SR_CLASSIC },
+    DuelCase{ "classic: sees two steps apart", 2, VecPosition( -29.0, 4.2 ),
+              false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // ------------------------------------ its own set play: no second touch
