@@ -795,6 +795,12 @@ bool WorldModel::isKnownPlayer( ObjectT o ) const
   return player ? player->getIsKnownPlayer( ) : false;
 }
 
+bool WorldModel::isTackleMarkShown( ObjectT o ) const
+{
+  const PlayerObject *player = getPlayerObjectPtrFromType( o );
+  return player != nullptr && player->isTackleMarkShown( );
+}
+
 Time WorldModel::getTimeLastSeen( ObjectT o ) const
 {
   const Object *object = getObjectPtrFromType( o );

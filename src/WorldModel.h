@@ -327,6 +327,9 @@ public:
   AngDeg        getGlobalAngle( ObjectT o ) const;
   double        getConfidence( ObjectT o ) const;
   bool          isKnownPlayer( ObjectT o ) const;
+  // The last sighting of player o came in a form that shows the tackle
+  // mark (one that names the team); false for no player.
+  bool          isTackleMarkShown( ObjectT o ) const;
   Time          getTimeLastSeen( ObjectT o ) const;
   Time          getTimeChangeInformation( ObjectT o ) const;
   VecPosition   getGlobalPositionLastSee( ObjectT o ) const;
@@ -593,12 +596,12 @@ public:
   // the agent localised and the seen objects updated.
   bool        updateAfterSeeMessage( );
   void        processLastSeeMessage( );
-  void        processNewObjectInfo( ObjectT o, Time time, double dDist,
-                                    int iDir, double dDistChange,
-                                    double dDirChange, AngDeg angRelBodyAng,
-                                    AngDeg angRelNeckAng, bool isGoalie,
-                                    ObjectT objMin, ObjectT objMax,
-                                    double dPointDir, bool isTackling );
+  void processNewObjectInfo( ObjectT o, Time time, double dDist, int iDir,
+                             double dDistChange, double dDirChange,
+                             AngDeg angRelBodyAng, AngDeg angRelNeckAng,
+                             bool isGoalie, ObjectT objMin, ObjectT objMax,
+                             double dPointDir, bool isTackling,
+                             bool bTackleMarkShown = true );
   bool        updateAgentObjectAfterSee( );
   // The ball or a player with a number seen in the last see takes its new
   // state from the state estimation; false for a player without a number.
@@ -684,9 +687,9 @@ private:
                              ObjectT *objMin, ObjectT *objMax,
                              SeeEntryFaults *faults );
   ObjectT     getNextUnknownPlayerRange( ObjectT o, ObjectT objMin ) const;
-  void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
-                                     Time time, bool isGoalie,
-                                     bool isTackling, double dPointDir );
+  void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o, Time time,
+                                     bool isGoalie, bool isTackling, double dPointDir,
+                                     bool bTackleMarkShown );
   void        unmapPlayerSeenWithoutNumber( ObjectT o );
   AngDeg      getAgentAngleFromLine( ) const;
   bool        updateSeeFromReceived( );
@@ -1225,9 +1228,9 @@ private:
   void        updateBallTouchFromCourse( VecPosition posBall,
                                          VecPosition velSeen );
   // What the see just processed tells of player o's tackle since the see
-  // of timeRef: seen without the tackle mark it did not tackle; seen
-  // tackling with its body, it faced the way the ball's velocity changed.
-  // True where the see does not tell.
+  // of timeRef: seen without the tackle mark, in a form that shows it, it
+  // did not tackle; seen tackling with its body, it faced the way the
+  // ball's velocity changed. True where the see does not tell.
   bool        mayHaveTackledSince( ObjectT o, Time timeRef,
                                    VecPosition velChange ) const;
   // Whether the ball may have lain in the tackle area of a player that

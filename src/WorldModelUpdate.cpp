@@ -511,6 +511,9 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   str++;
   *strMsg = str;
 
+  // "(p) d dir" (and the close "(P)") name no team and show no tackle
+  // mark; every other form of a player shows it when it tackles
+  const bool bTackleMarkShown = o != OBJECT_PLAYER_UNKNOWN;
   if( isPlayerWithoutNumber( o ) && *objMin != OBJECT_ILLEGAL )
     o = getIdentityInRange( o, *objMin, *objMax );
 
@@ -523,7 +526,7 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
                         entry.dDistChange, entry.dDirChange,
                         entry.angBodyFacingDir, entry.angHeadFacingDir,
                         entry.isGoalie, *objMin, *objMax, entry.dPointDir,
-                        entry.isTackling );
+                        entry.isTackling, bTackleMarkShown );
   return true;
 }
 
@@ -553,11 +556,11 @@ ObjectT WorldModel::getNextUnknownPlayerRange( ObjectT o,
 
 void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
                                        int iDir, double dDistChange,
-                                       double dDirChange,
-                                       AngDeg angRelBodyAng,
+                                       double dDirChange, AngDeg angRelBodyAng,
                                        AngDeg angRelNeckAng, bool isGoalie,
                                        ObjectT objMin, ObjectT objMax,
-                                       double dPointDir, bool isTackling )
+                                       double dPointDir, bool isTackling,
+                                       bool bTackleMarkShown )
 {
   if( dDist == UnknownDoubleValue || o == OBJECT_ILLEGAL )
     return;
@@ -613,8 +616,8 @@ void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
       player->setRelativeBodyAngle( angRelBodyAng, time );
     if( angRelNeckAng != UnknownDoubleValue )
       player->setRelativeNeckAngle( angRelNeckAng, time );
-    storeSeenPlayerRecord( player, o, time, isGoalie, isTackling,
-                           dPointDir );
+    storeSeenPlayerRecord( player, o, time, isGoalie, isTackling, dPointDir,
+                           bTackleMarkShown );
   }
   else
   {
@@ -630,9 +633,11 @@ void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
 // seen in the see message at time.
 void WorldModel::storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
                                         Time time, bool isGoalie,
-                                        bool isTackling, double dPointDir )
+                                        bool isTackling, double dPointDir,
+                                        bool bTackleMarkShown )
 {
   player->setIsGoalie( isGoalie );
+  player->setTackleMarkShown( bTackleMarkShown );
   player->setType( o );
   player->setTimeLastSeen( time );
 
@@ -3777,10 +3782,11 @@ bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
                                       VecPosition velChange ) const
 {
   // A see shows a player that tackled within tackle_cycles with the tackle
-  // mark, and the player cannot turn until that time is over. The mark
-  // comes only with the player's number: one seen without it tells nothing.
+  // mark, and the player cannot turn until that time is over. Every form
+  // that names the player's team shows the mark, with or without its
+  // number; one seen without its team ("(p) d dir") tells nothing.
   const Time timeSee = timeLastSeeMessage;
-  if( getTimeLastSeen( o ) != timeSee || !isKnownPlayer( o ) ||
+  if( getTimeLastSeen( o ) != timeSee || !isTackleMarkShown( o ) ||
       timeSee - timeRef > SS->getTackleCycles( ) )
     return true;
   if( getTackleExpires( o ) == 0 )
