@@ -462,17 +462,25 @@ private:
   bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
   // Where the catch direction is limited (the current server), a ball it
   // may catch that comes within its catch area in the next cycles, which
-  // the command soc would leave beyond its catch direction there, while a
-  // turn toward the ball's place in the area now would not: that turn
-  // instead of soc. Otherwise soc.
+  // the command soc (a dash kept up) would leave beyond its catch direction
+  // there, while a turn now would not: that turn instead of soc (round onto
+  // the same line for a dash along it, else toward the ball's place in the
+  // area). Otherwise soc.
   SoccerCommand goalieKeepComingBallInCatchAngle( SoccerCommand soc );
-  // After this cycle's command the goalkeeper stands at posAgent with
-  // velocity velAgent and its body at angBody. *piFirst: the first of the
-  // next cycles in which the ball lies within the catch area in the own
-  // penalty area (0: none), *posNearest its place there nearest to the
-  // goalkeeper; the result: in one of them the catch direction reaches it.
-  bool isComingBallInCatchAngle( VecPosition posAgent, VecPosition velAgent,
-                                 AngDeg angBody, int *piFirst,
+  // What the goalkeeper does in the next cycles: socFirst now, then turns
+  // toward angFace until it faces it (none where unknown), then socRun in
+  // each cycle (a dash, or CMD_ILLEGAL for a drift).
+  struct GoalieTurnPlan
+  {
+    SoccerCommand socFirst;
+    AngDeg        angFace = UnknownAngleValue;
+    SoccerCommand socRun;
+  };
+  // *piFirst: the first of the next cycles in which the ball lies within
+  // the catch area in the own penalty area as the goalkeeper follows plan
+  // (0: none), *posNearest its place there nearest to the goalkeeper; the
+  // result: in one of them the catch direction reaches it.
+  bool isComingBallInCatchAngle( const GoalieTurnPlan &plan, int *piFirst,
                                  VecPosition *posNearest ) const;
   SoccerCommand goalieGuardGoalLine( );
   SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );

@@ -1140,7 +1140,9 @@ const double GOALIE_KICK_AWAY_END_SPEED    = 2.0;
 const double GOALIE_CATCH_REACH_STRETCH    = 1.3;
 // The cycles ahead in which the goalkeeper looks for a coming ball within
 // its catch area, to turn to it in good time.
-const int    GOALIE_COMING_BALL_CYCLES = 4;
+const int    GOALIE_COMING_BALL_CYCLES = 6;
+// A body within this of the direction a turn aims at faces it.
+const double GOALIE_FACING_TOLERANCE = 1.0;
 // An interception point must lie beyond the own goal line.
 const double GOALIE_OWN_GOAL_LINE_X        = -52.5;
 // Ball zones of the dash scaling and of the rests.
@@ -1431,10 +1433,12 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
 // shot passing on the side of its back, however near, where the catch is
 // turned at most 90 degrees from the body. So when the ball's path comes
 // within its catch area in the next cycles, and the routine's command
-// would leave the ball beyond the catch direction there, the goalkeeper
-// turns toward the ball's place there now, if that turn lets it catch it.
-// The prediction runs only for a ball that can reach the catch area in
-// those cycles.
+// (a dash along the line kept up) would leave the ball beyond the catch
+// direction there, the goalkeeper turns in good time, where that lets it
+// catch the ball: a dash along the line becomes a turn round onto the same
+// line, after which it runs on forwards rather than backwards; otherwise
+// it turns toward the ball's place in the area. The prediction runs only
+// for a ball that can reach the catch area in those cycles.
 SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
 {
   const double dMaxAngle = SS->getServerRules( ).getMaxCatchAngle(
@@ -1448,60 +1452,83 @@ SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
       SS->getCatchableAreaL( ) + dReached )
     return soc;
 
-  VecPosition pos, vel, posNearest;
-  AngDeg      angBody, angNeck;
-  Stamina     sta;
+  const bool     bDash = isGoalieDash( soc );
+  GoalieTurnPlan keep;
+  keep.socFirst = soc;
+  keep.socRun   = bDash ? soc : SoccerCommand( CMD_ILLEGAL );
+  VecPosition posNearest;
   int         iFirst = 0;
-  WM->predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
-                                     &sta );
-  if( isComingBallInCatchAngle( pos, vel, angBody, &iFirst, &posNearest ) ||
-      iFirst == 0 )
+  if( isComingBallInCatchAngle( keep, &iFirst, &posNearest ) || iFirst == 0 )
     return soc;
-  // the turn now, and those toward the same place in the cycles left
-  // before the ball comes into the area (a turn does not move it)
-  const SoccerCommand socTurn = turnBodyToPoint( posNearest, 1 );
-  WM->predictAgentStateAfterCommand( socTurn, &pos, &vel, &angBody, &angNeck,
-                                     &sta );
-  VecPosition posTurn = pos, velTurn = vel;
-  for( int i = 1; i < iFirst; i++ )
+
+  VecPosition   posBall;
+  int           iPlan = 0;
+  SoccerCommand socTurn( CMD_ILLEGAL );
+  const AngDeg  angBody = WM->getAgentGlobalBodyAngle( );
+  if( bDash && iFirst > 1 )
   {
-    const AngDeg ang = VecPosition::normalizeAngle(
-      ( posNearest - posTurn ).getDirection( ) - angBody );
-    WM->predictStateAfterTurn(
-      WM->getAngleForTurn( ang, velTurn.getMagnitude( ),
-                           WM->getAgentObjectType( ) ),
-      &posTurn, &velTurn, &angBody, &angNeck, WM->getAgentObjectType( ) );
+    // round onto the same line, then on along it with the body ahead
+    GoalieTurnPlan round;
+    round.angFace  = VecPosition::normalizeAngle( angBody + 180.0 );
+    round.socFirst = SoccerCommand(
+      CMD_TURN, WM->getAngleForTurn( 180.0, WM->getAgentSpeed( ),
+                                     WM->getAgentObjectType( ) ) );
+    round.socRun = SoccerCommand( CMD_DASH, -soc.dPower );
+    if( isComingBallInCatchAngle( round, &iPlan, &posBall ) )
+      socTurn = round.socFirst;
   }
-  if( !isComingBallInCatchAngle( pos, vel, angBody, &iFirst, &posNearest ) ||
-      !mayGoalieCatch( ) )
+  if( socTurn.commandType == CMD_ILLEGAL )
+  {
+    GoalieTurnPlan toBall;
+    toBall.socFirst = turnBodyToPoint( posNearest, 1 );
+    toBall.angFace =
+      ( posNearest - WM->predictAgentPos( 1, 0 ) ).getDirection( );
+    if( isComingBallInCatchAngle( toBall, &iPlan, &posBall ) )
+      socTurn = toBall.socFirst;
+  }
+  if( socTurn.commandType == CMD_ILLEGAL || !mayGoalieCatch( ) )
     return soc;
   Log.log( 730, "goalie: turns toward the coming ball's path, to have it "
                 "within its catch angle" );
   return socTurn;
 }
 
-bool Player::isComingBallInCatchAngle( VecPosition posAgent,
-                                       VecPosition velAgent, AngDeg angBody,
-                                       int         *piFirst,
+bool Player::isComingBallInCatchAngle( const GoalieTurnPlan &plan, int *piFirst,
                                        VecPosition *posNearest ) const
 {
-  const double dArea    = SS->getCatchableAreaL( );
-  const double dDecay   = WM->getPlayerDecay( );
-  VecPosition  posBall  = WM->getBallPos( );
-  VecPosition  velBall  = WM->getGlobalVelocity( OBJECT_BALL );
-  double       dNearest = dArea;
-  bool         bReached = false;
-  *piFirst              = 0;
+  const ObjectT objAgent = WM->getAgentObjectType( );
+  const double  dArea    = SS->getCatchableAreaL( );
+  VecPosition   pos, vel;
+  AngDeg        angBody, angNeck;
+  Stamina       sta;
+  WM->predictAgentStateAfterCommand( plan.socFirst, &pos, &vel, &angBody,
+                                     &angNeck, &sta );
+  VecPosition posBall  = WM->getBallPos( );
+  VecPosition velBall  = WM->getGlobalVelocity( OBJECT_BALL );
+  double      dNearest = dArea;
+  bool        bReached = false;
+  *piFirst             = 0;
   for( int i = 1; i <= GOALIE_COMING_BALL_CYCLES; i++ )
   {
     posBall += velBall;
     velBall *= SS->getBallDecay( );
     if( i > 1 )
     {
-      posAgent += velAgent;
-      velAgent *= dDecay;
+      // the turn on toward the plan's direction, else its run
+      const AngDeg        angLeft = isUnknownGoalieValue( plan.angFace )
+                                      ? 0.0
+                                      : VecPosition::normalizeAngle( plan.angFace -
+                                                                     angBody );
+      const SoccerCommand socNext =
+        std::fabs( angLeft ) > GOALIE_FACING_TOLERANCE
+          ? SoccerCommand(
+              CMD_TURN,
+              WM->getAngleForTurn( angLeft, vel.getMagnitude( ), objAgent ) )
+          : plan.socRun;
+      WM->predictStateAfterCommand( socNext, &pos, &vel, &angBody, &angNeck,
+                                    objAgent, &sta );
     }
-    const VecPosition posRel = posBall - posAgent;
+    const VecPosition posRel = posBall - pos;
     const double      dDist  = posRel.getMagnitude( );
     if( dDist > dArea || !WM->isInOwnPenaltyArea( posBall ) )
       continue;

@@ -532,6 +532,44 @@ INSTANTIATE_TEST_SUITE_P(
                     90.0, 0.0, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
+// A shot that the goalkeeper, backing along its line towards the ball's
+// path with its body the other way, would meet with its back six cycles
+// on: on the current server it turns round onto the same line now, to run
+// on forwards (faster than backwards there) with the ball ahead of it; on
+// the classic server it backs on as before.
+TEST_F( GoalieTest, TurnsRoundOnItsLineForAShotItWouldMeetWithItsBack )
+{
+  const VecPosition posAgent( -49.7, -1.0 );
+  const double      dDecay = ss.getBallDecay( );
+  for( ServerRulesT rules : { SR_CURRENT, SR_CLASSIC } )
+  {
+    SCOPED_TRACE( rules == SR_CURRENT ? "current" : "classic" );
+    ss.setServerRules( rules );
+    ss.setCatchableAreaL( 1.2 );
+    newCycle( PM_PLAY_ON, posAgent, -90 );
+    setCyclesSinceCatch( 1000 );
+    // 2.5 m a step, six steps from (-49.73, 3.6), 0.9 m beyond the place
+    // the goalkeeper backs to meanwhile
+    const VecPosition velShot = VecPosition( -2.2, 1.2 );
+    const double      dSteps  = ( 1 - std::pow( dDecay, 6 ) ) / ( 1 - dDecay );
+    placeSeenBall( VecPosition( -49.73, 3.6 ) - velShot * dSteps, velShot );
+    const SoccerCommand soc = player->goalieMainLoop( );
+    if( rules == SR_CURRENT )
+    {
+      ASSERT_EQ( CMD_TURN, soc.commandType );
+      VecPosition pos, vel;
+      AngDeg      angBody, angNeck;
+      Stamina     sta;
+      wm( ).predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
+                                           &sta );
+      EXPECT_NEAR( 90.0, angBody, 1.0 );
+    }
+    else
+      EXPECT_EQ( CMD_DASH, soc.commandType );
+    act->emptyQueue( );
+  }
+}
+
 // The server bans the next catch for catch_ban_cycle steps from every
 // catch it carries out in play on, whether it holds the ball, drops it or
 // finds the ball outside the catch area; the goalkeeper hears the referee
