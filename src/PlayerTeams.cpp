@@ -1438,12 +1438,12 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
 // catch the ball: a dash along the line becomes a turn round onto the same
 // line, after which it runs on forwards rather than backwards; otherwise
 // it turns toward the ball's place in the area. The prediction runs only
-// for a ball that can reach the catch area in those cycles.
+// in play on, for a ball that can reach the catch area in those cycles.
 SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
 {
   const double dMaxAngle = SS->getServerRules( ).getMaxCatchAngle(
     SS->getMaxMoment( ) );
-  if( !( dMaxAngle < 180.0 ) )
+  if( !( dMaxAngle < 180.0 ) || WM->getPlayMode( ) != PM_PLAY_ON )
     return soc;
   const double dReached = Geometry::getSumGeomSeries(
     WM->getGlobalVelocity( OBJECT_BALL ).getMagnitude( ), SS->getBallDecay( ),
