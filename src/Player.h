@@ -464,8 +464,8 @@ private:
   // may catch that comes within its catch area in the next cycles, which
   // the command soc (a dash kept up) would leave beyond its catch direction
   // there, while a turn now would not: that turn instead of soc (round onto
-  // the same line for a dash along it, else toward the ball's place in the
-  // area). Otherwise soc.
+  // the same line for a dash backwards, else toward the ball's place in
+  // the area). Otherwise soc.
   SoccerCommand goalieKeepComingBallInCatchAngle( SoccerCommand soc );
   // What the goalkeeper does in the next cycles: socFirst now, then turns
   // toward angFace until it faces it (none where unknown), then socRun in

@@ -1435,9 +1435,9 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
 // within its catch area in the next cycles, and the routine's command
 // (a dash along the line kept up) would leave the ball beyond the catch
 // direction there, the goalkeeper turns in good time, where that lets it
-// catch the ball: a dash along the line becomes a turn round onto the same
-// line, after which it runs on forwards rather than backwards; otherwise
-// it turns toward the ball's place in the area. The prediction runs only
+// catch the ball: a dash backwards along the line becomes a turn round
+// onto the same line, after which it runs on forwards; otherwise it turns
+// toward the ball's place in the area. The prediction runs only
 // in play on, for a ball that can reach the catch area in those cycles.
 SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
 {
@@ -1465,9 +1465,10 @@ SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
   int           iPlan = 0;
   SoccerCommand socTurn( CMD_ILLEGAL );
   const AngDeg  angBody = WM->getAgentGlobalBodyAngle( );
-  if( bDash && iFirst > 1 )
+  if( bDash && soc.dPower < 0.0 && iFirst > 1 )
   {
-    // round onto the same line, then on along it with the body ahead
+    // a dash backwards: round onto the same line, then on along it with
+    // the body ahead
     GoalieTurnPlan round;
     round.angFace  = VecPosition::normalizeAngle( angBody + 180.0 );
     round.socFirst = SoccerCommand(
