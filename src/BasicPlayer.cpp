@@ -316,15 +316,23 @@ SoccerCommand BasicPlayer::catchBall( ) const
   const double       dMax    = rules.getMaxCatchAngle( SS->getMaxMoment( ) );
   if( std::fabs( angBall ) <= dMax )
     return SoccerCommand( CMD_CATCH, angBall );
-
-  // The server catches at its largest direction instead; that reaches the
-  // ball only when the ball lies within half the catch area's width of it.
-  const AngDeg angClamped = angBall > 0 ? dMax : -dMax;
-  const double dOffLine   = WM->getRelativeDistance( OBJECT_BALL ) *
-                          sinDeg( std::fabs( angBall ) - dMax );
-  if( dOffLine <= SS->getCatchableAreaW( ) / 2 )
-    return SoccerCommand( CMD_CATCH, angClamped );
+  // The server catches at its largest direction instead.
+  if( isCatchDirectionReaching( WM->getRelativeDistance( OBJECT_BALL ),
+                                angBall ) )
+    return SoccerCommand( CMD_CATCH, angBall > 0 ? dMax : -dMax );
   return turnBodyToObject( OBJECT_BALL );
+}
+
+bool BasicPlayer::isCatchDirectionReaching( double dDist, AngDeg angRel ) const
+{
+  const double dMax = SS->getServerRules( ).getMaxCatchAngle(
+    SS->getMaxMoment( ) );
+  const double dBeyond = std::fabs( VecPosition::normalizeAngle( angRel ) ) -
+                         dMax;
+  // a catch at the largest direction reaches the ball only when it lies
+  // within half the catch area's width of that direction
+  return dBeyond <= 0.0 ||
+         dDist * sinDeg( dBeyond ) <= SS->getCatchableAreaW( ) / 2;
 }
 
 SoccerCommand BasicPlayer::communicate( const char *str ) const

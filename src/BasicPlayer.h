@@ -103,6 +103,10 @@ protected:
   // Catches towards the ball; where the server limits the catch direction
   // and the ball lies too far behind that limit, turns to the ball first.
   SoccerCommand catchBall( ) const;
+  // A catch reaches a ball dDist away at angRel from the body: within the
+  // largest catch direction the server performs, or beyond it by no more
+  // than half the catch area's width.
+  bool          isCatchDirectionReaching( double dDist, AngDeg angRel ) const;
   SoccerCommand communicate( const char *str ) const;
   SoccerCommand teleportToPos( VecPosition pos ) const;
   SoccerCommand listenTo( ObjectT obj ) const;

@@ -279,6 +279,7 @@ PlayerObject::PlayerObject( ) :
   timeGlobalAngles( -1, 0 ),
   iHeteroPlayerType( 0 ),
   m_timeTackle( -1, 0 ),
+  m_bTackleMarkShown( true ),
   m_angGlobalArm( UnknownAngleValue ),
   m_timeGlobalArm( -1, 0 ),
   angRelativeBodyAngle( UnknownAngleValue ),
@@ -443,6 +444,17 @@ bool PlayerObject::setTimeTackle( Time time )
 Time PlayerObject::getTimeTackle( ) const
 {
   return m_timeTackle;
+}
+
+bool PlayerObject::setTackleMarkShown( bool b )
+{
+  m_bTackleMarkShown = b;
+  return true;
+}
+
+bool PlayerObject::isTackleMarkShown( ) const
+{
+  return m_bTackleMarkShown;
 }
 
 bool PlayerObject::setGlobalArm( AngDeg ang, Time time )

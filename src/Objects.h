@@ -129,6 +129,7 @@ protected:
   Time    timeGlobalAngles;            // time of the global angles
   int     iHeteroPlayerType;           // heterogeneous player type
   Time    m_timeTackle;                // last seen tackling
+  bool    m_bTackleMarkShown;          // its last sighting's form shows it
   AngDeg  m_angGlobalArm;              // global direction of the arm
   Time    m_timeGlobalArm;             // time of the arm direction
   AngDeg  angRelativeBodyAngle;        // body direction relative to agent
@@ -172,6 +173,10 @@ public:
 
   bool    setTimeTackle( Time time );
   Time    getTimeTackle( ) const;
+  // Whether the form of its last sighting shows the tackle mark: every
+  // form that names its team does, "(p) d dir" does not.
+  bool    setTackleMarkShown( bool b );
+  bool    isTackleMarkShown( ) const;
 
   bool    setGlobalArm( AngDeg ang, Time time );
   AngDeg  getGlobalArm( ) const;

@@ -460,6 +460,28 @@ private:
   // distance (one level 730 line).
   void          logGoalieBallNotCatchable( ) const;
   bool          goalieInterceptInPenaltyArea( SoccerCommand &soc );
+  // Where the catch direction is limited (the current server), a ball it
+  // may catch that comes within its catch area in the next cycles, which
+  // the command soc (a dash kept up) would leave beyond its catch direction
+  // there, while a turn now would not: that turn instead of soc (round onto
+  // the same line for a dash backwards, else toward the ball's place in
+  // the area). Otherwise soc.
+  SoccerCommand goalieKeepComingBallInCatchAngle( SoccerCommand soc );
+  // What the goalkeeper does in the next cycles: socFirst now, then turns
+  // toward angFace until it faces it (none where unknown), then socRun in
+  // each cycle (a dash, or CMD_ILLEGAL for a drift).
+  struct GoalieTurnPlan
+  {
+    SoccerCommand socFirst;
+    AngDeg        angFace = UnknownAngleValue;
+    SoccerCommand socRun;
+  };
+  // *piFirst: the first of the next cycles in which the ball lies within
+  // the catch area in the own penalty area as the goalkeeper follows plan
+  // (0: none), *posNearest its place there nearest to the goalkeeper; the
+  // result: in one of them the catch direction reaches it.
+  bool isComingBallInCatchAngle( const GoalieTurnPlan &plan, int *piFirst,
+                                 VecPosition *posNearest ) const;
   SoccerCommand goalieGuardGoalLine( );
   SoccerCommand goalieRunIntoBallPath( VecPosition posAgent, AngDeg angBody );
   // The point where the ball's path cuts the line 3 m before the own goal

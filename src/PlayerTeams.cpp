@@ -1138,6 +1138,11 @@ const double GOALIE_KICK_AWAY_END_SPEED    = 2.0;
 // largest stretch of a player type: within it a ball the goalkeeper does
 // not catch gets its reason logged.
 const double GOALIE_CATCH_REACH_STRETCH    = 1.3;
+// The cycles ahead in which the goalkeeper looks for a coming ball within
+// its catch area, to turn to it in good time.
+const int    GOALIE_COMING_BALL_CYCLES = 6;
+// A body within this of the direction a turn aims at faces it.
+const double GOALIE_FACING_TOLERANCE = 1.0;
 // An interception point must lie beyond the own goal line.
 const double GOALIE_OWN_GOAL_LINE_X        = -52.5;
 // Ball zones of the dash scaling and of the rests.
@@ -1324,6 +1329,8 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
     if( bLeaveBall && isDashIntoBall( soc ) )
       soc = turnBodyToObject( OBJECT_BALL );
   }
+  if( !bLeaveBall && soc.commandType != CMD_CATCH && !bKickAway )
+    soc = goalieKeepComingBallInCatchAngle( soc );
   ACT->putCommandInQueue( soc );
   ACT->putCommandInQueue( turnNeckToObject( OBJECT_BALL, soc ) );
   return soc;
@@ -1332,9 +1339,12 @@ SoccerCommand Player::goaliePlayOn( VecPosition posAgent, AngDeg angBody )
 // A catch of a ball that a teammate kicked last, or that the goalkeeper
 // kicked last (its own kick as its body sense confirmed it, not a mere
 // collision) unless an opponent kicked it before, is a back pass; a
-// teammate that stood at the ball after the last touch the goalkeeper saw
-// may have kicked it without a change of course that shows (two players
-// kicking in one cycle, say), so that ball is not caught either. The
+// teammate that may have touched the ball after the last touch the
+// goalkeeper saw (within reach of a change of course put down to another,
+// or so near the rolling ball that its body met it) may have kicked it
+// without a change that shows (two players kicking in one cycle, say), so
+// that ball is not caught either; one the ball merely rolled past,
+// unchanged, kicked nothing, and the referee's last kicker stays. The
 // referee calls no back pass when both teams touched the ball in one
 // step, though: a ball that changed course with an opponent within reach
 // of it beside the teammate taken for the change is caught, and so is one
@@ -1349,9 +1359,11 @@ bool Player::mayGoalieCatch( ) const
 {
   const ObjectT objAgent  = WM->getAgentObjectType( );
   ObjectT       objKicker = WM->getLastBallToucher( );
-  const bool    bBothTeams =
-    WM->wasOpponentNearBallAtLastChange( ) &&
-    ( objKicker != objAgent || !WM->hasAgentKickedLast( ) );
+  // (the classic server's referee knows no both-teams rule)
+  const bool    bBothTeams = SS->getServerRules( ).getRules( ) == SR_CURRENT &&
+                          WM->wasOpponentNearBallAtLastChange( ) &&
+                          ( objKicker != objAgent ||
+                            !WM->hasAgentKickedLast( ) );
   if( objKicker == objAgent )
     objKicker = WM->getBallToucherBeforeLast( );
   if( WM->hasAgentKickedLast( ) && !SoccerTypes::isOpponent( objKicker ) )
@@ -1368,7 +1380,7 @@ bool Player::mayGoalieCatch( ) const
     Log.log( 730, "goalie: teammate %d kicked last, no catch", objKicker );
     return false;
   }
-  if( !bBothTeams && WM->isTeammateNearBallSinceLastTouch( ) )
+  if( !bBothTeams && WM->mayTeammateHaveTouchedSinceLastTouch( ) )
   {
     Log.log( 730, "goalie: a teammate may have touched it last, no catch" );
     return false;
@@ -1385,8 +1397,10 @@ bool Player::mayGoalieCatch( ) const
 // catch_ban_cycle steps. The see rounds the ball's distance (a ball seen
 // 1.2 m away lies 1.16 to 1.28 m away), so one seen at the edge of the
 // catch area may lie beyond it; when the ball comes nearer, so that in the
-// next cycle it surely lies within the area and in the penalty area, the
-// goalkeeper catches it then.
+// next cycle it surely lies within the area, in the penalty area and
+// within the catch direction's reach of the body, the goalkeeper catches
+// it then. A fast ball that will have passed it by then, to lie behind
+// it where no catch reaches, is caught now.
 bool Player::isGoalieCatchSurerNextCycle( ) const
 {
   const double dArea  = SS->getCatchableAreaL( );
@@ -1395,13 +1409,141 @@ bool Player::isGoalieCatchSurerNextCycle( ) const
   if( dDist + SeenPosition::getDistanceError( dDist, dQuant ) <= dArea )
     return false;
   const VecPosition posBall = WM->predictPosAfterNrCycles( OBJECT_BALL, 1 );
-  const double dNext = WM->predictAgentPos( 1, 0 ).getDistanceTo( posBall );
+  const VecPosition posAgentNext = WM->predictAgentPos( 1, 0 );
+  const double      dNext        = posAgentNext.getDistanceTo( posBall );
   if( dNext + SeenPosition::getDistanceError( dNext, dQuant ) > dArea ||
       !WM->isInOwnPenaltyArea( posBall ) )
     return false;
+  const AngDeg angNext = ( posBall - posAgentNext ).getDirection( ) -
+                         WM->getAgentGlobalBodyAngle( );
+  if( !isCatchDirectionReaching( dNext, angNext ) )
+  {
+    Log.log( 730,
+             "goalie: ball %.2f m away will lie beyond its catch angle "
+             "in the next cycle, catches it now",
+             dDist );
+    return false;
+  }
   Log.log( 730, "goalie: ball %.2f m away may lie beyond its catch area, "
                 "catches it in the next cycle", dDist );
   return true;
+}
+
+// A goalkeeper that walks its line with its body along it cannot catch a
+// shot passing on the side of its back, however near, where the catch is
+// turned at most 90 degrees from the body. So when the ball's path comes
+// within its catch area in the next cycles, and the routine's command
+// (a dash along the line kept up) would leave the ball beyond the catch
+// direction there, the goalkeeper turns in good time, where that lets it
+// catch the ball: a dash backwards along the line becomes a turn round
+// onto the same line, after which it runs on forwards; otherwise it turns
+// toward the ball's place in the area. The prediction runs only
+// in play on, for a ball that can reach the catch area in those cycles.
+SoccerCommand Player::goalieKeepComingBallInCatchAngle( SoccerCommand soc )
+{
+  const double dMaxAngle = SS->getServerRules( ).getMaxCatchAngle(
+    SS->getMaxMoment( ) );
+  if( !( dMaxAngle < 180.0 ) || WM->getPlayMode( ) != PM_PLAY_ON )
+    return soc;
+  const double dReached = Geometry::getSumGeomSeries(
+    WM->getGlobalVelocity( OBJECT_BALL ).getMagnitude( ), SS->getBallDecay( ),
+    GOALIE_COMING_BALL_CYCLES );
+  if( WM->getRelativeDistance( OBJECT_BALL ) >
+      SS->getCatchableAreaL( ) + dReached )
+    return soc;
+
+  const bool     bDash = isGoalieDash( soc );
+  GoalieTurnPlan keep;
+  keep.socFirst = soc;
+  keep.socRun   = bDash ? soc : SoccerCommand( CMD_ILLEGAL );
+  VecPosition posNearest;
+  int         iFirst = 0;
+  if( isComingBallInCatchAngle( keep, &iFirst, &posNearest ) || iFirst == 0 )
+    return soc;
+
+  VecPosition   posBall;
+  int           iPlan = 0;
+  SoccerCommand socTurn( CMD_ILLEGAL );
+  const AngDeg  angBody = WM->getAgentGlobalBodyAngle( );
+  if( bDash && soc.dPower < 0.0 && iFirst > 1 )
+  {
+    // a dash backwards: round onto the same line, then on along it with
+    // the body ahead
+    GoalieTurnPlan round;
+    round.angFace  = VecPosition::normalizeAngle( angBody + 180.0 );
+    round.socFirst = SoccerCommand(
+      CMD_TURN, WM->getAngleForTurn( 180.0, WM->getAgentSpeed( ),
+                                     WM->getAgentObjectType( ) ) );
+    round.socRun = SoccerCommand( CMD_DASH, -soc.dPower );
+    if( isComingBallInCatchAngle( round, &iPlan, &posBall ) )
+      socTurn = round.socFirst;
+  }
+  if( socTurn.commandType == CMD_ILLEGAL )
+  {
+    GoalieTurnPlan toBall;
+    toBall.socFirst = turnBodyToPoint( posNearest, 1 );
+    toBall.angFace =
+      ( posNearest - WM->predictAgentPos( 1, 0 ) ).getDirection( );
+    if( isComingBallInCatchAngle( toBall, &iPlan, &posBall ) )
+      socTurn = toBall.socFirst;
+  }
+  if( socTurn.commandType == CMD_ILLEGAL || !mayGoalieCatch( ) )
+    return soc;
+  Log.log( 730, "goalie: turns toward the coming ball's path, to have it "
+                "within its catch angle" );
+  return socTurn;
+}
+
+bool Player::isComingBallInCatchAngle( const GoalieTurnPlan &plan, int *piFirst,
+                                       VecPosition *posNearest ) const
+{
+  const ObjectT objAgent = WM->getAgentObjectType( );
+  const double  dArea    = SS->getCatchableAreaL( );
+  VecPosition   pos, vel;
+  AngDeg        angBody, angNeck;
+  Stamina       sta;
+  WM->predictAgentStateAfterCommand( plan.socFirst, &pos, &vel, &angBody,
+                                     &angNeck, &sta );
+  VecPosition posBall  = WM->getBallPos( );
+  VecPosition velBall  = WM->getGlobalVelocity( OBJECT_BALL );
+  double      dNearest = dArea;
+  bool        bReached = false;
+  *piFirst             = 0;
+  for( int i = 1; i <= GOALIE_COMING_BALL_CYCLES; i++ )
+  {
+    posBall += velBall;
+    velBall *= SS->getBallDecay( );
+    if( i > 1 )
+    {
+      // the turn on toward the plan's direction, else its run
+      const AngDeg        angLeft = isUnknownGoalieValue( plan.angFace )
+                                      ? 0.0
+                                      : VecPosition::normalizeAngle( plan.angFace -
+                                                                     angBody );
+      const SoccerCommand socNext =
+        std::fabs( angLeft ) > GOALIE_FACING_TOLERANCE
+          ? SoccerCommand(
+              CMD_TURN,
+              WM->getAngleForTurn( angLeft, vel.getMagnitude( ), objAgent ) )
+          : plan.socRun;
+      WM->predictStateAfterCommand( socNext, &pos, &vel, &angBody, &angNeck,
+                                    objAgent, &sta );
+    }
+    const VecPosition posRel = posBall - pos;
+    const double      dDist  = posRel.getMagnitude( );
+    if( dDist > dArea || !WM->isInOwnPenaltyArea( posBall ) )
+      continue;
+    if( *piFirst == 0 )
+      *piFirst = i;
+    if( dDist <= dNearest )
+    {
+      dNearest    = dDist;
+      *posNearest = posBall;
+    }
+    bReached = bReached || isCatchDirectionReaching(
+                             dDist, posRel.getDirection( ) - angBody );
+  }
+  return bReached;
 }
 
 bool Player::isBallInGoalieReach( ) const
@@ -1418,7 +1560,7 @@ void Player::logGoalieBallNotCatchable( ) const
   if( WM->getTimeSinceLastCatch( ) <= iBan )
     Log.log( 730, "goalie: within the catch ban of its last catch "
                   "(%d cycles ago), no catch", WM->getTimeSinceLastCatch( ) );
-  else if( WM->getTimeSinceCatchCommand( ) <= iBan )
+  else if( !WM->isCatchCommandBanOver( ) )
     Log.log( 730, "goalie: within the catch ban of its last catch command "
                   "(%d cycles ago), no catch",
              WM->getTimeSinceCatchCommand( ) );

@@ -304,6 +304,11 @@ int WorldModel::getTimeSinceCatchCommand( ) const
   return timeLastSenseMessage - m_timeCatchCommand;
 }
 
+bool WorldModel::isCatchCommandBanOver( ) const
+{
+  return getTimeSinceCatchCommand( ) >= SS->getCatchBanCycle( );
+}
+
 bool WorldModel::setTimeLastRefereeMessage( Time time )
 {
   timeLastRefMessage = time;
@@ -788,6 +793,12 @@ bool WorldModel::isKnownPlayer( ObjectT o ) const
 {
   const PlayerObject *player = getPlayerObjectPtrFromType( o );
   return player ? player->getIsKnownPlayer( ) : false;
+}
+
+bool WorldModel::isTackleMarkShown( ObjectT o ) const
+{
+  const PlayerObject *player = getPlayerObjectPtrFromType( o );
+  return player != nullptr && player->isTackleMarkShown( );
 }
 
 Time WorldModel::getTimeLastSeen( ObjectT o ) const

@@ -222,6 +222,10 @@ public:
   // server carried out in play on (1000 for none): every such catch bans
   // the next for catch_ban_cycle steps, whether it held the ball or not.
   int         getTimeSinceCatchCommand( ) const;
+  // The ban of that catch is over: the server counts it down once in every
+  // step, the step of the catch included, so a catch carried out in step t
+  // bans those of steps t+1 to t+4 and one in step t+5 is carried out.
+  bool        isCatchCommandBanOver( ) const;
   bool        setTimeLastRefereeMessage( Time time );
   Time        getTimeLastRefereeMessage( ) const;
 
@@ -324,6 +328,9 @@ public:
   AngDeg        getGlobalAngle( ObjectT o ) const;
   double        getConfidence( ObjectT o ) const;
   bool          isKnownPlayer( ObjectT o ) const;
+  // The last sighting of player o came in a form that shows the tackle
+  // mark (one that names the team); false for no player.
+  bool          isTackleMarkShown( ObjectT o ) const;
   Time          getTimeLastSeen( ObjectT o ) const;
   Time          getTimeChangeInformation( ObjectT o ) const;
   VecPosition   getGlobalPositionLastSee( ObjectT o ) const;
@@ -590,12 +597,12 @@ public:
   // the agent localised and the seen objects updated.
   bool        updateAfterSeeMessage( );
   void        processLastSeeMessage( );
-  void        processNewObjectInfo( ObjectT o, Time time, double dDist,
-                                    int iDir, double dDistChange,
-                                    double dDirChange, AngDeg angRelBodyAng,
-                                    AngDeg angRelNeckAng, bool isGoalie,
-                                    ObjectT objMin, ObjectT objMax,
-                                    double dPointDir, bool isTackling );
+  void processNewObjectInfo( ObjectT o, Time time, double dDist, int iDir,
+                             double dDistChange, double dDirChange,
+                             AngDeg angRelBodyAng, AngDeg angRelNeckAng,
+                             bool isGoalie, ObjectT objMin, ObjectT objMax,
+                             double dPointDir, bool isTackling,
+                             bool bTackleMarkShown = true );
   bool        updateAgentObjectAfterSee( );
   // The ball or a player with a number seen in the last see takes its new
   // state from the state estimation; false for a player without a number.
@@ -681,9 +688,9 @@ private:
                              ObjectT *objMin, ObjectT *objMax,
                              SeeEntryFaults *faults );
   ObjectT     getNextUnknownPlayerRange( ObjectT o, ObjectT objMin ) const;
-  void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
-                                     Time time, bool isGoalie,
-                                     bool isTackling, double dPointDir );
+  void        storeSeenPlayerRecord( PlayerObject *player, ObjectT o, Time time,
+                                     bool isGoalie, bool isTackling, double dPointDir,
+                                     bool bTackleMarkShown );
   void        unmapPlayerSeenWithoutNumber( ObjectT o );
   AngDeg      getAgentAngleFromLine( ) const;
   bool        updateSeeFromReceived( );
@@ -1078,6 +1085,17 @@ public:
   // the agent: it may have touched it without a change of course that
   // shows, also before a touch of the agent's own.
   bool        isTeammateNearBallSinceLastTouch( ) const;
+  // A teammate other than the agent may have touched the ball since the
+  // last touch known of another player than the agent: one within reach of
+  // a change of course that an opponent or nobody known was taken for, or
+  // one so near the rolling ball, its size and the ball's together, that
+  // it may have touched it. A teammate merely within kicking distance of
+  // the ball rolling on unchanged did not kick it, and the referee takes a
+  // body's touch for no kick. A rise of the rolling ball's speed that
+  // neither the sees' rounding nor the ball's noise explain, with an
+  // opponent and no teammate within reach of it, is a kick after such a
+  // touch: it ends the mark.
+  bool        mayTeammateHaveTouchedSinceLastTouch( ) const;
   // At the last change of the ball's course by another player than the
   // agent, players of both teams stood within their reach of the ball: both
   // teams may have touched it in that step, and the referee calls no back
@@ -1145,6 +1163,10 @@ private:
   // the iPoints points posBall (plus the margin for how exactly it is seen).
   bool        isTeammateNearBall( const VecPosition posBall[],
                                   int iPoints ) const;
+  // A teammate other than the agent whose body may touch the ball at one
+  // of the iPoints points posBall: its size and the ball's apart, and a
+  // small margin for how exactly both are seen.
+  bool isTeammateAtBallBody( const VecPosition posBall[], int iPoints ) const;
   // Where the ball may have been touched since the see of timeRef, each
   // point with the step of the touch and what the ball's noise and the
   // error of its seen velocity add to where it was, and the change of its
@@ -1207,9 +1229,9 @@ private:
   void        updateBallTouchFromCourse( VecPosition posBall,
                                          VecPosition velSeen );
   // What the see just processed tells of player o's tackle since the see
-  // of timeRef: seen without the tackle mark it did not tackle; seen
-  // tackling with its body, it faced the way the ball's velocity changed.
-  // True where the see does not tell.
+  // of timeRef: seen without the tackle mark, in a form that shows it, it
+  // did not tackle; seen tackling with its body, it faced the way the
+  // ball's velocity changed. True where the see does not tell.
   bool        mayHaveTackledSince( ObjectT o, Time timeRef,
                                    VecPosition velChange ) const;
   // Whether the ball may have lain in the tackle area of a player that
@@ -1268,6 +1290,13 @@ private:
   // somebody unknown touched it in the span.
   void        noteBallOffCourse( const BallCourse &course,
                                  VecPosition posBall, Time timeRef );
+  // The followed ball's speed rose beyond the rounding of the sees and the
+  // ball's noise (a rolling ball only slows), though its velocity stayed
+  // within the course's noise: with an opponent and no teammate within
+  // reach of its points a kick of the opponent, which ends the mark of a
+  // teammate's touch before it.
+  void        noteBallSpeedRise( const BallCourse &course, VecPosition posBall,
+                                 VecPosition velSeen );
   // Somebody unknown touched the ball between the see of timeRef and this
   // one; the agent's set-play kick ends unless the agent stood at the ball.
   void        noteUnknownBallToucher( const BallCourse &course,
@@ -1304,6 +1333,7 @@ private:
   Time        m_timeBallTouchCheck    = Time( -1, 0 );
   Time        m_timeTeammateNearBall  = Time( -1, 0 ); // (-1,0): none
   Time        m_timeTeammateAtChange  = Time( -1, 0 ); // at a change only
+  Time            m_timeTeammateTouch     = Time( -1, 0 );  // may have touched
   Time        m_timeOpponentNearBall  = Time( -1, 0 ); // with the teammate
   Time        m_timeLastOtherTouch    = Time( -1, 0 ); // not the agent's
   bool        m_bBallTouchCheckOwn    = false; // the model's, after a kick

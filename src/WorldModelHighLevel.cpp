@@ -1672,7 +1672,7 @@ bool WorldModel::isBallKickable( ) const
 bool WorldModel::isBallCatchable( ) const
 {
   return getTimeSinceLastCatch( ) > SS->getCatchBanCycle( ) &&
-         getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( ) &&
+         isCatchCommandBanOver( ) &&
          getRelativeDistance( OBJECT_BALL ) <= SS->getCatchableAreaL( ) &&
          isInOwnPenaltyArea( getBallPos( ) );
 }

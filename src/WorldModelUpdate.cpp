@@ -511,6 +511,9 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
   str++;
   *strMsg = str;
 
+  // "(p) d dir" (and the close "(P)") name no team and show no tackle
+  // mark; every other form of a player shows it when it tackles
+  const bool bTackleMarkShown = o != OBJECT_PLAYER_UNKNOWN;
   if( isPlayerWithoutNumber( o ) && *objMin != OBJECT_ILLEGAL )
     o = getIdentityInRange( o, *objMin, *objMax );
 
@@ -523,7 +526,7 @@ bool WorldModel::parseSeeEntry( char **strMsg, const char *strMsgStart,
                         entry.dDistChange, entry.dDirChange,
                         entry.angBodyFacingDir, entry.angHeadFacingDir,
                         entry.isGoalie, *objMin, *objMax, entry.dPointDir,
-                        entry.isTackling );
+                        entry.isTackling, bTackleMarkShown );
   return true;
 }
 
@@ -553,11 +556,11 @@ ObjectT WorldModel::getNextUnknownPlayerRange( ObjectT o,
 
 void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
                                        int iDir, double dDistChange,
-                                       double dDirChange,
-                                       AngDeg angRelBodyAng,
+                                       double dDirChange, AngDeg angRelBodyAng,
                                        AngDeg angRelNeckAng, bool isGoalie,
                                        ObjectT objMin, ObjectT objMax,
-                                       double dPointDir, bool isTackling )
+                                       double dPointDir, bool isTackling,
+                                       bool bTackleMarkShown )
 {
   if( dDist == UnknownDoubleValue || o == OBJECT_ILLEGAL )
     return;
@@ -613,8 +616,8 @@ void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
       player->setRelativeBodyAngle( angRelBodyAng, time );
     if( angRelNeckAng != UnknownDoubleValue )
       player->setRelativeNeckAngle( angRelNeckAng, time );
-    storeSeenPlayerRecord( player, o, time, isGoalie, isTackling,
-                           dPointDir );
+    storeSeenPlayerRecord( player, o, time, isGoalie, isTackling, dPointDir,
+                           bTackleMarkShown );
   }
   else
   {
@@ -630,9 +633,11 @@ void WorldModel::processNewObjectInfo( ObjectT o, Time time, double dDist,
 // seen in the see message at time.
 void WorldModel::storeSeenPlayerRecord( PlayerObject *player, ObjectT o,
                                         Time time, bool isGoalie,
-                                        bool isTackling, double dPointDir )
+                                        bool isTackling, double dPointDir,
+                                        bool bTackleMarkShown )
 {
   player->setIsGoalie( isGoalie );
+  player->setTackleMarkShown( bTackleMarkShown );
   player->setType( o );
   player->setTimeLastSeen( time );
 
@@ -1867,8 +1872,7 @@ void WorldModel::noteCatchCommand( Time timePrev )
   const bool bCounted = isCommandToReckon( CMD_CATCH, timePrev );
   const bool bMissed  = !bCounted &&
                        queuedCommands[CMD_CATCH].time == timePrev &&
-                       playMode == PM_PLAY_ON &&
-                       getTimeSinceCatchCommand( ) > SS->getCatchBanCycle( );
+                       playMode == PM_PLAY_ON && isCatchCommandBanOver( );
   if( !( bCounted || bMissed ) || !( timePrev > m_timeCatchCommand ) )
     return;
   m_timeCatchCommand = timePrev;
@@ -2867,6 +2871,9 @@ namespace
   // away are seen less exactly).
   const double TOUCH_REACH_MARGIN    = 0.3;
   const double TOUCH_REACH_PER_M     = 0.05;
+  // A player's body touches the ball within its size and the ball's
+  // together; this much more allows for how exactly both are seen.
+  const double TOUCH_BODY_MARGIN = 0.1;
   // An opponent counts only when it is nearer than the nearest teammate by
   // this much, plus this much per metre of the ball from the agent: where
   // the positions cannot tell, the teammate is taken.
@@ -3079,6 +3086,7 @@ void WorldModel::forgetBallTouches( )
   m_timeBallTouchCheck      = Time( -1, 0 );
   m_timeTeammateNearBall    = Time( -1, 0 );
   m_timeTeammateAtChange    = Time( -1, 0 );
+  m_timeTeammateTouch       = Time( -1, 0 );
   m_timeOpponentNearBall    = Time( -1, 0 );
   m_timeLastOtherTouch      = Time( -1, 0 );
   m_offsideCandidacy.noteDeadBall( );
@@ -3250,6 +3258,11 @@ void WorldModel::updateTeammateNearRollingBall( VecPosition posBall,
     return;
   Log.log( LOG_BALL_TOUCH, "a teammate stood at the rolling ball" );
   m_timeTeammateNearBall = timeSee - 1;
+  if( isTeammateAtBallBody( posPassed, iPassed ) )
+  {
+    Log.log( LOG_BALL_TOUCH, "a teammate may have touched the rolling ball" );
+    m_timeTeammateTouch = timeSee - 1;
+  }
   // its touch, had it made one that the course does not show, may have
   // left the agent offside
   if( playMode == PM_PLAY_ON )
@@ -3355,6 +3368,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
   const VecPosition velChange = velSeen - course.velEnd;
   if( velChange.getMagnitude( ) <= getBallCourseVelNoise( course, posBall ) )
   {
+    noteBallSpeedRise( course, posBall, velSeen );
     noteBallOffCourse( course, posBall, timeRef );
     return;
   }
@@ -3395,6 +3409,7 @@ void WorldModel::noteBallCourseChanged( const BallCourse &course,
     Log.log( LOG_BALL_TOUCH, "a teammate may have touched it in that step" );
     m_timeTeammateNearBall = timeSee - 1;
     m_timeTeammateAtChange = timeSee - 1;
+    m_timeTeammateTouch    = timeSee - 1;
     // With the sees one step apart no step came later: a touch by the
     // teammate came in the step of the opponent taken for the change, both
     // teams touching the ball (no back pass), unless the opponent, nearer,
@@ -3472,6 +3487,53 @@ ObjectT WorldModel::getBallToucherNear( const VecPosition posKick[],
   if( objOpponent != OBJECT_ILLEGAL )
     return objOpponent;
   return bAgentNear ? objAgent : OBJECT_ILLEGAL;
+}
+
+void WorldModel::noteBallSpeedRise( const BallCourse &course,
+                                    VecPosition posBall, VecPosition velSeen )
+{
+  const double dSpeed     = velSeen.getMagnitude( );
+  const double dRise      = dSpeed - course.velEnd.getMagnitude( );
+  const double dExplained = SeenPosition::getVelocityError(
+                              getAgentGlobalPosition( ).getDistanceTo(
+                                posBall ),
+                              dSpeed, SS->getQuantizeStep( ) ) +
+                            2.0 * SS->getBallRand( ) * course.dRolled +
+                            course.dKickVel;
+  if( !( dRise > dExplained ) || !( m_timeTeammateTouch.getTime( ) >= 0 ) ||
+      !( SS->getBallDecay( ) > 0.0 ) )
+    return;
+  VecPosition posKick[MAX_TOUCH_POINTS];
+  int         iPoints = course.iPoints;
+  std::copy( course.posPoints, course.posPoints + iPoints, posKick );
+  posKick[iPoints++] = posBall - velSeen / SS->getBallDecay( );
+  if( !SoccerTypes::isOpponent( getBallToucherNear( posKick, iPoints ) ) ||
+      isTeammateNearBall( posKick, iPoints ) )
+    return;
+  Log.log( LOG_BALL_TOUCH,
+           "ball speed rose by %.2f (%.2f explained) next to an opponent: "
+           "a kick after the teammate's touch",
+           dRise, dExplained );
+  m_timeTeammateTouch = Time( -1, 0 );
+}
+
+bool WorldModel::isTeammateAtBallBody( const VecPosition posBall[],
+                                       int               iPoints ) const
+{
+  const ObjectT objAgent = getAgentObjectType( );
+  int           iIndex;
+  bool          bNear = false;
+  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
+       o != OBJECT_ILLEGAL && !bNear;
+       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
+  {
+    const VecPosition pos = getGlobalPosition( o );
+    bNear                 = o != objAgent && isKnownFinitePosition( pos ) &&
+            getDistanceToPoints( pos, posBall, iPoints ) <=
+              getPlayerSize( o ) + SS->getBallSize( ) + TOUCH_BODY_MARGIN;
+  }
+  iterateObjectDone( iIndex );
+  return bNear;
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
@@ -3720,10 +3782,11 @@ bool WorldModel::mayHaveTackledSince( ObjectT o, Time timeRef,
                                       VecPosition velChange ) const
 {
   // A see shows a player that tackled within tackle_cycles with the tackle
-  // mark, and the player cannot turn until that time is over. The mark
-  // comes only with the player's number: one seen without it tells nothing.
+  // mark, and the player cannot turn until that time is over. Every form
+  // that names the player's team shows the mark, with or without its
+  // number; one seen without its team ("(p) d dir") tells nothing.
   const Time timeSee = timeLastSeeMessage;
-  if( getTimeLastSeen( o ) != timeSee || !isKnownPlayer( o ) ||
+  if( getTimeLastSeen( o ) != timeSee || !isTackleMarkShown( o ) ||
       timeSee - timeRef > SS->getTackleCycles( ) )
     return true;
   if( getTackleExpires( o ) == 0 )
@@ -3760,6 +3823,12 @@ bool WorldModel::isTeammateNearBallSinceLastTouch( ) const
 {
   return m_timeTeammateNearBall.getTime( ) >= 0 &&
          m_timeTeammateNearBall >= m_timeLastOtherTouch;
+}
+
+bool WorldModel::mayTeammateHaveTouchedSinceLastTouch( ) const
+{
+  return m_timeTeammateTouch.getTime( ) >= 0 &&
+         m_timeTeammateTouch >= m_timeLastOtherTouch;
 }
 
 bool WorldModel::wasOpponentNearBallAtLastChange( ) const

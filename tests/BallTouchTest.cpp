@@ -318,7 +318,9 @@ enum class TackleSeen
 {
   NotSeen,        // the teammate is not in that see
   NotTackling,    // seen without the tackle mark
-  WithoutNumber,  // seen without its number, which the mark comes with
+  WithoutNumber,  // seen without its number, "(p "team") d dir": the
+                  // form shows the mark
+  WithoutTeam,    // seen as "(p) d dir", a form without the mark
   Tackling,       // seen with the tackle mark, its body not shown
   TacklingFacing  // seen with the tackle mark and its body direction
 };
@@ -379,8 +381,9 @@ protected:
 // beside a shot 22 m out cannot have sent it. Within a tackle's reach but
 // beyond a kick's, a teammate beside the change, one that the see shows
 // without the tackle mark or facing another way leaves the ball the
-// opponent's; one seen without its number may have tackled, since the mark
-// comes only with the number. A teammate seen again after the change is judged by where it
+// opponent's, also one seen without its number, since the form that names
+// its team shows the mark; one seen without its team ("(p) d dir") may have
+// tackled. A teammate seen again after the change is judged by where it
 // stood in the see before it too: one that kicked and ran on since was at
 // the ball.
 TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
@@ -401,9 +404,11 @@ TEST_P( CatchGuardTest, ATeammateMayHaveTouchedOnlyWhatItCouldReach )
     PlayerObject &teammate = placePlayer(
       OBJECT_TEAMMATE_4, c.posTeammate + c.runFirst + c.runSecond, 0, false,
       c.runSecond * wm( ).getPlayerDecay( OBJECT_TEAMMATE_4 ) );
-    if( c.seen == TackleSeen::WithoutNumber )
-      teammate.setIsKnownPlayer( false );
-    else if( c.seen != TackleSeen::NotTackling )
+    const bool bWithoutNumber = c.seen == TackleSeen::WithoutNumber ||
+                                c.seen == TackleSeen::WithoutTeam;
+    teammate.setIsKnownPlayer( !bWithoutNumber );
+    teammate.setTackleMarkShown( c.seen != TackleSeen::WithoutTeam );
+    if( !bWithoutNumber && c.seen != TackleSeen::NotTackling )
       teammate.setTimeTackle( Time( 101, 0 ) );
     if( c.seen == TackleSeen::TacklingFacing )
       teammate.setGlobalBodyAngle( c.angBody, Time( 102, 0 ) );
@@ -470,9 +475,8 @@ INSTANTIATE_TEST_SUITE_P(
                     POS_SHOOTER, POS_SHOOTER + DIR_ACROSS * 3.0, VEL_SHOT,
                     TackleSeen::NotSeen, 0, false },
     CatchGuardCase{ "shot, defender 3 m beside the shooter on its other side",
-                    POS_SHOT_BALL, POS_SHOOTER,
-                    POS_SHOOTER - DIR_ACROSS * 3.0, VEL_SHOT,
-                    TackleSeen::NotSeen, 0, false },
+                    POS_SHOT_BALL, POS_SHOOTER, POS_SHOOTER - DIR_ACROSS * 3.0,
+                    VEL_SHOT, TackleSeen::NotSeen, 0, false },
     CatchGuardCase{ "shot 22 m out, defender 3 m beside the shooter",
                     POS_LONG_SHOT_BALL, POS_LONG_SHOOTER,
                     POS_LONG_SHOOTER + DIR_LONG_ACROSS * 3.0, VEL_LONG_SHOT,
@@ -482,10 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
                     POS_LONG_SHOOTER - DIR_LONG_ACROSS * 3.0, VEL_LONG_SHOT,
                     TackleSeen::NotSeen, 0, false },
     CatchGuardCase{ "teammate's kick towards the goal, run on 1.1 m since",
-                    POS_BACK_PASS_BALL, POS_BACK_PASS_OPPONENT,
-                    POS_BACK_PASSER, VEL_BACK_PASS, TackleSeen::NotTackling,
-                    0, true, VecPosition( 0.42, 0 ), VecPosition( 0.77, 0 ),
-                    2 },
+                    POS_BACK_PASS_BALL, POS_BACK_PASS_OPPONENT, POS_BACK_PASSER,
+                    VEL_BACK_PASS, TackleSeen::NotTackling, 0, true,
+                    VecPosition( 0.42, 0 ), VecPosition( 0.77, 0 ), 2 },
     CatchGuardCase{ "far tackle towards the own goal, teammate unseen since",
                     POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
                     VEL_TACKLED, TackleSeen::NotSeen, 0, true },
@@ -493,23 +496,26 @@ INSTANTIATE_TEST_SUITE_P(
                     POS_FAR_BALL, POS_FAR_OPPONENT, POS_FAR_TEAMMATE,
                     VEL_TACKLED, TackleSeen::NotTackling, 0, true },
     CatchGuardCase{ "near: teammate 2.5 m behind the ball, unseen since",
-                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
-                    VEL_NEAR, TackleSeen::NotSeen, 0, true },
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::NotSeen, 0, true },
     CatchGuardCase{ "near: behind it, seen tackling", POS_NEAR_BALL,
                     POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
                     TackleSeen::Tackling, 0, true },
     CatchGuardCase{ "near: behind it, seen tackling and facing its course",
-                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
-                    VEL_NEAR, TackleSeen::TacklingFacing, 175, true },
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::TacklingFacing, 175, true },
     CatchGuardCase{ "near: behind it, seen tackling but facing the other way",
-                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
-                    VEL_NEAR, TackleSeen::TacklingFacing, 10, false },
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::TacklingFacing, 10, false },
     CatchGuardCase{ "near: behind it, seen without the tackle mark",
-                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
-                    VEL_NEAR, TackleSeen::NotTackling, 0, false },
-    CatchGuardCase{ "near: behind it, seen without its number",
-                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND,
-                    VEL_NEAR, TackleSeen::WithoutNumber, 0, true },
+                    POS_NEAR_BALL, POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::NotTackling, 0, false },
+    CatchGuardCase{ "near: behind it, seen without its number", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::WithoutNumber, 0, false },
+    CatchGuardCase{ "near: behind it, seen without its team", POS_NEAR_BALL,
+                    POS_NEAR_OPPONENT, POS_NEAR_BEHIND, VEL_NEAR,
+                    TackleSeen::WithoutTeam, 0, true },
     CatchGuardCase{ "near: teammate 2.5 m beside the ball", POS_NEAR_BALL,
                     POS_NEAR_OPPONENT, VecPosition( -44, 2.5 ), VEL_NEAR,
                     TackleSeen::NotSeen, 0, false },

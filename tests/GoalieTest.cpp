@@ -382,15 +382,204 @@ TEST_F( GoalieTest, CatchesABallAtTheCatchAreasEdgeOnlyWhileItLiesWithin )
   }
 }
 
+// The wait at the edge also holds the catch direction of the next cycle.
+// On the current server a catch reaches no further than 90 degrees from the
+// body: a shot at 2 m a step, seen 1.15 m away at the edge of the current
+// server's catch area (1.2 m), straight at the goalkeeper or passing 0.3 m
+// beside it, lies 0.85 to 0.93 m behind it in the next cycle, where no
+// catch reaches, so it is caught now. A slower ball that stays ahead of
+// it, and the same shot on the classic server, whose catch turns all the
+// way round, are still caught in the next cycle.
+struct EdgeShotCase
+{
+  const char  *strName;
+  double       dSide;   // the ball's path passes this far beside it
+  double       dSpeed;  // towards the goalkeeper, along its body
+  ServerRulesT rules;
+  bool         bCatch;  // now
+};
+
+void PrintTo( const EdgeShotCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieEdgeShotTest : public GoalieTest,
+                           public ::testing::WithParamInterface<EdgeShotCase>
+{
+};
+
+TEST_P( GoalieEdgeShotTest, CatchesNowABallThatWillLieBehindIt )
+{
+  const EdgeShotCase &c = GetParam( );
+  const VecPosition   posAgent( -45, -5 );
+  ss.setServerRules( c.rules );
+  ss.setCatchableAreaL( 1.2 );
+  newCycle( PM_PLAY_ON, posAgent );
+  setCyclesSinceCatch( 1000 );
+  const double dAhead = std::sqrt( 1.15 * 1.15 - c.dSide * c.dSide );
+  placeSeenBall( posAgent + VecPosition( dAhead, c.dSide ),
+                 VecPosition( -c.dSpeed, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Shots, GoalieEdgeShotTest,
+  ::testing::Values(
+    EdgeShotCase{ "straight at it", 0.0, 2.0, SR_CURRENT, true },
+    EdgeShotCase{ "0.3 m beside it", 0.3, 2.0, SR_CURRENT, true },
+    EdgeShotCase{ "slow, stays ahead", 0.0, 0.6, SR_CURRENT, false },
+    EdgeShotCase{ "classic, straight at it", 0.0, 2.0, SR_CLASSIC, false },
+    EdgeShotCase{ "classic, 0.3 m beside it", 0.3, 2.0, SR_CLASSIC, false } ),
+  PrintedCaseName( ) );
+
+// On the current server a catch is turned at most 90 degrees from the body,
+// so a goalkeeper on its line with its body along it (at +-90 degrees, as
+// it walks the line) cannot catch a shot that passes on the side of its
+// back, however near. A shot at 2 to 2.8 m a step, seen one step before it
+// crosses 0.5 to 1 m behind the goalkeeper: the goalkeeper's command now
+// leaves the ball, as it lies level with it in the next cycle, within its
+// catch direction.
+// The classic server's catch turns all the way round: there the same shot
+// gets the command it got before, no turn.
+struct ShotBehindCase
+{
+  const char  *strName;
+  double       dSpeed;   // towards the goal line
+  double       dBehind;  // the path passes this far behind its back
+  AngDeg       angBody;  // along the line
+  double       dWalk;    // its own speed along its body
+  ServerRulesT rules;
+};
+
+void PrintTo( const ShotBehindCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieShotBehindTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<ShotBehindCase>
+{
+protected:
+  const VecPosition posAgent = VecPosition( -50, 0 );
+
+  // The shot of c, seen now, lies level with the goalkeeper in the next
+  // cycle.
+  void seeShot( const ShotBehindCase &c )
+  {
+    const double dSide = c.angBody > 0 ? -c.dBehind : c.dBehind;
+    placeSeenBall( posAgent + VecPosition( c.dSpeed, dSide ),
+                   VecPosition( -c.dSpeed, 0 ) );
+  }
+
+  // The catch direction of a body at angBody reaches the ball at posRel
+  // from the goalkeeper: at most 90 degrees from the body, or beyond by no
+  // more than half the catch area's width.
+  bool isWithinCatchDirection( VecPosition posRel, AngDeg angBody ) const
+  {
+    const double dBeyond = std::fabs( VecPosition::normalizeAngle(
+                             posRel.getDirection( ) - angBody ) ) -
+                           90.0;
+    return dBeyond <= 0.0 ||
+           posRel.getMagnitude( ) * std::sin( dBeyond * M_PI / 180.0 ) <=
+             ss.getCatchableAreaW( ) / 2;
+  }
+};
+
+TEST_P( GoalieShotBehindTest, HasTheShotWithinItsCatchDirectionWhenItComes )
+{
+  const ShotBehindCase &c = GetParam( );
+  ss.setServerRules( c.rules );
+  ss.setCatchableAreaL( 1.2 );
+  newCycle( PM_PLAY_ON, posAgent, c.angBody );
+  wm( ).agentRecord( ).setGlobalVelocity(
+    VecPosition( c.dWalk, c.angBody, POLAR ), wm( ).getCurrentTime( ) );
+  setCyclesSinceCatch( 1000 );
+  seeShot( c );
+  const VecPosition   posBall = wm( ).predictPosAfterNrCycles( OBJECT_BALL, 1 );
+  const SoccerCommand soc     = player->goalieMainLoop( );
+  VecPosition         pos, vel;
+  AngDeg              angBody, angNeck;
+  Stamina             sta;
+  wm( ).predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
+                                       &sta );
+  const VecPosition posRel = posBall - pos;
+  ASSERT_LE( posRel.getMagnitude( ), 1.2 );
+  if( c.rules == SR_CURRENT )
+    EXPECT_TRUE( isWithinCatchDirection( posRel, angBody ) )
+      << "command " << soc.commandType << " " << soc.dAngle << " body "
+      << angBody;
+  else  // (it backs towards the ball's path, as the routine has it)
+    EXPECT_EQ( CMD_DASH, soc.commandType );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Shots, GoalieShotBehindTest,
+  ::testing::Values(
+    ShotBehindCase{ "2.4 m a step, 0.75 m behind, facing -90, walking", 2.4,
+                    0.75, -90.0, 0.2, SR_CURRENT },
+    ShotBehindCase{ "2 m a step, 0.9 m behind, facing 90, walking", 2.0, 0.9,
+                    90.0, 0.1, SR_CURRENT },
+    ShotBehindCase{ "2.6 m a step, 0.85 m behind, facing -90, walking", 2.6,
+                    0.85, -90.0, 0.1, SR_CURRENT },
+    ShotBehindCase{ "2.8 m a step, 1 m behind, facing 90", 2.8, 1.0, 90.0, 0.0,
+                    SR_CURRENT },
+    ShotBehindCase{ "classic, 2.4 m a step, 0.75 m behind, facing -90", 2.4,
+                    0.75, -90.0, 0.2, SR_CLASSIC },
+    ShotBehindCase{ "classic, 2.8 m a step, 1 m behind, facing 90", 2.8, 1.0,
+                    90.0, 0.0, SR_CLASSIC } ),
+  PrintedCaseName( ) );
+
+// A shot that the goalkeeper, backing along its line towards the ball's
+// path with its body the other way, would meet with its back six cycles
+// on: on the current server it turns round onto the same line now, to run
+// on forwards (faster than backwards there) with the ball ahead of it; on
+// the classic server it backs on as before.
+TEST_F( GoalieTest, TurnsRoundOnItsLineForAShotItWouldMeetWithItsBack )
+{
+  const VecPosition posAgent( -49.7, -1.0 );
+  const double      dDecay = ss.getBallDecay( );
+  for( ServerRulesT rules : { SR_CURRENT, SR_CLASSIC } )
+  {
+    SCOPED_TRACE( rules == SR_CURRENT ? "current" : "classic" );
+    ss.setServerRules( rules );
+    ss.setCatchableAreaL( 1.2 );
+    newCycle( PM_PLAY_ON, posAgent, -90 );
+    setCyclesSinceCatch( 1000 );
+    // 2.5 m a step, six steps from (-49.73, 3.6), 0.9 m beyond the place
+    // the goalkeeper backs to meanwhile
+    const VecPosition velShot = VecPosition( -2.2, 1.2 );
+    const double      dSteps  = ( 1 - std::pow( dDecay, 6 ) ) / ( 1 - dDecay );
+    placeSeenBall( VecPosition( -49.73, 3.6 ) - velShot * dSteps, velShot );
+    const SoccerCommand soc = player->goalieMainLoop( );
+    if( rules == SR_CURRENT )
+    {
+      ASSERT_EQ( CMD_TURN, soc.commandType );
+      VecPosition pos, vel;
+      AngDeg      angBody, angNeck;
+      Stamina     sta;
+      wm( ).predictAgentStateAfterCommand( soc, &pos, &vel, &angBody, &angNeck,
+                                           &sta );
+      EXPECT_NEAR( 90.0, angBody, 1.0 );
+    }
+    else
+      EXPECT_EQ( CMD_DASH, soc.commandType );
+    act->emptyQueue( );
+  }
+}
+
 // The server bans the next catch for catch_ban_cycle steps from every
 // catch it carries out in play on, whether it holds the ball, drops it or
 // finds the ball outside the catch area; the goalkeeper hears the referee
 // only of a catch that held the ball. So it counts the ban from each catch
 // it sent that its body sense counts, and from one sent in play on that the
-// count misses (the ball was out of reach): a catch sent in step t bans
-// the catches of steps t+1 to t+5, in every play mode; from t+6 the ball
-// is caught again. A catch sent at an opponents' free kick is refused
-// before any ban.
+// count misses (the ball was out of reach). The server counts the ban down
+// once in every step, in every play mode, the step of the catch itself
+// included: a catch sent in step t bans the catches of steps t+1 to t+4,
+// and from t+5 the ball is caught again. A catch sent at an opponents'
+// free kick is refused before any ban.
 struct CatchBanCase
 {
   const char *strName;
@@ -446,10 +635,12 @@ INSTANTIATE_TEST_SUITE_P(
   Bans, GoalieCatchBanTest,
   ::testing::Values(
     CatchBanCase{ "counted catch 1 step ago", 1, true, PM_PLAY_ON, false },
-    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 4 steps ago", 4, true, PM_PLAY_ON, false },
+    CatchBanCase{ "counted catch 5 steps ago", 5, true, PM_PLAY_ON, true },
     CatchBanCase{ "counted catch 6 steps ago", 6, true, PM_PLAY_ON, true },
     CatchBanCase{ "missed catch 1 step ago", 1, false, PM_PLAY_ON, false },
-    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 4 steps ago", 4, false, PM_PLAY_ON, false },
+    CatchBanCase{ "missed catch 5 steps ago", 5, false, PM_PLAY_ON, true },
     CatchBanCase{ "missed catch 6 steps ago", 6, false, PM_PLAY_ON, true },
     CatchBanCase{ "catch refused at their free kick 1 step ago", 1, false,
                   PM_FREE_KICK_RIGHT, true } ),
@@ -539,8 +730,9 @@ struct LastKickCase
   std::vector<ObjectT> objKickers;  // in turn, the last one last
   bool                 bCatch;
   // a teammate next to the ball as it rolls on after the last kick,
-  // without a change of course
+  // without a change of course, this far from it
   ObjectT objPassedBy = OBJECT_ILLEGAL;
+  double               dPassedBy   = 0.5;
 };
 
 void PrintTo( const LastKickCase &c, std::ostream *os )
@@ -571,20 +763,21 @@ protected:
     if( !c.objKickers.empty( ) )
       kvo_test::seeBallKickedAlong( wm( ), ss, posPath );
     if( c.objPassedBy != OBJECT_ILLEGAL )
-      rollOnPast( c.objPassedBy, posPath );
+      rollOnPast( c.objPassedBy, c.dPassedBy, posPath );
     ASSERT_EQ( c.objKickers.empty( ) ? OBJECT_ILLEGAL : c.objKickers.back( ),
                wm( ).getLastBallToucher( ) );
   }
 
   // The ball seen in this cycle one step further on its course, with the
-  // teammate obj standing next to it.
-  void rollOnPast( ObjectT obj, const std::vector<VecPosition> &posPath )
+  // player obj standing dDist beside it.
+  void rollOnPast( ObjectT obj, double dDist,
+                   const std::vector<VecPosition> &posPath )
   {
     const std::size_t n   = posPath.size( );
     const VecPosition vel = ( posPath[n - 1] - posPath[n - 2] ) *
                             ss.getBallDecay( ) * ss.getBallDecay( );
     const VecPosition pos = posPath[n - 1] + vel / ss.getBallDecay( );
-    placePlayer( obj, pos + VecPosition( 0, 0.5 ) );
+    placePlayer( obj, pos + VecPosition( 0, dDist ) );
     wm( ).updateBallTouchAfterSee( pos, vel );
   }
 
@@ -613,7 +806,11 @@ protected:
 // or that it kicked itself after a teammate, is not caught: it plays it as
 // one it may not catch (kicks it away when kickable, else intercepts it).
 // An opponent's ball, its own after an opponent's, and one nobody is known
-// to have kicked are caught.
+// to have kicked are caught. So is an opponent's ball that rolled on
+// unchanged 0.5 m past a teammate, farther than their sizes together: the
+// teammate neither kicked nor touched it, and the referee's last kicker
+// stays the opponent. One that came so near the teammate that its body may
+// have met it is not caught.
 TEST_P( GoalieLastKickTest, CatchesUnlessATeammateKickedLast )
 {
   const LastKickCase &c = GetParam( );
@@ -644,11 +841,94 @@ INSTANTIATE_TEST_SUITE_P(
                                    { OBJECT_TEAMMATE_4, OBJECT_TEAMMATE_1 },
                                    false },
                      LastKickCase{ "an opponent, then past a teammate",
-                                   { OBJECT_OPPONENT_9 }, false,
+                                   { OBJECT_OPPONENT_9 },
+                                   true,
                                    OBJECT_TEAMMATE_4 },
+                     LastKickCase{ "an opponent, then at a teammate's body",
+                                   { OBJECT_OPPONENT_9 },
+                                   false,
+                                   OBJECT_TEAMMATE_4,
+                                   0.3 },
                      LastKickCase{ "an opponent, then past an opponent",
-                                   { OBJECT_OPPONENT_9 }, true,
+                                   { OBJECT_OPPONENT_9 },
+                                   true,
                                    OBJECT_OPPONENT_7 } ),
+  PrintedCaseName( ) );
+
+// A ball that came near enough to a teammate's body to touch it, and
+// then rolled on from it for some steps: an opponent that kicked it then,
+// raising its speed beyond what the sees' rounding and the ball's noise
+// explain (a rolling ball only slows) though the velocity stays within the
+// course's noise (far from the goalkeeper), ends the mark of the
+// teammate's touch; the ball is caught. A rise that the rounding explains,
+// or one with a teammate within reach of the kick, keeps the mark.
+struct StaleTouchCase
+{
+  const char *strName;
+  double      dKickSpeed;  // the ball's speed after the kick
+  ObjectT     objAtKick;   // the player beside the ball at the kick
+  bool        bCatch;
+};
+
+void PrintTo( const StaleTouchCase &c, std::ostream *os )
+{
+  *os << c.strName;
+}
+
+class GoalieStaleTouchTest
+  : public GoalieTest,
+    public ::testing::WithParamInterface<StaleTouchCase>
+{
+};
+
+TEST_P( GoalieStaleTouchTest, CatchesAfterAnOpponentsKickEndsTheMark )
+{
+  const StaleTouchCase &c = GetParam( );
+  const VecPosition     posAgent( -45, -5 );
+  const double          dDecay = ss.getBallDecay( );
+  newCycle( PM_PLAY_ON, posAgent );
+  const Time  now = wm( ).getCurrentTime( );
+  // an opponent's kick at (-14, -5), 1.6 m a step toward the goal
+  VecPosition pos( -14, -5 ), vel( -1.6, 0 );
+  placePlayer( OBJECT_OPPONENT_9, pos + VecPosition( 0.4, 0 ) );
+  placePlayer( OBJECT_TEAMMATE_4, pos + vel * ( 1 + dDecay + dDecay * dDecay ) +
+                                    VecPosition( 0, 0.35 ) );
+  wm( ).setProcessedSeeTime( now - 8 );
+  wm( ).updateBallTouchAfterSee( pos, VecPosition( 0, 0 ) );
+  // it rolls on, past the teammate's body in the third step
+  for( int i = 7; i >= 2; i-- )
+  {
+    pos += vel;
+    vel *= dDecay;
+    wm( ).setProcessedSeeTime( now - i );
+    wm( ).updateBallTouchAfterSee( pos, vel );
+  }
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) );
+  ASSERT_TRUE( wm( ).isTeammateNearBallSinceLastTouch( ) );
+  // the kick beside the ball, seen a step later
+  placePlayer( c.objAtKick, pos + VecPosition( 0.3, 0.5 ) );
+  vel = vel / vel.getMagnitude( ) * c.dKickSpeed;
+  pos += vel;
+  wm( ).setProcessedSeeTime( now - 1 );
+  wm( ).updateBallTouchAfterSee( pos, vel * dDecay );
+  ASSERT_EQ( OBJECT_OPPONENT_9, wm( ).getLastBallToucher( ) )
+    << "the kick is within the course's noise";
+  wm( ).setProcessedSeeTime( now );
+
+  setCyclesSinceCatch( 1000 );
+  placeSeenBall( posAgent + VecPosition( 0.5, 0 ) );
+  ASSERT_TRUE( wm( ).isBallCatchable( ) );
+  EXPECT_EQ( c.bCatch, player->goalieMainLoop( ).commandType == CMD_CATCH );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kicks, GoalieStaleTouchTest,
+  ::testing::Values( StaleTouchCase{ "an opponent's kick", 1.78,
+                                     OBJECT_OPPONENT_7, true },
+                     StaleTouchCase{ "a rise the rounding explains", 1.3,
+                                     OBJECT_OPPONENT_7, false },
+                     StaleTouchCase{ "a teammate at the kick", 1.78,
+                                     OBJECT_TEAMMATE_6, false } ),
   PrintedCaseName( ) );
 
 // A teammate within reach of the ball when the goalkeeper saw an
@@ -657,12 +937,15 @@ INSTANTIATE_TEST_SUITE_P(
 // sense confirms it) does not make the ball one it may catch: after both
 // teams' touch its kick has no kicker before it. A ball that merely ran
 // into it records no kicker, so the referee still has none or the
-// opponent: that ball is caught.
+// opponent: that ball is caught. So the current server's rules have it; the
+// classic server's referee knows no both-teams rule, and there the ball is
+// not caught.
 struct TouchAfterDuelCase
 {
-  const char *strName;
-  bool        bOwnKick;   // else the ball ran into the goalkeeper
-  bool        bCatch;
+  const char  *strName;
+  bool         bOwnKick;  // else the ball ran into the goalkeeper
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const TouchAfterDuelCase &c, std::ostream *os )
@@ -681,6 +964,7 @@ TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
   const TouchAfterDuelCase &c = GetParam( );
   const VecPosition posAgent( -45, -5 );
   const VecPosition posFeet = posAgent + VecPosition( 0.5, 0 );
+  ss.setServerRules( c.rules );
   newCycle( PM_PLAY_ON, posAgent );
   placePlayer( OBJECT_OPPONENT_9, VecPosition( -25, -12 ) );
   placePlayer( OBJECT_TEAMMATE_4, VecPosition( -24.6, -10.7 ) );
@@ -702,9 +986,10 @@ TEST_P( GoalieTouchAfterDuelTest, CatchesOnlyWithoutAKickOfItsOwn )
 
 INSTANTIATE_TEST_SUITE_P(
   Touches, GoalieTouchAfterDuelTest,
-  ::testing::Values(
-    TouchAfterDuelCase{ "its own kick", true, false },
-    TouchAfterDuelCase{ "the ball ran into it", false, true } ),
+  ::testing::Values( TouchAfterDuelCase{ "its own kick", true, false },
+                     TouchAfterDuelCase{ "the ball ran into it", false, true },
+                     TouchAfterDuelCase{ "classic: the ball ran into it", false,
+                                         false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // The goalkeeper's own kick, as its body sense confirms it (the kick count
@@ -857,12 +1142,15 @@ INSTANTIATE_TEST_SUITE_P(
 // kicked it in the same step, and the referee calls no back pass when both
 // teams touched the ball in one step: the ball is caught. With the
 // teammate alone at the ball, or the opponent too far to have reached it,
-// it is a back pass and not caught.
+// it is a back pass and not caught. So the current server's rules have it;
+// the classic server's referee knows no both-teams rule, and there the
+// teammate's ball is not caught, opponent or not.
 struct SameStepCase
 {
-  const char *strName;
-  VecPosition posOpponent;
-  bool        bCatch;
+  const char  *strName;
+  VecPosition  posOpponent;
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const SameStepCase &c, std::ostream *os )
@@ -893,6 +1181,7 @@ protected:
   // opponent where the row says.
   void seeTeammatesKick( const SameStepCase &c )
   {
+    ss.setServerRules( c.rules );
     newCycle( PM_PLAY_ON, posGoalie );
     seeAgo( 3, posKick, VecPosition( 0, 0 ), c.posOpponent );
     seeAgo( 1, posKick + velSeen / ss.getBallDecay( ), velSeen,
@@ -924,7 +1213,10 @@ INSTANTIATE_TEST_SUITE_P(
     SameStepCase{ "the teammate alone at the ball", VecPosition( -20, -10 ),
                   false },
     SameStepCase{ "an opponent 5.4 m from it, too far to have reached it",
-                  VecPosition( -24.6, 3.8 ), false } ),
+                  VecPosition( -24.6, 3.8 ), false },
+    SameStepCase{ "classic: an opponent 0.92 m from the ball beside the "
+                  "teammate",
+                  VecPosition( -29.3, 3.4 ), false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // The same kicks, the ball then running into the goalkeeper (a body touch
@@ -951,7 +1243,8 @@ TEST_P( GoalieSameStepBodyTest, ItsBodyTouchAfterTheKickChangesNothing )
   expectCatchOfBallAt( posGoalie + VecPosition( 0.5, 0 ), c.bCatch );
 }
 
-// Both teams at the ball, and the teammate alone at it.
+// Both teams at the ball, and the teammate alone at it (the current
+// server's rules).
 const SameStepCase SAME_STEP_PAIR[] = {
   SameStepCase{ "an opponent 0.92 m from the ball beside the teammate",
                 VecPosition( -29.3, 3.4 ), true },
@@ -1000,13 +1293,16 @@ INSTANTIATE_TEST_SUITE_P( Kicks, GoalieSameStepPassedTest,
 // distance or the tackle's reach (2 m) of the ball in the see before was in
 // a duel with the opponent, in which both most likely played it in one
 // step: caught too. One seen farther off, or three steps apart, may have
-// played the opponent's ball a step later: not caught.
+// played the opponent's ball a step later: not caught. So the current
+// server's rules have it; the classic server's referee knows no both-teams
+// rule, and there none of these is caught.
 struct DuelCase
 {
-  const char *strName;
-  int         iGap;
-  VecPosition posTeammate;
-  bool        bCatch;
+  const char  *strName;
+  int          iGap;
+  VecPosition  posTeammate;
+  bool         bCatch;
+  ServerRulesT rules = SR_CURRENT;
 };
 
 void PrintTo( const DuelCase &c, std::ostream *os )
@@ -1025,6 +1321,7 @@ TEST_P( GoalieDuelTest, CatchesADuelAtTheBall )
   const VecPosition posGoalie( -50, 0 );
   const VecPosition posKick( -30, 4 );
   const VecPosition vel( -2.0, -0.4 );
+  ss.setServerRules( c.rules );
   newCycle( PM_PLAY_ON, posGoalie );
   const int iFirst = 1 + c.iGap;
   for( int iAgo : { iFirst, 1 } )
@@ -1058,8 +1355,11 @@ INSTANTIATE_TEST_SUITE_P(
               VecPosition( -28.5, 4.6 ), true },
     DuelCase{ "sees two steps apart, the teammate 2.5 m off", 2,
               VecPosition( -27.6, 4.7 ), false },
-    DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ),
-              false } ),
+    DuelCase{ "sees three steps apart", 3, VecPosition( -29.0, 4.2 ), false },
+    DuelCase{ "classic: sees one step apart", 1, VecPosition( -29.0, 4.2 ),
+              false, SR_CLASSIC },
+    DuelCase{ "classic: sees two steps apart", 2, VecPosition( -29.0, 4.2 ),
+              false, SR_CLASSIC } ),
   PrintedCaseName( ) );
 
 // ------------------------------------ its own set play: no second touch

@@ -355,6 +355,45 @@ TEST_F( PerceptProcessingTest, TackleUnderWayKeepsItsStart )
   EXPECT_EQ( Time( -1, 0 ), wm( ).opponentRecord( 4 ).getTimeTackle( ) );
 }
 
+// Every form of a player that names its team shows the tackle mark when
+// the player tackles, with or without its number; "(p) d dir" shows
+// neither the mark nor the pointing direction. The record tells which form
+// it was last seen in, so that a missing mark says "not tackling" only
+// where it could have been shown.
+struct TackleFormCase
+{
+  const char *strSee;
+  bool        bShown;
+  bool        bTackling;
+};
+
+void PrintTo( const TackleFormCase &c, std::ostream *os )
+{
+  *os << c.strSee;
+}
+
+class PerceptTackleFormTest
+  : public PerceptProcessingTest,
+    public ::testing::WithParamInterface<TackleFormCase>
+{
+};
+
+TEST_P( PerceptTackleFormTest, TheFormsThatNameTheTeamShowTheTackleMark )
+{
+  const TackleFormCase &c = GetParam( );
+  parseSee( c.strSee );
+  const PlayerObject &seen = wm( ).unknownPlayerRecord( 0 );
+  EXPECT_EQ( c.bShown, seen.isTackleMarkShown( ) );
+  EXPECT_EQ( c.bTackling, seen.getTimeTackle( ).getTime( ) >= 0 );
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Forms, PerceptTackleFormTest,
+  ::testing::Values( TackleFormCase{ " ((p \"opp\") 30 4 t)", true, true },
+                     TackleFormCase{ " ((p \"opp\") 30 4 -20 t)", true, true },
+                     TackleFormCase{ " ((p \"opp\") 30 4)", true, false },
+                     TackleFormCase{ " ((p) 50 4)", false, false } ) );
+
 TEST_F( PerceptProcessingTest, GoalieMarkIsStored )
 {
   parseSee( " ((p \"opp\" 1 goalie) 30 2) ((p \"kvo\" 2) 5 1)" );
