@@ -21,14 +21,14 @@ int bookedSlot(const std::string& text, std::size_t from) {
 }  // namespace
 
 void ShowFlags::noteReferee(const std::string& text) {
-  static const std::string kYellow = "yellow_card_", kRed = "red_card_";
+  constexpr char kYellow[] = "yellow_card_", kRed[] = "red_card_";
   int slot = -1;
   unsigned card = 0;
-  if (text.compare(0, kYellow.size(), kYellow) == 0) {
-    slot = bookedSlot(text, kYellow.size());
+  if (text.compare(0, sizeof kYellow - 1, kYellow) == 0) {
+    slot = bookedSlot(text, sizeof kYellow - 1);
     card = kYellowCard;
-  } else if (text.compare(0, kRed.size(), kRed) == 0) {
-    slot = bookedSlot(text, kRed.size());
+  } else if (text.compare(0, sizeof kRed - 1, kRed) == 0) {
+    slot = bookedSlot(text, sizeof kRed - 1);
     card = kRedCard;
   }
   if (slot < 0) return;
