@@ -415,7 +415,7 @@ void Server::run(const std::atomic<bool>& stop) {
     }
   }
   m_clients.flushAll();
-  m_log.flush();
+  m_log.close();
 }
 
 }  // namespace standin

@@ -39,15 +39,18 @@ class Server {
   // "standin ports player=P trainer=T olcoach=C".
   std::string portsLine() const;
 
-  // Runs the match until it ends or `stop` is set; flushes the truth log
-  // and closes the game log.
+  // Runs the match until it ends or `stop` is set; writes out and closes
+  // the truth log and the game log.
   void run(const std::atomic<bool>& stop);
   bool finished() const { return m_match.referee.gameOver(); }
+  // Whether the first kick-off has come (a game has begun).
+  bool begun() const { return m_kickedOffOnce; }
+  // Whether a write or the close of an output file (the truth log, the
+  // game log) failed; the error stream has been told.
+  bool outputFailed() const { return m_log.failed() || m_gameLog.failed(); }
   // "final score: LEFT L - R RIGHT".
   std::string finalScoreLine() const;
   const World& world() const { return m_match.world; }
-  // Whether a write of the game log failed (the error stream was told).
-  bool outputFailed() const { return m_gameLog.failed(); }
   // The game log's path (its final name once closed), empty without one.
   const std::string& gameLogPath() const { return m_gameLog.path(); }
 
