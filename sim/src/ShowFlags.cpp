@@ -1,7 +1,5 @@
 #include "ShowFlags.h"
 
-#include <cstdlib>
-
 namespace standin {
 
 namespace {
