@@ -57,6 +57,10 @@ void ShowFlags::noteStep(const World& w, const std::vector<int>& ballContacts) {
   for (std::size_t i = 0; i < kSlots; ++i) {
     const PlayerState& p = w.players[i];
     if (!tackledNow[i] && p.tackleExpires <= 0) m_tackle[i] = 0;
+    if (p.counters.kick > m_kicks[i] && (step[i] & kKicked) == 0) step[i] |= kKicked | kKickFailed;
+    if (p.counters.catchBall > m_catches[i] && (step[i] & kCaught) == 0) step[i] |= kCatchFailed;
+    m_kicks[i] = p.counters.kick;
+    m_catches[i] = p.counters.catchBall;
     if (!p.active) {
       m_state[i] = m_cards[i];  // off the field: only the cards are kept
       continue;

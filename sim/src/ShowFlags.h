@@ -15,7 +15,8 @@ namespace standin {
 // tackled). The server notes each referee text and each step.
 class ShowFlags {
  public:
-  static constexpr unsigned kConnected = 0x1, kKicked = 0x2, kGoalie = 0x8, kCaught = 0x10;
+  static constexpr unsigned kConnected = 0x1, kKicked = 0x2, kKickFailed = 0x4, kGoalie = 0x8;
+  static constexpr unsigned kCaught = 0x10, kCatchFailed = 0x20;
   static constexpr unsigned kBallToPlayer = 0x40, kBallCollision = 0x400;
   static constexpr unsigned kTackled = 0x1000, kTackleFailed = 0x2000, kFoulCharged = 0x20000;
   static constexpr unsigned kYellowCard = 0x40000, kRedCard = 0x80000;
@@ -25,7 +26,9 @@ class ShowFlags {
   // also in the flags of the step just noted.
   void noteReferee(const std::string& text);
   // The step that just ended: its events, and the players whose bodies met
-  // the ball in its movement (indices into w.players).
+  // the ball in its movement (indices into w.players). A kick or catch
+  // command carried out (its counter rose) without its event is one that
+  // failed: the ball was not within reach, or the catch did not hold it.
   void noteStep(const World& w, const std::vector<int>& ballContacts);
   // The flags of slot `index` (World::index) after the last noted step.
   unsigned state(std::size_t index) const { return index < kSlots ? m_state[index] : 0; }
@@ -34,6 +37,7 @@ class ShowFlags {
   std::array<unsigned, kSlots> m_state{};
   std::array<unsigned, kSlots> m_cards{};
   std::array<unsigned, kSlots> m_tackle{};  // the last tackle's flags, kept while it lasts
+  std::array<int, kSlots> m_kicks{}, m_catches{};  // the counters at the last step
 };
 
 }  // namespace standin

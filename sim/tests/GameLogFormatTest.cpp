@@ -323,6 +323,33 @@ TEST(GameLogFormatTest, StateFlagsOfAStepAndThoseKept) {
     flags.noteStep(w, {});
     EXPECT_EQ(flags.state(0), 0x9u) << c.what << ", once the tackle is over";
   }
+  {
+    // A kick or catch carried out (its counter rose) without its event
+    // failed; a new slot's counters count from nothing.
+    struct Command {
+      int kicks, catches;
+      bool kickEvent, catchEvent;
+      unsigned expected;
+    };
+    const Command commands[] = {{1, 0, false, false, 0xf},  {1, 0, false, false, 0x9}, {2, 0, true, false, 0xb},
+                                {2, 1, false, false, 0x29}, {2, 2, false, true, 0x19}, {0, 0, false, false, 0x9}};
+    World w;
+    standin::PlayerState& p = w.player(standin::kLeft, 1);
+    p.active = true;
+    p.unum = 1;
+    p.goalie = true;
+    standin::ShowFlags flags;
+    int n = 0;
+    for (const Command& c : commands) {
+      p.counters.kick = c.kicks;
+      p.counters.catchBall = c.catches;
+      w.events.clear();
+      if (c.kickEvent) w.events.push_back({standin::PlayerEvent::Kind::Kick, standin::kLeft, 1, false});
+      if (c.catchEvent) w.events.push_back({standin::PlayerEvent::Kind::Catch, standin::kLeft, 1, false});
+      flags.noteStep(w, {});
+      EXPECT_EQ(flags.state(0), c.expected) << "step " << ++n;
+    }
+  }
   World w;
   w.player(standin::kLeft, 3).active = true;
   w.player(standin::kLeft, 3).unum = 3;
