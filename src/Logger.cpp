@@ -363,7 +363,8 @@ Logger::~Logger( )
 
 Time Logger::currentTime( ) const
 {
-  return WM != nullptr ? WM->getCurrentTime( ) : timeUnlinked;
+  const LogContext *wm = WM.load( );
+  return wm != nullptr ? wm->getCurrentTime( ) : timeUnlinked;
 }
 
 std::string Logger::makePrefix( int iLevel, bool bWithHeader ) const
@@ -655,12 +656,12 @@ std::ostream &Logger::getOutputStream( )
 
 void Logger::setLogContext( const LogContext *wm )
 {
-  WM = wm;
+  WM.store( wm );
 }
 
 const LogContext *Logger::getLogContext( ) const
 {
-  return WM;
+  return WM.load( );
 }
 
 bool Logger::initLogSystem( const LogContext *wm )

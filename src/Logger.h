@@ -100,7 +100,9 @@ private:
   LogFile               logfile{ "action" };  // the action log file
   LogFile              *m_file = nullptr;     // the file behind m_os, if any
   std::string           m_strPendingFile;     // named, opened at first line
-  const LogContext     *WM;                   // the time stamp of every line
+  // The time stamp of every line; linked by the main thread while the
+  // listener may be logging.
+  std::atomic<const LogContext *> WM;
 
 public:
   explicit Logger( std::ostream &o, int iMin = 0, int iMax = 0 );

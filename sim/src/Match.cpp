@@ -50,10 +50,21 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
 }
 
 void Match::advance() {
-  ballContacts = physics.step(world, referee.holder());
-  referee.onBallContacts(world, ballContacts);
-  const PlayMode mode = world.mode;
-  if (referee.clockRunning(world)) {
+  using StepKind = Stoppage::StepKind;
+  const PlayMode start = world.mode;  // the step's branch goes by the mode at its start
+  const StepKind kind = referee.stepKind(start);
+  ballContacts.clear();
+  if (kind == StepKind::Idle) {
+    ++world.stoppedTime;
+    return;
+  }
+  if (kind == StepKind::TurnsOnly) {
+    physics.holdStill(world);
+  } else {
+    ballContacts = physics.step(world, referee.holder());
+    referee.onBallContacts(world, ballContacts);
+  }
+  if (kind == StepKind::Running) {
     ++world.time;
     world.stoppedTime = 0;
   } else {
@@ -68,7 +79,7 @@ void Match::advance() {
     if (p.catchBan > 0) --p.catchBan;
   }
   referee.afterStep(world);
-  if (referee.stopEnded(mode, world)) {  // the step in which a stop ends moves the clock on by one
+  if (kind == StepKind::Standing && world.mode != start) {  // the step in which a stop ends moves the clock on
     ++world.time;
     world.stoppedTime = 0;
   }

@@ -17,9 +17,11 @@ constexpr int kMaxUnum = 11;
 constexpr int kMaxType = 1000;
 constexpr std::size_t kMaxTeamName = 15;
 constexpr unsigned long kOnPitch = 0x1;
+constexpr unsigned long kKicked = 0x2;
 constexpr unsigned long kKickFailed = 0x4;
 constexpr unsigned long kCaught = 0x10;
 constexpr unsigned long kTackleFailed = 0x2000;
+constexpr int kPenaltyFields = 4;
 constexpr int kKickCounter = 0, kCatchCounter = 3, kTackleCounter = 8;
 
 // The play modes a playmode line may name.
@@ -272,9 +274,10 @@ bool GameLogReader::readTeam(const std::string& line, TruthLogData& data) {
       !c.text(" ") || !c.word(names[1], kMaxTeamName) || !c.text(" ") || !c.integer(score[0], 0, 1L << 20) ||
       !c.text(" ") || !c.integer(score[1], 0, 1L << 20))
     return false;
-  for (int i = 0; i < 4 && c.text(" "); ++i) {  // the penalty kicks
+  if (c.text(" ")) {  // the penalty kicks: four numbers or none
     long penalties = 0;
-    if (!c.integer(penalties, 0, 1L << 20)) return false;
+    for (int i = 0; i < kPenaltyFields; ++i)
+      if ((i > 0 && !c.text(" ")) || !c.integer(penalties, 0, 1L << 20)) return false;
   }
   if (!c.text(")") || !c.atEnd()) return false;
   for (int s = 0; s < 2; ++s) {
@@ -287,11 +290,11 @@ bool GameLogReader::readTeam(const std::string& line, TruthLogData& data) {
 bool GameLogReader::readMessage(const std::string& line) {
   Cursor c(line);
   long t = 0, board = 0;
-  if (!c.text("(msg ") || !c.integer(t, 0, 1L << 30) || !c.text(" ") || !c.integer(board, 1, 2) || !c.text(" \"") ||
-      line.size() < 2 || line.compare(line.size() - 2, 2, "\")") != 0)
+  if (!c.text("(msg ") || !c.integer(t, 0, 1L << 30) || !c.text(" ") || !c.integer(board, 1, 2) || !c.text(" \""))
     return false;
-  const std::string text = line.substr(line.find('"') + 1);
-  const std::string body = text.substr(0, text.size() - 2);
+  const std::size_t open = line.find('"') + 1;  // the text's first character
+  if (line.size() < open + 2 || line.compare(line.size() - 2, 2, "\")") != 0) return false;
+  const std::string body = line.substr(open, line.size() - 2 - open);
   if (board == 1 && startsWith(body, "(result ")) m_resultSeen = true;
   const char* const kReferee = "(referee ";
   if (board == 1 && startsWith(body, kReferee) && body.back() == ')') {
@@ -331,7 +334,9 @@ bool GameLogReader::readShow(const std::string& line, TruthLogData& data) {
     if (!c.text("))")) return false;
     Slot& s = m_slots[static_cast<std::size_t>(slot)];
     auto rose = [&](int k) { return s.seen && counters[k] > s.counters[k]; };
-    const bool kicked = s.seen ? rose(kKickCounter) : (state & 0x2) != 0;
+    // the server sets the kicked flag with every kick it carries out, and
+    // keeps it for a step; the counter tells a new kick from a kept flag
+    const bool kicked = (state & kKicked) != 0 && (!s.seen || rose(kKickCounter));
     if (kicked && (state & kKickFailed) == 0) f.touches.push_back({TouchRecord::Kind::Kick, p.side, p.unum, false});
     if (rose(kTackleCounter))
       f.touches.push_back({TouchRecord::Kind::Tackle, p.side, p.unum, (state & kTackleFailed) == 0});

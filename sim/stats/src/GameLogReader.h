@@ -16,8 +16,9 @@ namespace matchstats {
 // show's index among consecutive shows of the same cycle), the play mode
 // and the score of the playmode and team lines before it, the ball, and
 // the players on the pitch (state bit 0x1). The touches come from the
-// players' command counters: a kick where the kick counter rose without
-// the kick-failed bit (0x4), a tackle where the tackle counter rose (won
+// players' command counters and state bits: a kick where the kick counter
+// rose with the kicked bit (0x2) and without the kick-failed bit (0x4) (in a
+// player's first show, the bits alone), a tackle where the tackle counter rose (won
 // unless the tackle-failed bit 0x2000 is set), a catch where the caught
 // bit (0x10) is set. The referee's texts are those of the file's
 // "(msg T 1 "(referee CALL)")" lines (only with record_messages 1), given

@@ -179,6 +179,11 @@ std::string StatsReport::text() const {
   out += "\n" + playText(playRows());
   if (!m_figures.touchesLogged) out += "(the log names no touches: kicks inferred from the ball's motion)\n";
   if (!m_figures.clampedDashesLogged) out += "(a game log names no clamped dashes: shown as -)\n";
+  if (m_figures.unorderedTouchSteps > 0)
+    out += "(a game log does not hold the order of the touches within a step: in " +
+           whole(m_figures.unorderedTouchSteps) +
+           " step(s) more than one player touched the ball, and the passes and balls lost take them in the order "
+           "of the show)\n";
   return out;
 }
 
@@ -310,7 +315,8 @@ std::string StatsReport::json() const {
                     ",\"play_on_cycles\":" + whole(g.playOnCycles) +
                     ",\"distance_first_half\":" + number(g.halfDistance(0), 2) +
                     ",\"distance_second_half\":" + number(g.halfDistance(1), 2) +
-                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" + whole(g.score[0]) +
+                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") +
+                    ",\"unordered_touch_steps\":" + whole(g.unorderedTouchSteps) + ",\"score\":[" + whole(g.score[0]) +
                     "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," + sideJson(kRight) +
                     "],\"play\":" + playJson() + ",\"table\":[";
   out += jsonRows(rows()) + "],\"halves_table\":[" + jsonRows(halfRows()) + "],\"play_table\":[" + jsonRows(playRows());

@@ -69,7 +69,7 @@ bool TruthLogFile::locate(const std::string& argument, std::string& path, std::s
     return false;
   }
   if (!readableKind(type)) {
-    error = shownPath(path) + " is no truth log: not a regular file";
+    error = shownPath(path) + " is no truth log or game log: not a regular file";
     return false;
   }
   return true;

@@ -1,5 +1,6 @@
 // matchstats: the match statistics and the replay page from a truth log of
-// the stand-in simulator (rules in sim/stats/README.md).
+// the stand-in simulator or a game log of the simulator server (rules in
+// sim/stats/README.md).
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -31,14 +32,17 @@ const char* const kUsage =
     "usage: matchstats [--teams LEFT RIGHT] [--json FILE] [--replay FILE] [--quiet] LOG\n"
     "       matchstats [--teams LEFT RIGHT] --mean LOG...\n"
     "  prints the match statistics of a stand-in truth log as a table; LOG is\n"
-    "  the truth log or a match folder (a logs directory of scripts/run-match),\n"
-    "  whose truth.log is read. Anything else is refused with exit status 2.\n"
+    "  the truth log, a match folder (a logs directory of scripts/run-match),\n"
+    "  whose truth.log is read, or a game log (.rcg, version 5: first line\n"
+    "  ULG5) of the simulator server or the stand-in. Anything else is\n"
+    "  refused with exit status 2.\n"
     "  --mean         prints the means of several games' statistics instead\n"
     "  --json FILE    writes them as JSON too\n"
     "  --replay FILE  writes the replay page (one self-contained HTML file)\n"
     "  --teams L R    the team names for the table and the page; without it,\n"
-    "                 the names in the final score line of standin.out beside\n"
-    "                 the truth log, else left and right\n"
+    "                 the names of a game log's team line or of the final\n"
+    "                 score line of standin.out beside the truth log, else\n"
+    "                 left and right\n"
     "  --quiet        no table on standard output\n"
     "  FILE is taken from the working directory, also with a match folder;\n"
     "  nothing is written that is not asked for.\n";

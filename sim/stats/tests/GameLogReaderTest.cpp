@@ -42,8 +42,9 @@ const std::string kParameters =
     "(player_param (player_types 18)(pt_max 1))\n"
     "(player_type (id 0)(player_speed_max 1.05)(stamina_inc_max 45))\n";
 
-// The goalkeeper l 1 kicks at cycle 2 (its kick counter rises); r 1 points
-// and attends, then tackles and loses the tackle; l 2 joins at cycle 2, and
+// The goalkeeper l 1 kicks at cycle 2 (its kick counter rises with the
+// kicked bit, which stays a step); r 1 points and attends, then tackles and
+// loses the tackle, and its kick counter rises without the kicked bit; l 2 joins at cycle 2, and
 // the right side scores at cycle 3, a stopped step of the same cycle
 // following.
 const std::string kLog =
@@ -61,13 +62,13 @@ const std::string kLog =
          "((r 1) 3 0x3009 9.5 5 0 0 -154.811 90 (v l 120) (s 7900 0.9 1 130555) (c 0 1 0 0 1 0 0 0 1 1 1))") +
     "(msg 2 1 \"(referee goal_r_1)\")\n(playmode 3 goal_r)\n(team 3 ALPHA BETA 0 1)\n" +
     show(3, "-52.6 0 0 0",
-         "((l 1) 0 0x9 -49.5 0.25 0 0 12.5 -30 (v h 45) (s 7700 0.95 0.99 47540.6) (c 1 0 84 0 1 84 0 0 0 0 0))",
+         "((l 1) 0 0xb -49.5 0.25 0 0 12.5 -30 (v h 45) (s 7700 0.95 0.99 47540.6) (c 1 0 84 0 1 84 0 0 0 0 0))",
          "((l 2) 7 0x1 -6 -37 0 0 0 0 (v h 180) (s 8000 1 1 130600) (c 0 0 0 0 0 0 0 0 0 0 0))",
-         "((r 1) 3 0x3009 9.5 5 0 0 -154.811 90 (v l 120) (s 7900 0.9 1 130555) (c 0 1 0 0 1 0 0 0 1 1 1))") +
+         "((r 1) 3 0x3009 9.5 5 0 0 -154.811 90 (v l 120) (s 7900 0.9 1 130555) (c 1 1 0 0 1 0 0 0 1 1 1))") +
     show(3, "-52.6 0 0 0",
          "((l 1) 0 0x19 -49.5 0.25 0 0 12.5 -30 (v h 45) (s 7700 0.95 0.99 47540.6) (c 1 0 84 1 1 84 0 0 0 0 0))",
          "((l 2) 7 0 -6 -37 0 0 0 0 (v h 180) (s 8000 1 1 130600) (c 0 0 0 0 0 0 0 0 0 0 0))",
-         "((r 1) 3 0x1009 9.5 5 0 0 -154.811 90 (v l 120) (s 7900 0.9 1 130555) (c 0 1 0 0 1 0 0 0 1 1 1))") +
+         "((r 1) 3 0x1009 9.5 5 0 0 -154.811 90 (v l 120) (s 7900 0.9 1 130555) (c 1 1 0 0 1 0 0 0 1 1 1))") +
     "(msg 3 1 \"(result 202612180654 ALPHA_0-vs-BETA_1)\")\n(team 3 ALPHA BETA 0 1)\n";
 
 bool read(const std::string& text, TruthLogData& log, std::string& error) {
@@ -153,7 +154,9 @@ TEST(GameLogReaderTest, AHandMadeGameLogIsReadAsWritten) {
   EXPECT_FALSE(second.touches[1].won) << "the tackle-failed bit";
 
   EXPECT_EQ(log.frames[2].referee, std::vector<std::string>{"goal_r_1"});
-  EXPECT_TRUE(log.frames[2].touches.empty()) << "a tackle bit that stays is no new tackle";
+  EXPECT_TRUE(log.frames[2].touches.empty())
+      << "no new touch: the kicked and tackle bits that stay (l 1, r 1), a kick counter's rise without the "
+         "kicked bit (r 1)";
   ASSERT_EQ(log.frames[3].touches.size(), 1u);
   EXPECT_EQ(log.frames[3].touches[0].kind, TouchRecord::Kind::Catch);
 
@@ -163,6 +166,7 @@ TEST(GameLogReaderTest, AHandMadeGameLogIsReadAsWritten) {
   EXPECT_EQ(g.side[matchstats::kRight].tackles, 1);
   EXPECT_EQ(g.side[matchstats::kRight].tacklesWon, 0);
   EXPECT_FALSE(g.clampedDashesLogged);
+  EXPECT_EQ(g.unorderedTouchSteps, 1) << "cycle 2: l 1 kicked and r 1 tackled";
 }
 
 TEST(GameLogReaderTest, AKickOffAfterAnythingButAGoalEndsAHalf) {
@@ -181,6 +185,15 @@ TEST(GameLogReaderTest, AKickOffAfterAnythingButAGoalEndsAHalf) {
   // after a goal, a kick-off ends no half
   EXPECT_TRUE(read(kLog, log, error)) << error;
   EXPECT_FALSE(matchstats::MatchStats::compute(log).secondHalf);
+}
+
+TEST(GameLogReaderTest, ATeamLineWithPenaltyKicksIsRead) {
+  std::string text = kLog;
+  text.replace(text.rfind("(team 3 ALPHA BETA 0 1)"), 23, "(team 3 ALPHA BETA 0 1 4 1 3 2)");
+  TruthLogData log;
+  std::string error;
+  ASSERT_TRUE(read(text, log, error)) << error;
+  EXPECT_EQ(log.frames.back().score[1], 1);
 }
 
 TEST(GameLogReaderTest, BadInputEndsTheReadingWithOneLine) {
@@ -216,6 +229,10 @@ TEST(GameLogReaderTest, BadInputEndsTheReadingWithOneLine) {
       {"text after the show", replaced("(show 2 ", "(show 2 ").insert(tailAt - 1, " x"), "cannot read"},
       {"a show before any play mode", replaced("(playmode 1 kick_off_l)\n", ""), "cannot read the show"},
       {"the clock going back", replaced("(show 3 ", "(show 1 "), "cannot read the show"},
+      {"three penalty numbers", replaced("(team 1 ALPHA BETA 0 0)", "(team 1 ALPHA BETA 0 0 1 0 1)"),
+       "cannot read '(team"},
+      {"a message without its end", replaced("(msg 2 1 \"(referee goal_r_1)\")", "(msg 2 1 \")"),
+       "cannot read the message"},
       {"a team name too long", replaced("(team 1 ALPHA ", "(team 1 ALPHABETGAMMADELTA "), "cannot read '(team"},
       {"a long line", good.substr(0, showAt) + std::string(GameLogReader::kMaxLineLength + 1, 'x') + "\n",
        "longer than 16384 bytes"},
