@@ -53,14 +53,17 @@ void Match::advance() {
   using StepKind = Stoppage::StepKind;
   const PlayMode start = world.mode;  // the step's branch goes by the mode at its start
   const StepKind kind = referee.stepKind(start);
+  ballContacts.clear();
   if (kind == StepKind::Idle) {
     ++world.stoppedTime;
     return;
   }
-  if (kind == StepKind::TurnsOnly)
+  if (kind == StepKind::TurnsOnly) {
     physics.holdStill(world);
-  else
-    referee.onBallContacts(world, physics.step(world, referee.holder()));
+  } else {
+    ballContacts = physics.step(world, referee.holder());
+    referee.onBallContacts(world, ballContacts);
+  }
   if (kind == StepKind::Running) {
     ++world.time;
     world.stoppedTime = 0;

@@ -96,14 +96,16 @@ const Default kCurrentServerExtras[] = {
     {"log_times", B, 0}, {"profile", B, 0}, {"record_messages", B, 0}, {"wind_ang", D, 0},
 };
 
-// Its text-valued keys (placeholders: the stand-in writes no logs).
+// Its text-valued keys; the stand-in's game log uses game_log_dir,
+// game_log_fixed_name and log_date_format.
 struct TextDefault {
   const char* key;
   const char* text;
 };
 const TextDefault kCurrentServerTexts[] = {
-    {"game_log_dir", "./"}, {"keepaway_log_dir", "./"}, {"keepaway_log_fixed_name", "keepaway"},
-    {"landmark_file", "~/.landmark.xml"}, {"log_date_format", "%Y%m%d%H%M-"}, {"team_l_start", ""},
+    {"game_log_dir", "./"}, {"game_log_fixed_name", "server"}, {"keepaway_log_dir", "./"},
+    {"keepaway_log_fixed_name", "keepaway"}, {"landmark_file", "~/.landmark.xml"},
+    {"log_date_format", "%Y%m%d%H%M%S-"}, {"team_l_start", ""},
     {"team_r_start", ""}, {"text_log_dir", "./"},
 };
 

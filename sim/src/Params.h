@@ -43,6 +43,13 @@ class Params {
   // a client of protocol version `clientVersion`; texts are quoted.
   std::string message(ParamGroup group, double clientVersion) const;
   std::size_t count(ParamGroup group, double clientVersion) const;
+  // Calls f(key, kind, value, text) for every key of the group that a
+  // client of `clientVersion` is told, in the messages' order.
+  template <class F>
+  void forEach(ParamGroup group, double clientVersion, F&& f) const {
+    for (const auto& kv : m_entries)
+      if (announced(kv.second, group, clientVersion)) f(kv.first, kv.second.kind, kv.second.value, kv.second.text);
+  }
 
  private:
   // Which servers announce a key, and to which clients.

@@ -12,8 +12,10 @@
 #include "ClientTable.h"
 #include "CoachCommands.h"
 #include "FirstKickOff.h"
+#include "GameLog.h"
 #include "Match.h"
 #include "PlayerCommands.h"
+#include "ShowFlags.h"
 #include "TruthLog.h"
 #include "UdpSocket.h"
 
@@ -28,7 +30,8 @@ class Server {
   // to `warnings`.
   explicit Server(const Settings& settings, std::ostream& warnings = std::cerr);
 
-  // Binds the ports and opens the truth log; false with a reason.
+  // Binds the ports and opens the truth log and the game log; false with
+  // a reason.
   bool start(std::string& err);
   int playerPort() const { return m_playerPort.port(); }
   int trainerPort() const { return m_trainerPort.port(); }
@@ -37,17 +40,19 @@ class Server {
   std::string portsLine() const;
 
   // Runs the match until it ends or `stop` is set; writes out and closes
-  // the truth log.
+  // the truth log and the game log.
   void run(const std::atomic<bool>& stop);
   bool finished() const { return m_match.referee.gameOver(); }
   // Whether the first kick-off has come (a game has begun).
   bool begun() const { return m_kickedOffOnce; }
-  // Whether a write or the close of an output file (the truth log) failed;
-  // the error stream has been told.
-  bool outputFailed() const { return m_log.failed(); }
+  // Whether a write or the close of an output file (the truth log, the
+  // game log) failed; the error stream has been told.
+  bool outputFailed() const { return m_log.failed() || m_gameLog.failed(); }
   // "final score: LEFT L - R RIGHT".
   std::string finalScoreLine() const;
   const World& world() const { return m_match.world; }
+  // The game log's path (its final name once closed), empty without one.
+  const std::string& gameLogPath() const { return m_gameLog.path(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -85,6 +90,8 @@ class Server {
   PlayerCommands m_playerCommands;
   CoachCommands m_coachCommands;
   TruthLog m_log;
+  ShowFlags m_showFlags;
+  GameLog m_gameLog;
   UdpSocket m_playerPort, m_trainerPort, m_olcoachPort;
   Clock::time_point m_startTime;
   Clock::time_point m_nextStep;

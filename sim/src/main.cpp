@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     std::cout << server.finalScoreLine() << std::endl;
   else
     std::cout << "no game played: stopped before the first kick-off" << std::endl;
-  // A truth log that could not be written wholly has been named; the run
-  // did not give what was asked.
+  // A truth log or game log that could not be written wholly has been
+  // named; the run did not give what was asked.
   return server.outputFailed() ? 1 : 0;
 }

@@ -66,10 +66,10 @@ TEST(CurrentServerTest, KeyCountsByProfileAndProtocolVersion) {
   EXPECT_EQ(p.count(standin::ParamGroup::Server, 15), 92u);
   EXPECT_EQ(p.message(standin::ParamGroup::Player, 9.3).find("pt_max"), std::string::npos);
   p.announceCurrentServerKeys(true);
-  EXPECT_EQ(p.count(standin::ParamGroup::Server, 9.3), 169u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 9.3), 170u);
   EXPECT_EQ(p.count(standin::ParamGroup::Player, 9.3), 23u);
-  EXPECT_EQ(p.count(standin::ParamGroup::Server, 12.9), 169u);
-  EXPECT_EQ(p.count(standin::ParamGroup::Server, 13), 191u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 12.9), 170u);
+  EXPECT_EQ(p.count(standin::ParamGroup::Server, 13), 192u);
   EXPECT_EQ(p.count(standin::ParamGroup::Player, 13), 24u);
 }
 
@@ -82,7 +82,7 @@ TEST(CurrentServerTest, AnOldProtocolClientGetsTheOldKeysAndTheProfilesValues) {
   const auto player = entriesOf(a.find("(player_param "));
   ASSERT_EQ(server.count("?"), 0u) << server.begin()->second;
   ASSERT_EQ(player.count("?"), 0u) << player.begin()->second;
-  EXPECT_EQ(server.size(), 169u);
+  EXPECT_EQ(server.size(), 170u);
   EXPECT_EQ(player.size(), 23u);
   for (const char* key : kNewerServerKeys) EXPECT_EQ(server.count(key), 0u) << key;
   EXPECT_EQ(player.count("allow_mult_default_type"), 0u);
@@ -91,6 +91,7 @@ TEST(CurrentServerTest, AnOldProtocolClientGetsTheOldKeysAndTheProfilesValues) {
                           "landmark_file", "log_date_format", "log_times", "profile", "record_messages", "team_l_start",
                           "team_r_start", "text_log_dir", "game_log_dir", "wind_ang"})
     EXPECT_EQ(server.count(key), 1u) << key;
+  EXPECT_EQ(server.at("game_log_fixed_name"), "\"server\"");
   EXPECT_EQ(server.count("random_seed"), 0u);
   EXPECT_EQ(player.count("random_seed"), 1u);
   const std::map<std::string, std::string> serverValues = {
@@ -136,14 +137,14 @@ TEST(CurrentServerTest, ANewerProtocolClientAlsoGetsTheNewerModelsKeys) {
   h.pumpAll(20);
   for (TestClient* c : {&a, &again}) {
     const auto server = entriesOf(c->find("(server_param "));
-    EXPECT_EQ(server.size(), 191u);
+    EXPECT_EQ(server.size(), 192u);
     for (const char* key : kNewerServerKeys) EXPECT_EQ(server.count(key), 1u) << key;
     EXPECT_EQ(server.at("min_dash_power"), "0");
     EXPECT_EQ(server.at("back_dash_rate"), "0.7");
     EXPECT_EQ(server.at("stamina_capacity"), "130600");
     EXPECT_EQ(entriesOf(c->find("(player_param ")).count("allow_mult_default_type"), 1u);
   }
-  EXPECT_EQ(entriesOf(old.find("(server_param ")).size(), 169u);
+  EXPECT_EQ(entriesOf(old.find("(server_param ")).size(), 170u);
 }
 
 TEST(CurrentServerTest, TheDashTakesADirectionForEveryProtocolVersion) {
