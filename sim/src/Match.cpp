@@ -50,7 +50,8 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
 }
 
 void Match::advance() {
-  referee.onBallContacts(world, physics.step(world, referee.holder()));
+  ballContacts = physics.step(world, referee.holder());
+  referee.onBallContacts(world, ballContacts);
   const PlayMode mode = world.mode;
   if (referee.clockRunning(world)) {
     ++world.time;

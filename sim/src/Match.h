@@ -47,6 +47,8 @@ struct Match {
   Vision vision;
   Audio audio;
   World world;
+  // The players whose bodies met the ball in the last step's movement.
+  std::vector<int> ballContacts;
 };
 
 // The parameter table for the settings: defaults, the settings' own

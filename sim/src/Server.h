@@ -13,7 +13,11 @@
 #include "CoachCommands.h"
 #include "FirstKickOff.h"
 #include "Match.h"
+#include "MonitorCommands.h"
+#include "MonitorFeed.h"
+#include "MonitorTable.h"
 #include "PlayerCommands.h"
+#include "ShowFlags.h"
 #include "TruthLog.h"
 #include "UdpSocket.h"
 
@@ -58,6 +62,10 @@ class Server {
   // Receives what arrived, waiting at most `ms` milliseconds.
   void pump(int ms);
   void dispatch(int fd);
+  // What came to the player port: a monitor's init, or a player's.
+  void admitAtPlayerPort(const Datagram& d);
+  void dispatchMonitor(Monitor& m);
+  void sendMonitorStep();
   void sendDueSees(Clock::time_point now);
   void autoKickOff();
   void step();
@@ -78,7 +86,11 @@ class Server {
   Admission m_admission;
   PlayerCommands m_playerCommands;
   CoachCommands m_coachCommands;
+  MonitorTable m_monitors;
+  MonitorCommands m_monitorCommands;
+  MonitorFeed m_monitorFeed;
   TruthLog m_log;
+  ShowFlags m_showFlags;
   UdpSocket m_playerPort, m_trainerPort, m_olcoachPort;
   Clock::time_point m_startTime;
   Clock::time_point m_nextStep;
