@@ -92,6 +92,8 @@ std::string Options::usage() {
          "  --fullstate-r 0|1    full state for the right side\n"
          "  --seed N             seed of the random generator (fixed by default)\n"
          "  --log FILE           truth log\n"
+         "  --game_log_dir DIR   write the game log (text, version 5) into DIR: incomplete.rcg\n"
+         "                       while the game runs, then e.g. 20261218081948-KVO_5-vs-KVO2_4.rcg\n"
          "  --start-timeout SEC  kick off after this long without all expected players and\n"
          "                       coaches; bounds only the wait for them (default 5)\n"
          "  --expect-players N   kick off once N players are connected (default 22)\n"

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 
 #include "Reports.h"
@@ -17,6 +18,7 @@ Server::Server(const Settings& settings, std::ostream& warnings)
       m_playerCommands(m_match, m_clients),
       m_coachCommands(m_match, m_clients),
       m_monitorCommands(m_match, m_coachCommands),
+      m_gameLog(warnings),
       m_firstKickOff(settings) {}
 
 bool Server::start(std::string& err) {
@@ -27,6 +29,9 @@ bool Server::start(std::string& err) {
   m_match.params.set("coach_port", m_trainerPort.port());
   m_match.params.set("olcoach_port", m_olcoachPort.port());
   if (!m_settings.logFile.empty() && !m_log.open(m_settings.logFile, m_settings.sync, err)) return false;
+  if (GameLog::wanted(m_settings, m_match.params) &&
+      !m_gameLog.open(m_match.params, m_match.types, std::time(nullptr), err))
+    return false;
   m_startTime = Clock::now();
   m_firstKickOff.begin(m_startTime);
   m_nextStep = m_startTime + std::chrono::milliseconds(m_settings.stepMs);
@@ -311,6 +316,7 @@ void Server::sendAnnouncements() {
   for (const Referee::Announcement& a : m_match.referee.takeAnnouncements()) {
     m_log.noteReferee(a.text);
     m_showFlags.noteReferee(a.text);
+    m_gameLog.noteReferee(a.time, a.text);
     sendRefereeText(a.time, a.text);
     if (!m_monitors.empty() && m_match.params.getBool("send_comms"))
       m_monitors.sendToAll(MonitorFeed::message(a.time, "(referee " + a.text + ")"));
@@ -368,6 +374,7 @@ void Server::sendCycleMessages() {
   World& w = m_match.world;
   sendAnnouncements();  // first, so that the truth log has this step's referee texts
   if (m_logSteps && !joining()) m_log.write(w);
+  if (m_logSteps) m_gameLog.writeStep(w, m_showFlags);
   const Clock::time_point now = Clock::now();
   for (Client* c : m_clients.playersInFieldOrder()) {
     PlayerState& p = w.players[static_cast<std::size_t>(c->player)];
@@ -435,6 +442,7 @@ void Server::run(const std::atomic<bool>& stop) {
     sendCycleMessages();
   }
   m_clients.flushAll();  // the clients hear of the end before anyone else
+  m_gameLog.close(m_match.world);  // the game log ends with the game
   if (m_match.referee.gameOver()) {
     std::cout << "time over at cycle " << m_match.world.time << std::endl;
     // A server that does not end by itself goes on sending after the game.

@@ -12,6 +12,7 @@
 #include "ClientTable.h"
 #include "CoachCommands.h"
 #include "FirstKickOff.h"
+#include "GameLog.h"
 #include "Match.h"
 #include "MonitorCommands.h"
 #include "MonitorFeed.h"
@@ -32,7 +33,8 @@ class Server {
   // to `warnings`.
   explicit Server(const Settings& settings, std::ostream& warnings = std::cerr);
 
-  // Binds the ports and opens the truth log; false with a reason.
+  // Binds the ports and opens the truth log and the game log; false with
+  // a reason.
   bool start(std::string& err);
   int playerPort() const { return m_playerPort.port(); }
   int trainerPort() const { return m_trainerPort.port(); }
@@ -40,12 +42,17 @@ class Server {
   // "standin ports player=P trainer=T olcoach=C".
   std::string portsLine() const;
 
-  // Runs the match until it ends or `stop` is set; flushes the truth log.
+  // Runs the match until it ends or `stop` is set; flushes the truth log
+  // and closes the game log.
   void run(const std::atomic<bool>& stop);
   bool finished() const { return m_match.referee.gameOver(); }
   // "final score: LEFT L - R RIGHT".
   std::string finalScoreLine() const;
   const World& world() const { return m_match.world; }
+  // Whether a write of the game log failed (the error stream was told).
+  bool outputFailed() const { return m_gameLog.failed(); }
+  // The game log's path (its final name once closed), empty without one.
+  const std::string& gameLogPath() const { return m_gameLog.path(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -91,6 +98,7 @@ class Server {
   MonitorFeed m_monitorFeed;
   TruthLog m_log;
   ShowFlags m_showFlags;
+  GameLog m_gameLog;
   UdpSocket m_playerPort, m_trainerPort, m_olcoachPort;
   Clock::time_point m_startTime;
   Clock::time_point m_nextStep;

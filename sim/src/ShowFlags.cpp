@@ -22,13 +22,19 @@ int bookedSlot(const std::string& text, std::size_t from) {
 
 void ShowFlags::noteReferee(const std::string& text) {
   static const std::string kYellow = "yellow_card_", kRed = "red_card_";
+  int slot = -1;
+  unsigned card = 0;
   if (text.compare(0, kYellow.size(), kYellow) == 0) {
-    const int slot = bookedSlot(text, kYellow.size());
-    if (slot >= 0) m_cards[static_cast<std::size_t>(slot)] |= kYellowCard;
+    slot = bookedSlot(text, kYellow.size());
+    card = kYellowCard;
   } else if (text.compare(0, kRed.size(), kRed) == 0) {
-    const int slot = bookedSlot(text, kRed.size());
-    if (slot >= 0) m_cards[static_cast<std::size_t>(slot)] |= kRedCard;
+    slot = bookedSlot(text, kRed.size());
+    card = kRedCard;
   }
+  if (slot < 0) return;
+  // The card is shown from the step in which it was given.
+  m_cards[static_cast<std::size_t>(slot)] |= card;
+  m_state[static_cast<std::size_t>(slot)] |= card;
 }
 
 void ShowFlags::noteStep(const World& w, const std::vector<int>& ballContacts) {

@@ -21,7 +21,8 @@ class ShowFlags {
   static constexpr unsigned kYellowCard = 0x40000, kRedCard = 0x80000;
   static constexpr std::size_t kSlots = 2 * World::kPlayersPerTeam;
 
-  // A referee text: "yellow_card_l_2" and "red_card_r_7" book a player.
+  // A referee text: "yellow_card_l_2" and "red_card_r_7" book a player,
+  // also in the flags of the step just noted.
   void noteReferee(const std::string& text);
   // The step that just ended: its events, and the players whose bodies met
   // the ball in its movement (indices into w.players).

@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
   std::cout << server.portsLine() << std::endl;
   server.run(stopFlag());
   std::cout << server.finalScoreLine() << std::endl;
-  return 0;
+  return server.outputFailed() ? 1 : 0;
 }

@@ -328,7 +328,9 @@ TEST(GameLogFormatTest, StateFlagsOfAStepAndThoseKept) {
   w.player(standin::kLeft, 3).unum = 3;
   w.player(standin::kLeft, 3).foulChargeExpires = 2;
   standin::ShowFlags flags;
-  flags.noteReferee("yellow_card_l_3");
+  flags.noteStep(w, {});
+  flags.noteReferee("yellow_card_l_3");  // given in the step just noted
+  EXPECT_EQ(flags.state(2), 0x60001u);
   flags.noteReferee("red_card_l_3");
   flags.noteReferee("yellow_card_l_12");  // no such player: nobody booked
   flags.noteReferee("yellow_card_x_1");

@@ -379,6 +379,7 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   GameFigures g;
   g.records = static_cast<int>(log.frames.size());
   g.touchesLogged = log.hasTouches();
+  g.clampedDashesLogged = log.hasClampedDashes();
   if (!log.frames.empty()) {
     g.lastTime = log.frames.back().time;
     g.score[0] = log.frames.back().score[0];

@@ -83,7 +83,8 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("balls lost", g, &SideFigures::ballsLost),
       intRow("tackles tried", g, &SideFigures::tackles),
       intRow("tackles won", g, &SideFigures::tacklesWon),
-      intRow("clamped dashes", g, &SideFigures::clampedDashes),
+      g.clampedDashesLogged ? intRow("clamped dashes", g, &SideFigures::clampedDashes)
+                            : row("clamped dashes", "-", "-"),
       row("possession %", number(l.possession, kDecimals), number(r.possession, kDecimals)),
       row("distance covered m", number(l.totalDistance(), kDecimals), number(r.totalDistance(), kDecimals)),
       row("distance covered m, first half", number(l.halfDistance[0], kDecimals), number(r.halfDistance[0], kDecimals)),
@@ -177,6 +178,7 @@ std::string StatsReport::text() const {
   if (!halves.empty()) out += "\n" + halves;
   out += "\n" + playText(playRows());
   if (!m_figures.touchesLogged) out += "(the log names no touches: kicks inferred from the ball's motion)\n";
+  if (!m_figures.clampedDashesLogged) out += "(a game log names no clamped dashes: shown as -)\n";
   return out;
 }
 
@@ -248,7 +250,7 @@ std::string StatsReport::sideJson(int side) const {
   field("balls_lost", whole(s.ballsLost));
   field("tackles", whole(s.tackles));
   field("tackles_won", whole(s.tacklesWon));
-  field("clamped_dashes", whole(s.clampedDashes));
+  field("clamped_dashes", m_figures.clampedDashesLogged ? whole(s.clampedDashes) : "null");
   field("possession_cycles", whole(s.possessionCycles));
   field("possession", number(s.possession, 2));
   std::string dist = "{";
