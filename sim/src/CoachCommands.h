@@ -19,6 +19,8 @@ class CoachCommands {
   void receive(Client& c, const std::string& text);
   // Changes the type of player `unum` of `side`; the reply goes to `c`.
   void changePlayerType(Client& c, int side, const SNode& cmd, std::size_t first);
+  // One command as the trainer's, answered to `c` (a monitor in coach mode).
+  void trainerCommand(Client& c, const SNode& cmd) { handle(c, cmd); }
 
  private:
   void handle(Client& c, const SNode& cmd);

@@ -98,6 +98,11 @@ void FoulReferee::book(World& w, int playerIndex, bool red, std::vector<std::str
   }
   if (!red) return;
   cards.push_back("red_card_" + who);
+  sendOff(w, playerIndex);
+}
+
+void FoulReferee::sendOff(World& w, int playerIndex) {
+  PlayerState& p = w.players[static_cast<std::size_t>(playerIndex)];
   p.active = false;  // he leaves the field
   p.sentOff = true;
 }

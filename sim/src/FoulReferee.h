@@ -52,14 +52,17 @@ class FoulReferee {
   // him than the ball, in front of him along the line to the ball within
   // both players' sizes of it, facing within 90 degrees of that line.
   bool standsCharged(const PlayerState& tackler, const PlayerState& p, const Ball& b) const;
+  // A yellow card (red when `red`, or when it is the player's second); the
+  // card texts are added to `cards`.
+  void book(World& w, int playerIndex, bool red, std::vector<std::string>& cards);
+  // The player leaves the field, his place not taken again.
+  static void sendOff(World& w, int playerIndex);
 
  private:
   static constexpr int kPlayers = 2 * World::kPlayersPerTeam;
   static constexpr int kNever = -1000000;
 
   bool dashedLately(int playerIndex, int step) const;
-  // A yellow card (red when `red`, or when it is the player's second).
-  void book(World& w, int playerIndex, bool red, std::vector<std::string>& cards);
 
   const Model& m_model;
   const Physics& m_physics;

@@ -96,6 +96,11 @@ const Default kCurrentServerExtras[] = {
     {"log_times", B, 0}, {"profile", B, 0}, {"record_messages", B, 0}, {"wind_ang", D, 0},
 };
 
+// Keys the stand-in takes as settings but tells no client.
+const Default kUnannounced[] = {
+    {"max_monitors", I, -1},  // monitors at once; 0 or less: no limit of its own
+};
+
 // Its text-valued keys; the stand-in's game log uses game_log_dir,
 // game_log_fixed_name and log_date_format.
 struct TextDefault {
@@ -168,6 +173,7 @@ Params::Params() {
   for (const Default& d : kServerDefaults) add(d.key, d.kind, ParamGroup::Server, d.value, Reach::Always);
   for (const Default& d : kPlayerDefaults) add(d.key, d.kind, ParamGroup::Player, d.value, Reach::Always);
   for (const Default& d : kCurrentServerExtras) add(d.key, d.kind, ParamGroup::Server, d.value, Reach::CurrentServer);
+  for (const Default& d : kUnannounced) add(d.key, d.kind, ParamGroup::Server, d.value, Reach::Never);
   for (const TextDefault& d : kCurrentServerTexts) {
     add(d.key, ParamKind::Text, ParamGroup::Server, 0, Reach::CurrentServer);
     m_entries[d.key].text = d.text;
@@ -261,6 +267,7 @@ bool Params::announced(const Entry& e, ParamGroup group, double clientVersion) c
   if (e.group != group) return false;
   switch (e.reach) {
     case Reach::Always: return true;
+    case Reach::Never: return false;
     case Reach::CurrentServer: return m_announceCurrent;
     case Reach::CurrentServerNewer: return m_announceCurrent && clientVersion >= kNewerKeysVersion;
   }

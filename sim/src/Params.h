@@ -53,7 +53,7 @@ class Params {
 
  private:
   // Which servers announce a key, and to which clients.
-  enum class Reach { Always, CurrentServer, CurrentServerNewer };
+  enum class Reach { Always, CurrentServer, CurrentServerNewer, Never };
   struct Entry {
     ParamKind kind;
     ParamGroup group;

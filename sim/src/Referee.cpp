@@ -122,6 +122,12 @@ void Referee::releaseBall() {
   forgetTouches();
 }
 
+void Referee::showCard(World& w, int playerIndex, bool red) {
+  std::vector<std::string> cards;
+  m_fouls.book(w, playerIndex, red, cards);
+  for (const std::string& card : cards) announce(w, card);
+}
+
 void Referee::forgetTouches() {
   m_watch = Watch();
   m_catch.forget();

@@ -92,6 +92,11 @@ class Referee {
   // A ball moved by the trainer: nobody holds it any more, and nobody
   // has touched it.
   void releaseBall();
+  // A monitor's calls: a drop ball where the ball lies, a player sent off
+  // (he leaves the field) and a card shown to him (a second yellow is red).
+  void dropBallHere(World& w) { dropBall(w); }
+  void sendOff(World& w, int playerIndex) { m_fouls.sendOff(w, playerIndex); }
+  void showCard(World& w, int playerIndex, bool red);
   // The checks after each cycle's movement and clock advance.
   void afterStep(World& w);
 

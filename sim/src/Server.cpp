@@ -17,6 +17,7 @@ Server::Server(const Settings& settings, std::ostream& warnings)
       m_admission(m_match, m_clients),
       m_playerCommands(m_match, m_clients),
       m_coachCommands(m_match, m_clients),
+      m_monitorCommands(m_match, m_coachCommands),
       m_gameLog(warnings),
       m_firstKickOff(settings) {}
 
@@ -51,12 +52,44 @@ std::string Server::finalScoreLine() const {
          std::to_string(m_match.world.teams[1].score) + " " + name(kRight);
 }
 
+void Server::admitAtPlayerPort(const Datagram& d) {
+  if (MonitorTable::isInit(d.text)) {
+    const std::size_t limit = MonitorTable::limitFor(m_match.params.getInt("max_monitors"));
+    m_monitors.admit(m_playerPort, d.from, d.text, MonitorFeed::greeting(m_match), limit);
+  } else if (MonitorTable::isMonitorCommand(d.text)) {
+    m_playerPort.send(d.from, "(error only_init_allowed_on_init_port)");
+  } else {
+    m_admission.player(m_playerPort, d.from, d.text);
+  }
+}
+
+// A monitor's commands, as many as one flood may bring in one wait; only
+// its own address is heard.
+void Server::dispatchMonitor(Monitor& m) {
+  constexpr std::size_t kMaxDatagrams = 32;
+  std::vector<Datagram> batch;
+  while (batch.size() < kMaxDatagrams) {
+    const std::size_t asked = std::min(UdpSocket::kReceiveBatch, kMaxDatagrams - batch.size());
+    if (m.link.socket.receiveBatch(batch, asked) < asked) break;  // nothing more is there
+  }
+  for (const Datagram& d : batch) {
+    if (!m.link.connected) break;
+    if (d.from != m.link.address) continue;
+    m_monitorCommands.receive(m, d.text);
+    sendAnnouncements();
+  }
+  m_monitors.removeLeft();
+}
+
 void Server::dispatch(int fd) {
   const UdpSocket* port = nullptr;
   for (const UdpSocket* s : {&m_playerPort, &m_trainerPort, &m_olcoachPort})
     if (fd == s->fd()) port = s;
   Client* c = port == nullptr ? m_clients.byFd(fd) : nullptr;
-  if (port == nullptr && c == nullptr) return;
+  if (port == nullptr && c == nullptr) {
+    if (Monitor* m = m_monitors.byFd(fd)) dispatchMonitor(*m);
+    return;
+  }
   const UdpSocket& socket = port != nullptr ? *port : c->socket;
   constexpr std::size_t kMaxDatagrams = 256;  // bounded, so that one flood cannot starve the cycle
   std::vector<Datagram> batch;
@@ -77,7 +110,7 @@ void Server::dispatch(int fd) {
         // to it before.
         m_clients.flushAll();
         if (port == &m_playerPort)
-          m_admission.player(m_playerPort, d.from, d.text);
+          admitAtPlayerPort(d);
         else if (port == &m_trainerPort)
           m_admission.trainer(m_trainerPort, d.from, d.text);
         else
@@ -101,6 +134,7 @@ void Server::pump(int ms) {
   for (const UdpSocket* s : {&m_playerPort, &m_trainerPort, &m_olcoachPort}) fds.push_back({s->fd(), POLLIN, 0});
   for (const auto& c : m_clients.all())
     if (c->connected) fds.push_back({c->socket.fd(), POLLIN, 0});
+  m_monitors.addPollFds(fds);
   const int n = ::poll(fds.data(), static_cast<nfds_t>(fds.size()), std::max(0, ms));
   if (n <= 0) return;
   for (const pollfd& p : fds)
@@ -284,6 +318,8 @@ void Server::sendAnnouncements() {
     m_showFlags.noteReferee(a.text);
     m_gameLog.noteReferee(a.time, a.text);
     sendRefereeText(a.time, a.text);
+    if (!m_monitors.empty() && m_match.params.getBool("send_comms"))
+      m_monitors.sendToAll(MonitorFeed::message(a.time, "(referee " + a.text + ")"));
   }
 }
 
@@ -387,6 +423,18 @@ void Server::sendCycleMessages() {
     }
   }
   m_clients.flushAll();  // each client's messages of the cycle go out together
+  sendMonitorStep();
+}
+
+// Every step, in every mode, the monitors get the show and the player
+// types changed since the last step.
+void Server::sendMonitorStep() {
+  if (m_monitors.empty()) {
+    m_monitorFeed.noteTypes(m_match.world);
+    return;
+  }
+  for (const std::string& text : m_monitorFeed.typeChanges(m_match.world)) m_monitors.sendToAll(text);
+  m_monitors.sendToAll(MonitorFeed::show(m_match, m_showFlags));
 }
 
 void Server::run(const std::atomic<bool>& stop) {

@@ -14,6 +14,9 @@
 #include "FirstKickOff.h"
 #include "GameLog.h"
 #include "Match.h"
+#include "MonitorCommands.h"
+#include "MonitorFeed.h"
+#include "MonitorTable.h"
 #include "PlayerCommands.h"
 #include "ShowFlags.h"
 #include "TruthLog.h"
@@ -69,6 +72,10 @@ class Server {
   // Receives what arrived, waiting at most `ms` milliseconds.
   void pump(int ms);
   void dispatch(int fd);
+  // What came to the player port: a monitor's init, or a player's.
+  void admitAtPlayerPort(const Datagram& d);
+  void dispatchMonitor(Monitor& m);
+  void sendMonitorStep();
   void sendDueSees(Clock::time_point now);
   void autoKickOff();
   void step();
@@ -89,6 +96,9 @@ class Server {
   Admission m_admission;
   PlayerCommands m_playerCommands;
   CoachCommands m_coachCommands;
+  MonitorTable m_monitors;
+  MonitorCommands m_monitorCommands;
+  MonitorFeed m_monitorFeed;
   TruthLog m_log;
   ShowFlags m_showFlags;
   GameLog m_gameLog;
