@@ -230,6 +230,14 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
   m_physics.placeHeldBall(p, w.ball);
 }
 
+// On the current server's profile a held ball outside the goalkeeper's
+// penalty area is a catch fault.
+void Referee::checkHeldBall(World& w) {
+  const int side = w.players[static_cast<std::size_t>(m_holder)].side;
+  if (ballInPenaltyArea(side, w.ball)) return;
+  callFault(w, sideMode(PlayMode::CatchFaultL, side), m_catch.faultSpot(CatchReferee::Call::CatchFault, side, w.ball.pos));
+}
+
 void Referee::clearSetPlayArea(World& w) const { m_setPlays.clearSetPlayArea(w, takerSide(w)); }
 
 void Referee::checkBallOut(World& w) {
@@ -242,6 +250,10 @@ void Referee::checkBallOut(World& w) {
   }
   SetPlayReferee::Restart restart;
   if (!m_setPlays.ballOutRestart(w, restart)) return;
+  if (restart.drop) {
+    dropBall(w);
+    return;
+  }
   placeBall(w, restart.ball);
   setMode(w, restart.mode);
   clearSetPlayArea(w);
@@ -263,6 +275,7 @@ void Referee::checkBallSetInMotion(World& w) {
 void Referee::dropBall(World& w) {
   m_holder = -1;
   forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
+  m_setPlays.forgetLastTouch();
   announce(w, "drop_ball");
   m_setPlays.placeDropBall(w);
   setMode(w, PlayMode::PlayOn);
@@ -300,6 +313,7 @@ void Referee::afterStep(World& w) {
   m_catch.endStep();
   m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
+  if (m_model.currentServer && m_holder >= 0) checkHeldBall(w);
   if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);
