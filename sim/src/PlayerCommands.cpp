@@ -106,7 +106,8 @@ bool PlayerCommands::attentionTo(Client& c, const SNode& cmd) {
     side = m_match.world.sideOf(team);
   if (side < 0) return false;
   // The current server takes no attention to the player himself.
-  if (m_match.model.currentServer && side == c.side && static_cast<int>(unum) == m_match.world.players[static_cast<std::size_t>(c.player)].unum)
+  if (m_match.model.currentServer && side == c.side &&
+      static_cast<int>(unum) == m_match.world.players[static_cast<std::size_t>(c.player)].unum)
     return true;
   c.pending.hasAttention = true;
   c.pending.attentionSide = side;
@@ -328,9 +329,7 @@ void PlayerCommands::executePrimary(Client& c, const PendingCommands& pc) {
       }
       break;
     case Primary::Catch: executeCatch(index, pc.a); break;
-    case Primary::Move:
-      executeMove(c, pc.a, pc.b);
-      break;
+    case Primary::Move: executeMove(c, pc.a, pc.b); break;
     case Primary::None:
       break;
   }

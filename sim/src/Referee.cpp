@@ -235,7 +235,8 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
 void Referee::checkHeldBall(World& w) {
   const int side = w.players[static_cast<std::size_t>(m_holder)].side;
   if (ballInPenaltyArea(side, w.ball)) return;
-  callFault(w, sideMode(PlayMode::CatchFaultL, side), m_catch.faultSpot(CatchReferee::Call::CatchFault, side, w.ball.pos));
+  callFault(w, sideMode(PlayMode::CatchFaultL, side),
+            m_catch.faultSpot(CatchReferee::Call::CatchFault, side, w.ball.pos));
 }
 
 void Referee::clearSetPlayArea(World& w) const { m_setPlays.clearSetPlayArea(w, takerSide(w)); }

@@ -254,9 +254,9 @@ TEST_P(SensesTest, TheSpeakersDirectionFromTheListenersBody) {
 TEST_P(SensesTest, HearingFollowsAttentionAndTheEar) {
   struct Case {
     const char* what;
-    int attended;              // the teammate the listener attends to, 0 for none
-    std::vector<int> saying;   // the teammates who say something, in this order
-    bool complete, partial;    // the listener's ear for his own team
+    int attended;             // the teammate the listener attends to, 0 for none
+    std::vector<int> saying;  // the teammates who say something, in this order
+    bool complete, partial;   // the listener's ear for his own team
     // The shares of the deliveries in which the listener hears teammate 2's
     // and 3's message whole, and in part.
     double current[4], classic[4];
@@ -264,6 +264,7 @@ TEST_P(SensesTest, HearingFollowsAttentionAndTheEar) {
   // The current profile's hear_max 1: one whole message of a team per
   // cycle (the classic profile's hear_max 2 and hear_decay 2 too). The
   // classic profile ignores attention and the ear: the first said is heard.
+  // clang-format off
   const Case cases[] = {
       {"attending 3, both say, 2 first", 3, {2, 3}, true, false, {0, 1, 0, 0}, {1, 0, 0, 0}},
       {"attending 3, who says nothing", 3, {2}, true, false, {1, 0, 0, 0}, {1, 0, 0, 0}},
@@ -273,6 +274,7 @@ TEST_P(SensesTest, HearingFollowsAttentionAndTheEar) {
        {1, 0, 0, 0}},
       {"only partial messages", 0, {2, 3}, false, true, {0, 0, 1, 1}, {1, 0, 0, 0}},
   };
+  // clang-format on
   const std::string whole[2] = {"(hear 0 90 our 2 \"two\")", "(hear 0 -90 our 3 \"three\")"};
   const std::string part[2] = {"(hear 0 our 2)", "(hear 0 our 3)"};
   for (const Case& c : cases) {

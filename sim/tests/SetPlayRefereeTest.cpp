@@ -428,9 +428,9 @@ TEST(SetPlayRefereeTest, ASetPlayEndsAsSoonAsTheBallMoves) {
 
 struct LastTouchCase {
   enum class How {
-    Later,          // the kick, then in a later step the body touch
-    SetPlayBetween, // the kick, a set play (and play on), then the ball goes out
-    SameStep,       // the kick runs the ball into the body in its own step
+    Later,           // the kick, then in a later step the body touch
+    SetPlayBetween,  // the kick, a set play (and play on), then the ball goes out
+    SameStep,        // the kick runs the ball into the body in its own step
   };
   const char* name;
   bool current;
