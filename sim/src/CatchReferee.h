@@ -16,8 +16,9 @@ namespace standin {
 // touched the ball (a kick, a won tackle, a body meeting the ball, the
 // goalkeeper's catch); when both did, nobody counts as having kicked. A
 // change to a play mode other than play on, every catch and a punch with
-// nothing called forget the kickers. On the classic profile body contacts and play-mode changes do
-// not count, and a catch counts as the goalkeeper's kick.
+// nothing called forget the kickers. On the classic profile body contacts
+// and play-mode changes do not count, and a catch counts as the
+// goalkeeper's kick.
 class CatchReferee {
  public:
   enum class Call { None, CatchFault, BackPass };

@@ -343,8 +343,8 @@ std::vector<int> Physics::collideClassic(World& w, int holder) const {
 // play on the ball and the player are pushed apart from their midpoint,
 // in other modes only the player, away from the ball (which stays but
 // counts as collided). The passes end when nothing overlaps; every object
-// that collided then has its velocity turned back to a tenth. The goalkeeper who holds the ball collides with
-// nothing.
+// that collided then has its velocity turned back to a tenth. The
+// goalkeeper who holds the ball collides with nothing.
 std::vector<int> Physics::collideCurrent(World& w, int holder) const {
   constexpr std::size_t kPlayers = 2 * World::kPlayersPerTeam;
   constexpr std::size_t kBall = kPlayers;  // the ball's slot after the players'

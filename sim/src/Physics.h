@@ -85,10 +85,9 @@ class Physics {
 
   // One cycle of movement: accelerations applied, noise, (on the current
   // server's profile) the goal posts, decay, collisions (there every
-  // player then kept near the field), stamina. `holder`
-  // is the index of a goalkeeper holding the ball (-1 for none): the ball
-  // then moves with him. Returns the indices of the players whose bodies
-  // met the ball.
+  // player then kept near the field), stamina. `holder` is the index of a
+  // goalkeeper holding the ball (-1 for none): the ball then moves with
+  // him. Returns the indices of the players whose bodies met the ball.
   std::vector<int> step(World& w, int holder) const;
   // Stamina, effort and recovery after this cycle's dash cost.
   void updateStamina(PlayerState& p) const;
