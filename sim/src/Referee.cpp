@@ -231,10 +231,13 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
 }
 
 // On the current server's profile a held ball outside the goalkeeper's
-// penalty area is a catch fault.
+// penalty area, enlarged by the ball's size, is a catch fault.
 void Referee::checkHeldBall(World& w) {
   const int side = w.players[static_cast<std::size_t>(m_holder)].side;
-  if (ballInPenaltyArea(side, w.ball)) return;
+  const double m = m_model.ballSize;
+  if (FieldAreas::inArea(side, keptInField(w.ball.pos), World::kPenaltyAreaLength + m,
+                         World::kPenaltyAreaHalfWidth + m))
+    return;
   callFault(w, sideMode(PlayMode::CatchFaultL, side),
             m_catch.faultSpot(CatchReferee::Call::CatchFault, side, w.ball.pos));
 }

@@ -282,6 +282,8 @@ TEST(CatchTest, TheHoldingGoalkeepersMoveOutOfTheAreaIsACatchFault) {
       {"a move out of the penalty area", {-30, 0}, PlayMode::CatchFaultL, "catch_fault_l"},
       {"a move beyond its side", {-45, 25}, PlayMode::CatchFaultL, "catch_fault_l"},
       {"a move within it", {-50, 5}, PlayMode::FreeKickL, ""},
+      // facing along x, he holds the ball 0.385 ahead: 0.015 out of the area
+      {"a move that leaves the held ball out of the area by less than its size", {-36.4, 0}, PlayMode::FreeKickL, ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
