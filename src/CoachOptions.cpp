@@ -85,8 +85,8 @@ void printCoachInfo( const CoachOptions &opt, std::ostream &out )
 
 CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
                                       ServerSettings &ss, PlayerSettings &ps,
-                                      std::ofstream &logFile,
-                                      std::ostream &out, std::ostream &err )
+                                      LogFile &logFile, std::ostream &out,
+                                      std::ostream &err )
 {
   CommandLine::OptionPairs args( argc, argv );
   while( args.next( ) )
@@ -134,7 +134,7 @@ CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
           return COACH_OPTIONS_USAGE_ERROR;
         break;
       case 'o':
-        CommandLine::openLogFile( logFile, strValue, "action", err );
+        CommandLine::openLogFile( logFile, strValue, err );
         opt.bSuppliedLogFile = true;
         break;
       case 'p':

@@ -6,10 +6,10 @@
 // ("-he..." asks for the help). Settings files are read when their option
 // is reached, so a later option overrides an earlier one.
 
+#include "LogFile.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
 
-#include <fstream>
 #include <iosfwd>
 
 struct CoachOptions
@@ -43,8 +43,8 @@ enum CoachOptionsResultT
 // file of option o is opened into logFile. Messages go to out and err.
 CoachOptionsResultT readCoachOptions( int argc, char *argv[], CoachOptions &opt,
                                       ServerSettings &ss, PlayerSettings &ps,
-                                      std::ofstream &logFile,
-                                      std::ostream &out, std::ostream &err );
+                                      LogFile &logFile, std::ostream &out,
+                                      std::ostream &err );
 
 // "Command options:" and one line per listed option, with the type of its
 // value and its default where it has one.

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "LogFile.h"
 #include "Parse.h"
 #include "PlayerSettings.h"
 #include "ServerSettings.h"
@@ -106,23 +107,12 @@ void readClientFile( PlayerSettings &ps, const char *strFile,
     err << "Error in reading client file: " << strFile << std::endl;
 }
 
-bool openLogFile( std::ofstream &os, const char *strFile )
+bool openLogFile( LogFile &file, const char *strFile, std::ostream &err )
 {
-  if( os.is_open( ) )
-    os.close( );
-  os.clear( );
-  os.open( strFile, std::ios::out | std::ios::trunc );
-  return static_cast<bool>( os );
-}
-
-bool openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
-                  std::ostream &err )
-{
-  errno = 0;
-  if( openLogFile( os, strFile ) )
+  if( file.open( strFile ) )
     return true;
   const int iError = errno;
-  err << "(main) cannot open the " << strWhat << " log file " << strFile
+  err << "(main) cannot open the " << file.getWhat( ) << " log file " << strFile
       << ": " << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
       << std::endl;
   return false;

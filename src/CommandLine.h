@@ -9,10 +9,10 @@
 // are checked by StartUpChecks.
 
 #include <cstddef>
-#include <fstream>
 #include <iosfwd>
 #include <string>
 
+class LogFile;
 class PlayerSettings;
 class ServerSettings;
 
@@ -73,13 +73,10 @@ namespace CommandLine
   void readClientFile( PlayerSettings &ps, const char *strFile,
                        std::ostream &err );
 
-  // Opens strFile afresh (emptied) into os, closing what os had open;
-  // whether it could be opened.
-  bool openLogFile( std::ofstream &os, const char *strFile );
-  // The same, with one line on err that names strWhat ("action", "draw")
-  // and the file when it cannot be opened.
-  bool openLogFile( std::ofstream &os, const char *strFile,
-                    const char *strWhat, std::ostream &err );
+  // Options o and a: opens strFile afresh (emptied) into file, closing
+  // what it had open; whether it could be opened, with one line on err that
+  // names the file and what it is ("action", "draw") when it could not.
+  bool openLogFile( LogFile &file, const char *strFile, std::ostream &err );
 
   // Option i: whether the start-up values are to be printed (a 1).
   bool   readInfo( char *strValue );

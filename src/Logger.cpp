@@ -358,13 +358,13 @@ Logger::Logger( std::ostream &o, int iMin, int iMax )
 
 Logger::~Logger( )
 {
-  if( logfile.is_open( ) )
-    logfile.close( );
+  logfile.close( );
 }
 
 Time Logger::currentTime( ) const
 {
-  return WM != nullptr ? WM->getCurrentTime( ) : timeUnlinked;
+  const LogContext *wm = WM.load( );
+  return wm != nullptr ? wm->getCurrentTime( ) : timeUnlinked;
 }
 
 std::string Logger::makePrefix( int iLevel, bool bWithHeader ) const
@@ -405,6 +405,7 @@ bool Logger::log( int iLevel, const char *str, ... )
   writeHeldLines( );
   m_os->write( strLine.data( ),
                static_cast<std::streamsize>( strLine.size( ) ) );
+  checkWritten( );
   return true;
 }
 
@@ -416,6 +417,7 @@ bool Logger::log( int iLevel, const std::string &str )
   std::lock_guard<std::mutex> lock( mutex_stream );
   openPendingFile( );
   *m_os << strLine << std::endl;
+  checkWritten( );
   return true;
 }
 
@@ -434,6 +436,7 @@ bool Logger::logWithTime( int iLevel, const char *str, ... )
   openPendingFile( );
   writeHeldLines( );
   m_timing.printTimeDiffWithText( *m_os, strLine.c_str( ), 1000 );
+  checkWritten( );
   return true;
 }
 
@@ -524,6 +527,7 @@ void Logger::writeHeldLines( )
     m_os->write( line->text, line->iLength );
     line->state.store( HELD_FREE, std::memory_order_release );
   }
+  checkWritten( );
 }
 
 bool Logger::logSignal( )
@@ -624,8 +628,24 @@ bool Logger::setOutputStream( std::ostream &o )
 {
   std::lock_guard<std::mutex> lock( mutex_stream );
   m_strPendingFile.clear( );
-  m_os = &o;
+  m_os   = &o;
+  m_file = nullptr;
   return true;
+}
+
+bool Logger::setOutputFile( LogFile &file )
+{
+  std::lock_guard<std::mutex> lock( mutex_stream );
+  m_strPendingFile.clear( );
+  m_os   = &file.stream( );
+  m_file = &file;
+  return true;
+}
+
+void Logger::checkWritten( )
+{
+  if( m_file != nullptr )
+    m_file->checkWritten( );
 }
 
 std::ostream &Logger::getOutputStream( )
@@ -636,12 +656,12 @@ std::ostream &Logger::getOutputStream( )
 
 void Logger::setLogContext( const LogContext *wm )
 {
-  WM = wm;
+  WM.store( wm );
 }
 
 const LogContext *Logger::getLogContext( ) const
 {
-  return WM;
+  return WM.load( );
 }
 
 bool Logger::initLogSystem( const LogContext *wm )
@@ -692,19 +712,15 @@ bool Logger::openPendingFile( )
     return true;
   const std::string strFile = m_strPendingFile;
   m_strPendingFile.clear( );
-  if( logfile.is_open( ) )
-    logfile.close( );
-  logfile.clear( );
-  errno = 0;
-  logfile.open( strFile.c_str( ), std::ios::out | std::ios::trunc );
+  const bool bOpened = logfile.open( strFile.c_str( ) );
   const int  iError  = errno;
-  const bool bOpened = logfile.is_open( );
   if( !bOpened )
     std::cerr << "(Logger::openPendingFile) cannot open the action log file "
               << strFile << ": "
               << ( iError != 0 ? std::strerror( iError ) : "unknown error" )
               << std::endl;
-  m_os = &logfile;
+  m_os   = &logfile.stream( );
+  m_file = &logfile;
   return bOpened;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "LogContext.h"
+#include "LogFile.h"
 
 #if defined(__GNUC__)
 #define KVO_PRINTF_FORMAT(fmtIndex, firstArg) \
@@ -96,9 +97,12 @@ private:
   // without a lock (the signal path and every log call) while another
   // thread may add levels.
   std::atomic<unsigned> m_indexedLevels[INDEXED_LEVELS / 32];
-  std::ofstream         logfile;              // the action log file
+  LogFile               logfile{ "action" };  // the action log file
+  LogFile              *m_file = nullptr;     // the file behind m_os, if any
   std::string           m_strPendingFile;     // named, opened at first line
-  const LogContext     *WM;                   // the time stamp of every line
+  // The time stamp of every line; linked by the main thread while the
+  // listener may be logging.
+  std::atomic<const LogContext *> WM;
 
 public:
   explicit Logger( std::ostream &o, int iMin = 0, int iMax = 0 );
@@ -140,6 +144,9 @@ public:
   bool setHeader( int i1, int i2 );
 
   bool          setOutputStream( std::ostream &o );
+  // Lines go to the file from now on; its first failed write is named on
+  // the error stream (see LogFile).
+  bool          setOutputFile( LogFile &file );
   // The stream that lines go to now; it makes no file: until the first
   // line after initLogSystem that is the output before.
   std::ostream &getOutputStream( );
@@ -175,6 +182,9 @@ private:
   // Opens the file that initLogSystem named, before the first line that is
   // written to it. The caller holds mutex_stream.
   bool        openPendingFile( );
+  // After a write: a failure of the output file is named. The caller holds
+  // mutex_stream.
+  void               checkWritten( );
   bool        isInIndexedLevel( int iLevel ) const;
   HeldLine   *claimHeldLine( );
   HeldLine   *nextReadyHeldLine( );

@@ -718,12 +718,11 @@ bool copyValue( char *strDest, std::size_t iSize, const char *strValue,
   return false;
 }
 
-// Options o and a: opens the log file into os; one error line that names
-// strWhat when it cannot be opened (the option counts as given).
-void openLogFile( std::ofstream &os, const char *strFile, const char *strWhat,
-                  std::ostream &err )
+// Options o and a: opens the log file; one error line that names it when
+// it cannot be opened (the option counts as given).
+void openLogFile( LogFile &file, const char *strFile, std::ostream &err )
 {
-  CommandLine::openLogFile( os, strFile, strWhat, err );
+  CommandLine::openLogFile( file, strFile, err );
 }
 
 // Where the options of the player's command line go.
@@ -734,8 +733,8 @@ struct CommandLineTargets
   PlayerSettings    &ps;
   Logger            &logAction;
   Logger            &logDraw;
-  std::ofstream     &osAction;
-  std::ofstream     &osDraw;
+  LogFile           &fileAction;
+  LogFile           &fileDraw;
   std::ostream      &err;
 };
 
@@ -758,7 +757,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
     case '?':
       return OPTION_HELP;
     case 'a':
-      openLogFile( t.osDraw, strValue, "draw", t.err );
+      openLogFile( t.fileDraw, strValue, t.err );
       values.bDrawLogFile = true;
       break;
     case 'c':
@@ -797,7 +796,7 @@ OptionResultT readOption( const char *strOption, char *strValue,
       values.strNrGiven = strValue;
       break;
     case 'o':
-      openLogFile( t.osAction, strValue, "action", t.err );
+      openLogFile( t.fileAction, strValue, t.err );
       values.bActionLogFile = true;
       break;
     case 'p':
@@ -865,13 +864,12 @@ CommandLineResultT readCommandLine( int argc, char **argv,
                                     PlayerStartValues &values,
                                     ServerSettings &ss, PlayerSettings &ps,
                                     Logger &logAction, Logger &logDraw,
-                                    std::ofstream &osAction,
-                                    std::ofstream &osDraw,
+                                    LogFile &fileAction, LogFile &fileDraw,
                                     std::ostream &out, std::ostream &err )
 {
   const PlayerStartValues defaults = values;   // for the help
-  CommandLineTargets targets{ values,  ss,       ps,     logAction,
-                              logDraw, osAction, osDraw, err };
+  CommandLineTargets       targets{ values,  ss,         ps,       logAction,
+                              logDraw, fileAction, fileDraw, err };
   CommandLine::OptionPairs args( argc, argv );
   while( args.next( ) )
   {

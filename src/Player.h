@@ -17,10 +17,10 @@
 #include "Formations.h"
 #include "Geometry.h"
 #include "InitResend.h"
+#include "LogFile.h"
 #include "SoccerTypes.h"
 
 #include <atomic>
-#include <fstream>
 #include <iosfwd>
 #include <list>
 #include <string>
@@ -521,14 +521,13 @@ void printOptions( std::ostream &out, const PlayerStartValues &defaults );
 
 // Reads the command line (argv[1] ...) in pairs of option and value. The
 // settings files are read into ss and ps when their option is met; the
-// level lists go to logAction and logDraw; options o and a open osAction
-// and osDraw. The help goes to out, error lines to err.
+// level lists go to logAction and logDraw; options o and a open fileAction
+// and fileDraw. The help goes to out, error lines to err.
 CommandLineResultT readCommandLine( int argc, char **argv,
                                     PlayerStartValues &values,
                                     ServerSettings &ss, PlayerSettings &ps,
                                     Logger &logAction, Logger &logDraw,
-                                    std::ofstream &osAction,
-                                    std::ofstream &osDraw,
+                                    LogFile &fileAction, LogFile &fileDraw,
                                     std::ostream &out, std::ostream &err );
 
 // Adds the levels of a level list ("10..20 100", "3-5", a 0 ends it).

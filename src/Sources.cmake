@@ -12,6 +12,7 @@ set(KVO_SHARED_SOURCES
   src/ServerRules.cpp
   src/PlayerSettings.cpp
   src/Formations.cpp
+  src/LogFile.cpp
   src/Logger.cpp
   src/Connection.cpp
   src/StartUpChecks.cpp

@@ -1449,12 +1449,11 @@ bool WorldModel::openCoordinationFile( )
     char strFile[ 64 ];
     std::snprintf( strFile, sizeof( strFile ), "logs/coord%d.txt",
                    iPlayerNumber );
-    m_osCoordination.open( strFile, std::ios::out | std::ios::trunc );
-    if( !m_osCoordination.is_open( ) )
+    if( !m_fileCoordination.open( strFile ) )
       std::cerr << "(WorldModel::drawCoordinationGraph) cannot open "
                 << strFile << "; its lines are not written" << std::endl;
   }
-  return m_osCoordination.is_open( );
+  return m_fileCoordination.isOpen( );
 }
 
 void WorldModel::drawCoordinationGraph( )
@@ -1507,10 +1506,10 @@ void WorldModel::drawCoordinationGraph( )
   if( bFileOpen )
   {
     char strName[ MAX_OBJECT_STR ];
-    m_osCoordination << getCurrentCycle( ) << ": "
-                     << SoccerTypes::getObjectStr( strName, objPartner,
-                                                   getTeamName( ) )
-                     << " " << SoccerTypes::getIndex( objPartner )
-                     << std::endl;
+    m_fileCoordination.stream( )
+      << getCurrentCycle( ) << ": "
+      << SoccerTypes::getObjectStr( strName, objPartner, getTeamName( ) ) << " "
+      << SoccerTypes::getIndex( objPartner ) << std::endl;
+    m_fileCoordination.checkWritten( );
   }
 }

@@ -14,6 +14,7 @@
 #include "Formations.h"
 #include "Geometry.h"
 #include "LogContext.h"
+#include "LogFile.h"
 #include "Objects.h"
 #include "OffsideCandidacy.h"
 #include "PlayerSettings.h"
@@ -1370,7 +1371,7 @@ private:
                                   int iAge );
   void        processAttackerMessage( ObjectT objOpponent, VecPosition pos );
 
-  std::ofstream m_osCoordination;          // the coordination file
+  LogFile       m_fileCoordination{ "coordination" };  // its file
   bool          m_bCoordinationFileTried = false;  // opening was attempted
   // ------ end of dumps, object log lines, draw records, teammate
   //        messages

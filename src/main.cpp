@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 namespace
@@ -36,12 +35,12 @@ int main( int argc, char *argv[] )
   signals.start( );
   ServerSettings    ss;
   PlayerSettings    ps;
-  std::ofstream     osAction;
-  std::ofstream     osDraw;
+  LogFile           fileAction( "action" );
+  LogFile           fileDraw( "draw" );
   PlayerStartValues values( ss.getPort( ) );
 
-  switch( readCommandLine( argc, argv, values, ss, ps, Log, LogDraw,
-                           osAction, osDraw, std::cout, std::cerr ) )
+  switch( readCommandLine( argc, argv, values, ss, ps, Log, LogDraw, fileAction,
+                           fileDraw, std::cout, std::cerr ) )
   {
     case CL_EXIT_OK:
       return EXIT_SUCCESS;
@@ -67,11 +66,11 @@ int main( int argc, char *argv[] )
   }
 
   if( values.bActionLogFile )
-    Log.setOutputStream( osAction );
+    Log.setOutputFile( fileAction );
   else
     Log.setOutputStream( std::cout );
   if( values.bDrawLogFile )
-    LogDraw.setOutputStream( osDraw );
+    LogDraw.setOutputFile( fileDraw );
   else
     LogDraw.setOutputStream( std::cout );
   Log.restartTimer( );
@@ -158,10 +157,8 @@ int main( int argc, char *argv[] )
   // the log files are complete also when a thread is left running
   Log.setOutputStream( std::cout );
   LogDraw.setOutputStream( std::cout );
-  if( osAction.is_open( ) )
-    osAction.close( );
-  if( osDraw.is_open( ) )
-    osDraw.close( );
+  fileAction.close( );
+  fileDraw.close( );
   if( !bListenerEnded || !bConsoleEnded )
     ThreadRunner::endProcess( iStatus );
 

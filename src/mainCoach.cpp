@@ -20,9 +20,7 @@
 #include "WorldModel.h"
 #include "heterselection.h"
 
-
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 HeteroPlayerSelection sel;
@@ -42,10 +40,10 @@ int main( int argc, char *argv[] )
   ServerSettings ss;
   PlayerSettings ps;
   CoachOptions   opt;
-  std::ofstream  osLog;
+  LogFile        fileLog( "action" );
 
-  switch( readCoachOptions( argc, argv, opt, ss, ps, osLog, std::cout,
-                            std::cerr ) )
+  switch(
+    readCoachOptions( argc, argv, opt, ss, ps, fileLog, std::cout, std::cerr ) )
   {
     case COACH_OPTIONS_HELP:
       return EXIT_SUCCESS;
@@ -65,7 +63,7 @@ int main( int argc, char *argv[] )
     printCoachInfo( opt, std::cout );
 
   if( opt.bSuppliedLogFile )
-    Log.setOutputStream( osLog );
+    Log.setOutputFile( fileLog );
   else
     Log.setOutputStream( std::cout );
   Log.restartTimer( );
@@ -142,12 +140,12 @@ int main( int argc, char *argv[] )
     console.waitForEnd( ThreadRunner::CONSOLE_END_WAIT );
   SenseHandler::cancelTimeSignal( );
   connection.disconnect( );
-  if( osLog.is_open( ) )
-    osLog.close( );
+  // the log file is complete also when a thread is left running
+  Log.setOutputStream( std::cout );
+  fileLog.close( );
   if( !bListenerEnded || !bConsoleEnded )
     ThreadRunner::endProcess( iStatus );
 
-  Log.setOutputStream( std::cout );
   Log.setLogContext( nullptr );
   LogDraw.setLogContext( nullptr );
   return iStatus;

@@ -254,7 +254,7 @@ TEST( CoachInputRobustnessTest, CommandLineVariantsAreReadOrReported )
     CoachOptions       opt;
     ServerSettings     ss;
     PlayerSettings     ps;
-    std::ofstream      log;
+    LogFile            log{ "action" };
     std::ostringstream out, err;
     testing::internal::CaptureStderr( );
     const CoachOptionsResultT res = readCoachOptions( static_cast<int>( storage.size( ) ),

@@ -37,7 +37,7 @@ namespace
 
     ServerSettings     ss;
     PlayerSettings     ps;
-    std::ofstream      log;
+    LogFile            log{ "action" };
     std::ostringstream out, err;
     OptionsRun run;
     run.result = readCoachOptions( static_cast<int>( args.size( ) ),

@@ -553,8 +553,8 @@ struct CommandLineRun
   PlayerSettings     ps;
   Logger             logAction{ std::cout };
   Logger             logDraw{ std::cout };
-  std::ofstream      osAction;
-  std::ofstream      osDraw;
+  LogFile            osAction{ "action" };
+  LogFile            osDraw{ "draw" };
   std::ostringstream out;
   std::ostringstream err;
   PlayerStartValues  values{ 6000 };

@@ -571,3 +571,102 @@ TEST_F( LoggerFileTest, MissingDirectoryIsReportedAtTheFirstLine )
   EXPECT_EQ( 1, std::count( strErr.begin( ), strErr.end( ), '\n' ) );
   EXPECT_EQ( before.str( ), "" );
 }
+
+// A log file that cannot be written (a full disk) is named once, with the
+// reason, whichever way its lines are written: a long log at the write
+// that fails, a short one when the file is closed. The logger goes on.
+namespace
+{
+struct FullFileCase
+{
+  const char *strName;
+  int         iLines;
+};
+
+void writeLines( Logger &logger, int iWay, int iLines )
+{
+  for( int i = 0; i < iLines; i++ )
+    switch( iWay )
+    {
+      case 0:
+        logger.log( 0, "line %d", i );
+        break;
+      case 1:
+        logger.log( 0, std::string( "line" ) );
+        break;
+      case 2:
+        logger.logWithTime( 0, "line %d", i );
+        break;
+      default:
+        logger.logFromSignal( 0, "line %d", i );
+        logger.logSignal( );
+        break;
+    }
+}
+}
+
+TEST_F( LoggerTest, FileThatCannotBeWrittenIsNamedOnce )
+{
+  const std::string strLine =
+    "(LogFile) cannot write the draw log file /dev/full: No space left on "
+    "device\n";
+  const FullFileCase cases[] = { { "one line", 1 }, { "many lines", 2000 } };
+  for( const FullFileCase &c : cases )
+    for( int iWay = 0; iWay < 4; iWay++ )
+    {
+      std::ostringstream err;
+      LogFile            file( "draw", err );
+      ASSERT_TRUE( file.open( "/dev/full" ) );
+      logger.setOutputFile( file );
+      writeLines( logger, iWay, c.iLines );
+      if( c.iLines > 1 )
+      {
+        EXPECT_EQ( strLine, err.str( ) )
+          << c.strName << " " << iWay << ": named at the write";
+      }
+      EXPECT_TRUE( logger.log( 0, "the logger goes on" ) );
+      logger.setOutputStream( out );
+      file.close( );
+      EXPECT_EQ( strLine, err.str( ) ) << c.strName << " " << iWay;
+    }
+}
+
+TEST_F( LoggerTest, FileThatCanBeWrittenGetsItsLinesAndNoComplaint )
+{
+  char      strName[] = "/tmp/kvo-logfile-XXXXXX";
+  const int fd        = mkstemp( strName );
+  ASSERT_GE( fd, 0 );
+  close( fd );
+  std::ostringstream err;
+  {
+    LogFile file( "action", err );
+    ASSERT_TRUE( file.open( strName ) );
+    logger.setOutputFile( file );
+    writeLines( logger, 0, 2 );
+    logger.setOutputStream( out );
+  }
+  std::ifstream     in( strName );
+  std::stringstream content;
+  content << in.rdbuf( );
+  unlink( strName );
+  EXPECT_EQ( "12.3 line 0\n12.3 line 1\n", content.str( ) );
+  EXPECT_EQ( "", err.str( ) );
+}
+
+// The file that initLogSystem names is watched the same way.
+TEST_F( LoggerFileTest, NamedFileThatCannotBeWrittenIsNamedOnce )
+{
+  ASSERT_EQ( mkdir( "logfiles", 0755 ), 0 );
+  ASSERT_EQ( symlink( "/dev/full", "logfiles/KVO-7-l-actions.log" ), 0 );
+  std::ostringstream before;
+  testing::internal::CaptureStderr( );
+  {
+    Logger logger( before, 0, 0 );
+    EXPECT_TRUE( logger.initLogSystem( &context ) );
+    for( int i = 0; i < 2000; i++ )
+      logger.log( 0, "line %d", i );
+  }
+  EXPECT_EQ( "(LogFile) cannot write the action log file "
+             "logfiles/KVO-7-l-actions.log: No space left on device\n",
+             testing::internal::GetCapturedStderr( ) );
+}

@@ -53,8 +53,8 @@ protected:
   PlayerSettings     ps;
   Logger             logAction{ std::cout };
   Logger             logDraw{ std::cout };
-  std::ofstream      osAction;
-  std::ofstream      osDraw;
+  LogFile            osAction{ "action" };
+  LogFile            osDraw{ "draw" };
   std::ostringstream out;
   std::ostringstream err;
   PlayerStartValues  values{ 6000 };
@@ -261,8 +261,8 @@ TEST_F( PlayerCommandLineTest, OutputFilesAreOpenedWhenMet )
              read( { "-o", action.name( ), "-a", draw.name( ) } ) );
   EXPECT_TRUE( values.bActionLogFile );
   EXPECT_TRUE( values.bDrawLogFile );
-  EXPECT_TRUE( osAction.is_open( ) );
-  EXPECT_TRUE( osDraw.is_open( ) );
+  EXPECT_TRUE( osAction.isOpen( ) );
+  EXPECT_TRUE( osDraw.isOpen( ) );
   osAction.close( );
   std::ifstream in( action.name( ) );
   EXPECT_EQ( std::istreambuf_iterator<char>( ),

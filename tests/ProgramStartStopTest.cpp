@@ -1009,3 +1009,76 @@ INSTANTIATE_TEST_SUITE_P(
                    "after fgets: q\n" },
       ConsoleCase{ "end of the input", "", true, 0, 0, "" } ) ),
   PrintedCaseName( ) );
+
+// ------------------------------------------------- log files on a full disk
+
+// A short game on the stand-in with a player whose action and draw logs
+// and a coach whose action log cannot be written (/dev/full): each file is
+// named once on the program's error stream, with the reason, and the
+// programs play to the end of the game as usual.
+TEST( ProgramStartStopTest, LogFilesThatCannotBeWrittenAreNamedOnceEach )
+{
+  const std::string strStandin = binary( "sim/standin" );
+  if( access( strStandin.c_str( ), X_OK ) != 0 )
+    GTEST_SKIP( ) << "the stand-in is not built";
+  ProgramRun standin( { strStandin,
+                        "--port",
+                        "0",
+                        "--coach-port",
+                        "0",
+                        "--olcoach-port",
+                        "0",
+                        "--sync",
+                        "--step",
+                        "10",
+                        "--half-time",
+                        "50",
+                        "--halves",
+                        "1",
+                        "--expect-players",
+                        "1",
+                        "--expect-coaches",
+                        "1",
+                        "--kickoff-wait",
+                        "1",
+                        "--start-timeout",
+                        "60" } );
+  ASSERT_TRUE( standin.waitForOut( "\n" ) ) << standin.err( );
+  std::istringstream ports( standin.out( ) );
+  std::string        strPlayerPort, strCoachPort;
+  ports.ignore( 64, '=' );
+  std::getline( ports, strPlayerPort, ' ' );
+  ports.ignore( 64, '=' );
+  ports.ignore( 64, '=' );
+  std::getline( ports, strCoachPort, '\n' );
+  ProgramRun player( { binary( "player" ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+                       strPlayerPort, "-f", sourceFile( "formations.conf" ),
+                       "-o", "/dev/full", "-l", "1..1000", "-a", "/dev/full",
+                       "-d", "1..1000" } );
+  ProgramRun coach( { binary( "coach" ), "-t", "kvo", "-h", "127.0.0.1", "-p",
+                      strCoachPort, "-f", sourceFile( "coach-formations.conf" ),
+                      "-o", "/dev/full", "-l", "1..1000" } );
+  ASSERT_TRUE( standin.waitForEnd( ) ) << standin.out( );
+  EXPECT_NE( std::string::npos,
+             standin.out( ).find( "final score: kvo 0 - 0 -" ) )
+    << standin.out( );
+  ASSERT_TRUE( player.waitForEnd( ) );
+  ASSERT_TRUE( coach.waitForEnd( ) );
+  EXPECT_EQ( 0, player.exitStatus( ) ) << player.err( );
+  EXPECT_EQ( 0, coach.exitStatus( ) ) << coach.err( );
+  const std::string strFull = " log file /dev/full: No space left on device";
+  EXPECT_EQ( 1, countLinesWith( player.err( ), "(LogFile) cannot write the "
+                                               "action" +
+                                                 strFull ) )
+    << player.err( );
+  EXPECT_EQ( 1, countLinesWith( player.err( ), "(LogFile) cannot write the "
+                                               "draw" +
+                                                 strFull ) )
+    << player.err( );
+  EXPECT_EQ( 1, countLinesWith( coach.err( ), "(LogFile) cannot write the "
+                                              "action" +
+                                                strFull ) )
+    << coach.err( );
+  // and nothing else about them
+  EXPECT_EQ( 3, countLinesWith( player.err( ) + coach.err( ), "/dev/full" ) );
+}

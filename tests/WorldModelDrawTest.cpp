@@ -687,3 +687,25 @@ TEST_F( CoordinationGraphTest, MissingDirectoryIsReportedOnce )
   EXPECT_EQ( 3u, draw( ).size( ) );
   EXPECT_FALSE( std::filesystem::exists( "logs" ) );
 }
+
+// A coordination file that cannot be written (a full disk) is named once,
+// with the reason; the draw records go on.
+TEST_F( CoordinationGraphTest, FileThatCannotBeWrittenIsNamedOnce )
+{
+  ASSERT_TRUE( dir.ok( ) );
+  std::filesystem::create_directory( "logs" );
+  std::filesystem::create_symlink( "/dev/full", "logs/coord3.txt" );
+  const int iCycles = 2000;
+  testing::internal::CaptureStderr( );
+  for( int i = 0; i < iCycles; i++ )
+  {
+    setCurrentTime( 100 + i );
+    placeTeam( );
+    wm( ).drawCoordinationGraph( );
+  }
+  const std::string strErr = testing::internal::GetCapturedStderr( );
+  EXPECT_EQ( "(LogFile) cannot write the coordination log file "
+             "logs/coord3.txt: No space left on device\n",
+             strErr );
+  EXPECT_EQ( static_cast<std::size_t>( iCycles ), draw( ).size( ) );
+}

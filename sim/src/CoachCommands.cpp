@@ -82,6 +82,7 @@ void CoachCommands::changePlayerType(Client& c, int side, const SNode& cmd, std:
   const int u = static_cast<int>(unum), t = static_cast<int>(type);
   PlayerState& p = w.player(side, u);
   p.type = t;
+  p.typeChanged = true;
   m_match.physics.recover(p);
   const std::string us = std::to_string(u), ts = std::to_string(t);
   // The current server tells the online coach like its players, then acknowledges.

@@ -50,9 +50,18 @@ std::vector<std::string> Match::parameterMessages(double clientVersion) const {
 }
 
 void Match::advance() {
-  referee.onBallContacts(world, physics.step(world, referee.holder()));
-  const PlayMode mode = world.mode;
-  if (referee.clockRunning(world)) {
+  using StepKind = Stoppage::StepKind;
+  const PlayMode start = world.mode;  // the step's branch goes by the mode at its start
+  const StepKind kind = referee.stepKind(start);
+  if (kind == StepKind::Idle) {
+    ++world.stoppedTime;
+    return;
+  }
+  if (kind == StepKind::TurnsOnly)
+    physics.holdStill(world);
+  else
+    referee.onBallContacts(world, physics.step(world, referee.holder()));
+  if (kind == StepKind::Running) {
     ++world.time;
     world.stoppedTime = 0;
   } else {
@@ -67,7 +76,7 @@ void Match::advance() {
     if (p.catchBan > 0) --p.catchBan;
   }
   referee.afterStep(world);
-  if (referee.stopEnded(mode, world)) {  // the step in which a stop ends moves the clock on by one
+  if (kind == StepKind::Standing && world.mode != start) {  // the step in which a stop ends moves the clock on
     ++world.time;
     world.stoppedTime = 0;
   }

@@ -1,12 +1,11 @@
 #include "Settings.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "InputFile.h"
 #include "Params.h"
 
 namespace standin {
@@ -190,17 +189,17 @@ bool Options::readFile(const std::string& path, Settings& s, std::string& err, i
     err = "settings files nested too deeply at '" + path + "'";
     return false;
   }
-  // A directory opens as a stream that reads as empty: refuse it here.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    err = "settings file '" + path + "' is a directory";
+  if (++s.settingsFilesRead > kMaxSettingsFiles) {
+    err = "more than " + std::to_string(kMaxSettingsFiles) + " settings files read, at '" + path + "'";
     return false;
   }
-  std::ifstream in(path);
-  if (!in) {
-    err = "cannot read settings file '" + path + "'";
+  std::string text;
+  std::string why;
+  if (!InputFile::read(path, InputFile::kMaxBytes, text, why)) {
+    err = "cannot read settings file '" + path + "': " + why;
     return false;
   }
+  std::istringstream in(text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -216,15 +215,11 @@ bool Options::readFile(const std::string& path, Settings& s, std::string& err, i
     }
     const std::string key = trim(line.substr(0, sep));
     const std::string value = trim(line.substr(sep + 1));
-    std::string why;
+    why.clear();
     if (key.empty() || !apply(key, value, !value.empty() || !isFlag(key), s, why, depth)) {
       err = path + ":" + std::to_string(number) + ": " + (key.empty() ? "missing key" : why);
       return false;
     }
-  }
-  if (in.bad()) {
-    err = "cannot read settings file '" + path + "'";
-    return false;
   }
   return true;
 }

@@ -429,6 +429,16 @@ void Physics::keepNearField(World& w) const {
   }
 }
 
+void Physics::holdStill(World& w) const {
+  for (PlayerState& p : w.players) {
+    if (!p.active) continue;
+    p.vel = Vec2();
+    p.accel = Vec2();
+    updateStamina(p);
+  }
+  w.ball.accel = Vec2();
+}
+
 void Physics::recover(PlayerState& p) const {
   p.stamina = m_model.staminaMax;
   p.staminaCapacity = m_model.staminaCapacity;

@@ -89,6 +89,9 @@ class Physics {
   // goalkeeper holding the ball (-1 for none): the ball then moves with
   // him. Returns the indices of the players whose bodies met the ball.
   std::vector<int> step(World& w, int holder) const;
+  // The current server's step before the kick-off: the players only turn
+  // (their velocity and acceleration set to 0), nobody and nothing moves.
+  void holdStill(World& w) const;
   // Stamina, effort and recovery after this cycle's dash cost.
   void updateStamina(PlayerState& p) const;
   // Full stamina, stamina capacity, effort and recovery.

@@ -73,6 +73,11 @@ void Referee::kickOff(World& w, int side) {
     for (PlayerState& p : w.players)
       if (p.active) m_physics.recover(p);
   }
+  if (m_model.currentServer) {
+    setMode(w, sideMode(PlayMode::KickOffL, side));
+    m_setPlays.keepInOwnHalves(w, side, m_rng);
+    return;
+  }
   for (PlayerState& p : w.players) {
     if (!p.active) continue;
     const double own = p.side == kLeft ? -1.0 : 1.0;  // sign of x in the own half
@@ -84,6 +89,16 @@ void Referee::kickOff(World& w, int side) {
     }
   }
   setMode(w, sideMode(PlayMode::KickOffL, side));
+}
+
+// The current server keeps the players in their own halves in every step
+// before the kick-off and of it.
+void Referee::keepKickOffHalves(World& w) {
+  if (!m_model.currentServer) return;
+  if (w.mode == PlayMode::BeforeKickOff)
+    m_setPlays.keepInOwnHalves(w, nextKickOffSide(), m_rng);
+  else if (w.mode == PlayMode::KickOffL || w.mode == PlayMode::KickOffR)
+    m_setPlays.keepInOwnHalves(w, setPlaySide(w.mode), m_rng);
 }
 
 void Referee::changeMode(World& w, PlayMode mode) {
@@ -318,6 +333,7 @@ void Referee::afterStep(World& w) {
   m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
   if (m_model.currentServer && m_holder >= 0) checkHeldBall(w);
+  keepKickOffHalves(w);
   if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();
   const int setSide = takerSide(w);
   if ((w.mode == PlayMode::PlayOn || setSide >= 0) && m_holder < 0) checkBallOut(w);

@@ -35,6 +35,7 @@ class Referee {
         m_physics(physics),
         m_setPlays(model, physics),
         m_fouls(model, physics, rng),
+        m_rng(rng),
         m_halfTime(halfTimeCycles),
         m_halves(halves),
         m_stoppage(model, physics),
@@ -54,9 +55,8 @@ class Referee {
   bool mayMove(const World& w, int playerIndex) const;
   bool mayCatch(const World& w, int playerIndex) const;
   bool clockRunning(const World& w) const { return m_stoppage.clockRunning(w); }
-  // Whether a stop in mode `before` ended in this step: the clock then
-  // moves on by one.
-  bool stopEnded(PlayMode before, const World& w) const { return m_stoppage.stands(before) && w.mode != before; }
+  // What a step that begins in mode `start` does (see Stoppage::StepKind).
+  Stoppage::StepKind stepKind(PlayMode start) const { return m_stoppage.stepKind(start); }
   bool gameOver() const { return m_gameOver; }
   int half() const { return m_half; }
   int holder() const { return m_holder; }
@@ -118,6 +118,7 @@ class Referee {
   void checkBallSetInMotion(World& w);
   void dropBall(World& w);
   void checkTime(World& w);
+  void keepKickOffHalves(World& w);
   void callOffside(World& w, const OffsideReferee::Call& call);
   void clearSetPlayArea(World& w) const;
   void placeBall(World& w, Vec2 pos) const;
@@ -126,6 +127,7 @@ class Referee {
   const Physics& m_physics;
   SetPlayReferee m_setPlays;
   FoulReferee m_fouls;
+  Rng& m_rng;
   int m_halfTime;
   int m_halves;
   int m_half = 1;

@@ -294,27 +294,35 @@ void Server::sendRefereeText(int time, const std::string& text) {
 }
 
 // At the first kick-off no type may be used by more than pt_max players of
-// a team (type 0 included): the surplus players, highest number first, get
-// the lowest type that has room, and both teams are told.
+// a team (type 0 included, unless allow_mult_default_type is on). A player
+// a coach changed keeps his type while its count allows; the others, the
+// goalkeeper first and then by number, each get the lowest type still
+// below pt_max. Both teams are told of every change.
 void Server::enforcePtMax() {
   World& w = m_match.world;
   const int ptMax = m_match.params.getInt("pt_max");
   const int nTypes = m_match.types.size();
   if (ptMax < 1) return;
+  const bool multDefault = m_match.params.getInt("allow_mult_default_type") != 0;
   for (int side = 0; side < 2; ++side) {
     std::vector<int> count(static_cast<std::size_t>(nTypes), 0);
+    std::vector<int> order;  // the players to be given a type
     for (int n = 1; n <= World::kPlayersPerTeam; ++n) {
       const PlayerState& p = w.player(side, n);
-      if (p.active && p.type >= 0 && p.type < nTypes) ++count[static_cast<std::size_t>(p.type)];
+      if (!p.active || p.type < 0 || p.type >= nTypes) continue;
+      int& c = count[static_cast<std::size_t>(p.type)];
+      if (p.typeChanged && c < ptMax)
+        ++c;
+      else if (!(multDefault && p.type == 0 && !p.typeChanged))
+        order.insert(p.goalie ? order.begin() : order.end(), n);
     }
-    for (int n = World::kPlayersPerTeam; n >= 1; --n) {
+    for (int n : order) {
       PlayerState& p = w.player(side, n);
-      if (!p.active || p.type < 0 || p.type >= nTypes || count[static_cast<std::size_t>(p.type)] <= ptMax) continue;
-      int t = 0;
-      while (t < nTypes && count[static_cast<std::size_t>(t)] >= ptMax) ++t;
+      int t = 0;  // the default type has room for all when allow_mult_default_type is on
+      while (!(multDefault && t == 0) && t < nTypes && count[static_cast<std::size_t>(t)] >= ptMax) ++t;
       if (t >= nTypes) break;  // no type has room
-      --count[static_cast<std::size_t>(p.type)];
       ++count[static_cast<std::size_t>(t)];
+      if (t == p.type) continue;
       p.type = t;
       m_match.physics.recover(p);
       const std::string us = std::to_string(n), ts = std::to_string(t);
@@ -405,7 +413,7 @@ void Server::run(const std::atomic<bool>& stop) {
     }
   }
   m_clients.flushAll();
-  m_log.flush();
+  m_log.close();
 }
 
 }  // namespace standin

@@ -36,9 +36,15 @@ class Server {
   // "standin ports player=P trainer=T olcoach=C".
   std::string portsLine() const;
 
-  // Runs the match until it ends or `stop` is set; flushes the truth log.
+  // Runs the match until it ends or `stop` is set; writes out and closes
+  // the truth log.
   void run(const std::atomic<bool>& stop);
   bool finished() const { return m_match.referee.gameOver(); }
+  // Whether the first kick-off has come (a game has begun).
+  bool begun() const { return m_kickedOffOnce; }
+  // Whether a write or the close of an output file (the truth log) failed;
+  // the error stream has been told.
+  bool outputFailed() const { return m_log.failed(); }
   // "final score: LEFT L - R RIGHT".
   std::string finalScoreLine() const;
   const World& world() const { return m_match.world; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Stoppage.h"
+
 namespace standin {
 
 namespace {
@@ -184,20 +186,47 @@ void SetPlayReferee::keepSetPlayClear(World& w, int takerSide) const {
   if (takerSide >= 0 && !m_taken) clearSetPlayArea(w, takerSide);
 }
 
+void SetPlayReferee::keepInOwnHalves(World& w, int kickOffSide, Rng& rng) const {
+  const bool beforeKickOff = w.mode == PlayMode::BeforeKickOff;
+  for (PlayerState& p : w.players) {
+    if (!p.active) continue;
+    const double own = ownGoalSign(p.side);
+    const double size = m_physics.typeOf(p).playerSize;
+    if (p.pos.x * own < 0) {
+      if (beforeKickOff)
+        p.pos = Vec2(own * rng.uniform(0.0, World::kPitchHalfLength),
+                     rng.uniform(-World::kPitchHalfWidth, World::kPitchHalfWidth));
+      else
+        p.pos.x = own * size;
+    }
+    const double r = World::kKickOffClearance + size;
+    if (p.side == kickOffSide || p.pos.length() >= r) continue;
+    const Vec2 dir = p.pos.length() > 0.01 ? p.pos.withLength(1.0) : Vec2(own, 0.0);
+    p.pos = dir * r;
+  }
+}
+
 void SetPlayReferee::clearSetPlayArea(World& w, int takerSide) const {
   if (takerSide < 0) return;
   clearAroundBall(w, takerSide, m_model.offsideKickMargin);
 }
 
-void SetPlayReferee::clearAroundBall(World& w, int exemptSide, double r) const {
+// The current server clears a set play's ball as it clears the side named
+// in a stop: in an indirect free kick with the goal-line exceptions (not
+// at the drop ball that ends one).
+void SetPlayReferee::clearAroundBall(World& w, int exemptSide, double radius) const {
+  if (m_model.currentServer) {
+    const bool indirect = exemptSide >= 0 && isIndirectFreeKick(w.mode);
+    Stoppage::clearPlayers(w, m_physics, exemptSide < 0 ? -1 : 1 - exemptSide, radius, indirect);
+    return;
+  }
   for (PlayerState& p : w.players) {
     if (!p.active || p.side == exemptSide) continue;
     const Vec2 rel = p.pos - w.ball.pos;
-    if (rel.length() >= r) continue;
+    if (rel.length() >= radius) continue;
     const double own = ownGoalSign(p.side);
     const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);
-    p.pos = w.ball.pos + dir * r;
-    if (m_model.currentServer) p.pos = keptInField(p.pos, kPlayerFieldMargin);
+    p.pos = w.ball.pos + dir * radius;
   }
 }
 

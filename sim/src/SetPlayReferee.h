@@ -3,6 +3,7 @@
 
 #include "Model.h"
 #include "Physics.h"
+#include "Rng.h"
 #include "Vec2.h"
 #include "World.h"
 
@@ -84,8 +85,16 @@ class SetPlayReferee {
   void placeDropBall(World& w) const;
   // Keeps the players away from a set play of `takerSide`; called every step.
   void keepSetPlayClear(World& w, int takerSide) const;
+  // The current server's kick-off, every step before it and of it: a
+  // player in the opponents' half is put back into his own, before the
+  // kick-off at a random place of it (drawn from `rng`), at the kick-off
+  // just behind the halfway line (his size from it, y kept); the players of
+  // the side that does not kick off (`kickOffSide`) are kept out of the
+  // centre circle, its radius the kick-off clearance plus their size.
+  void keepInOwnHalves(World& w, int kickOffSide, Rng& rng) const;
   // Moves the players of the side other than `takerSide` (-1: nobody) out
-  // of the circle of offside_kick_margin around the ball.
+  // of the circle of offside_kick_margin around the ball (on the current
+  // server's profile plus their size).
   void clearSetPlayArea(World& w, int takerSide) const;
 
  private:
@@ -93,8 +102,9 @@ class SetPlayReferee {
   void noteTouch(const World& w, int playerIndex, bool kick);
   bool ballStuck(const World& w);
   // Moves every player not of `exemptSide` (-1: none) out of the circle
-  // of radius r around the ball.
-  void clearAroundBall(World& w, int exemptSide, double r) const;
+  // of `radius` around the ball; on the current server's profile the
+  // radius plus his size, as Stoppage::clearPlayers does.
+  void clearAroundBall(World& w, int exemptSide, double radius) const;
   // Moves the opponents of `side` out of its penalty area, each enlarged
   // by his size.
   void keepOutOfPenaltyArea(World& w, int side) const;

@@ -47,6 +47,10 @@ struct Settings {
   int lingerSteps = 0;
   // Simulator parameters given by name (e.g. "ball_rand" "0").
   std::vector<std::pair<std::string, std::string>> params;
+  // The settings files read so far, the included ones too: bounded, so
+  // that files that include others many times over cannot keep the
+  // stand-in reading.
+  int settingsFilesRead = 0;
 };
 
 // Reads the settings from the command line; "--config FILE" reads a file
@@ -54,6 +58,8 @@ struct Settings {
 class Options {
  public:
   enum class Result { Run, Help, Error };
+  // The most settings files read for one run, included ones counted.
+  static constexpr int kMaxSettingsFiles = 64;
   static Result parse(int argc, const char* const* argv, Settings& s, std::string& err);
   static std::string usage();
   // One setting by key (option name without the dashes; '-' and '_' alike).

@@ -52,8 +52,14 @@ const Stoppage::Rule* Stoppage::ruleFor(PlayMode mode) {
 
 bool Stoppage::stands(PlayMode mode) const { return m_model.currentServer && ruleFor(mode) != nullptr; }
 
-bool Stoppage::clockRunning(const World& w) const {
-  return w.mode != PlayMode::BeforeKickOff && w.mode != PlayMode::TimeOver && !stands(w);
+bool Stoppage::clockRunning(PlayMode mode) const {
+  return mode != PlayMode::BeforeKickOff && mode != PlayMode::TimeOver && !stands(mode);
+}
+
+Stoppage::StepKind Stoppage::stepKind(PlayMode start) const {
+  if (m_model.currentServer && start == PlayMode::BeforeKickOff) return StepKind::TurnsOnly;
+  if (m_model.currentServer && start == PlayMode::TimeOver) return StepKind::Idle;
+  return clockRunning(start) ? StepKind::Running : StepKind::Standing;
 }
 
 bool Stoppage::tackleEndsStop(PlayMode mode) const {
@@ -74,16 +80,20 @@ PlayMode Stoppage::step(World& w, int modeSteps) const {
 }
 
 void Stoppage::clearFromBall(World& w, int side, Radius radius, bool indirect) const {
+  clearPlayers(w, m_physics, side, radius == Radius::GoalAreaLength ? World::kGoalAreaLength : World::kKickOffClearance,
+               indirect);
+}
+
+void Stoppage::clearPlayers(World& w, const Physics& physics, int side, double radius, bool indirect) {
   const Vec2 ball = w.ball.pos;
   const double goalLine = World::kPitchHalfLength;
   for (int pass = 0; pass < kClearPasses; ++pass) {
     bool moved = false;
     for (PlayerState& p : w.players) {
-      if (!p.active || p.side != side) continue;
+      if (!p.active || (side >= 0 && p.side != side)) continue;
       const double own = p.side == kLeft ? -1.0 : 1.0;      // sign of x towards the own goal
       if (indirect && p.pos.x * own >= goalLine) continue;  // on or behind the own goal line
-      const double r = radius == Radius::GoalAreaLength ? World::kGoalAreaLength
-                                                        : World::kKickOffClearance + m_physics.typeOf(p).playerSize;
+      const double r = radius + physics.typeOf(p).playerSize;
       const Vec2 rel = p.pos - ball;
       if (rel.length() >= r) continue;
       const Vec2 dir = rel.length() > 0.01 ? rel.withLength(1.0) : Vec2(own, 0.0);

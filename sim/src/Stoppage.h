@@ -24,7 +24,7 @@ class Stoppage {
   // the step in which it ends.
   static constexpr int kClearSteps = 5;
   // How far the side named is kept from the ball: the kick-off clearance
-  // plus the player's size, or the goal area's length.
+  // or the goal area's length, plus the player's size.
   enum class Radius { KickOffClearance, GoalAreaLength };
   // When it is kept there: every step, or in the last steps and the end.
   enum class Clearing { EveryStep, LastSteps };
@@ -55,11 +55,21 @@ class Stoppage {
 
   Stoppage(const Model& model, const Physics& physics) : m_model(model), m_physics(physics) {}
 
+  // What a step does, chosen by the play mode at its start: everything
+  // moves and the clock runs; everything moves and the clock stands (a
+  // stop, which moves the clock on by one in the step in which its mode
+  // changes; on the classic profile also the modes before the kick-off and
+  // at time over); on the current server's profile before the kick-off the
+  // players only turn and at time over nothing moves, the clock standing.
+  enum class StepKind { Running, Standing, TurnsOnly, Idle };
+  StepKind stepKind(PlayMode start) const;
+
   // Whether the mode is a stop: no set play of either side, the clock
   // standing.
   bool stands(PlayMode mode) const;
   bool stands(const World& w) const { return stands(w.mode); }
-  bool clockRunning(const World& w) const;
+  bool clockRunning(PlayMode mode) const;
+  bool clockRunning(const World& w) const { return clockRunning(w.mode); }
   // Whether a tackle in this mode is carried out and a won one ends the
   // stop with play on (see Rule).
   bool tackleEndsStop(PlayMode mode) const;
@@ -68,10 +78,16 @@ class Stoppage {
   // the follow-up mode (the other side's own variant) when the stop ends
   // in this step, PlayMode::Count while it goes on.
   PlayMode step(World& w, int modeSteps) const;
-  // The side's players moved to at least `radius` (plus their size for the
-  // kick-off clearance) from the ball; see Rule for `indirect`. Every
+  // The side's players moved to at least `radius` plus their size from
+  // the ball; see Rule for `indirect`. Every
   // player stays within 5 m of the field.
   void clearFromBall(World& w, int side, Radius radius, bool indirect) const;
+  // The current server's clearing: the players of `side` (-1: everybody)
+  // moved to at least `radius` plus their size from the ball, in up to ten
+  // passes; in an indirect mode a player on or behind his own goal line
+  // stays there and nobody is pushed over it; every player moved stays
+  // within 5 m of the field.
+  static void clearPlayers(World& w, const Physics& physics, int side, double radius, bool indirect);
 
  private:
   const Model& m_model;

@@ -22,7 +22,7 @@ const char* eventWord(PlayerEvent::Kind k) {
 }  // namespace
 
 void TruthLog::noteReferee(const std::string& text) {
-  if (m_out.is_open()) m_refereeTexts.push_back(text);
+  if (m_out.isOpen()) m_refereeTexts.push_back(text);
 }
 
 namespace {
@@ -30,16 +30,12 @@ const char kLeftBehindKey[] = "# synchronous game gone on without a client: ";
 }  // namespace
 
 bool TruthLog::open(const std::string& path, bool sync, std::string& err) {
-  m_out.open(path, std::ios::out | std::ios::trunc);
-  if (!m_out) {
-    err = "cannot write the truth log '" + path + "'";
-    return false;
-  }
-  m_out << "# standin truth log 2\n";
+  if (!m_out.open(path, err)) return false;
+  m_out.write("# standin truth log 2\n");
   if (sync) {
-    m_out << kLeftBehindKey;
-    m_leftBehindMark = static_cast<std::streamoff>(m_out.tellp());
-    m_out << "0\n";
+    m_out.write(kLeftBehindKey);
+    m_leftBehindMark = m_out.size();
+    m_out.write("0\n");
   }
   return true;
 }
@@ -47,18 +43,13 @@ bool TruthLog::open(const std::string& path, bool sync, std::string& err) {
 // The header's mark is written over where it stands; on a file that cannot
 // seek (a pipe) the warning on the error stream is all there is.
 void TruthLog::noteNotReproducible() {
-  if (!m_out.is_open() || m_notReproducible || m_leftBehindMark < 0) return;
+  if (!m_out.isOpen() || m_notReproducible || m_leftBehindMark == 0) return;
   m_notReproducible = true;
-  const std::streampos end = m_out.tellp();
-  if (end != std::streampos(-1) && m_out.seekp(m_leftBehindMark)) {
-    m_out << '1';
-    m_out.seekp(end);
-  }
-  m_out.clear();
+  m_out.overwrite(m_leftBehindMark, "1");
 }
 
 void TruthLog::write(const World& w) {
-  if (!m_out.is_open()) return;
+  if (!m_out.isOpen()) return;
   std::string& out = m_buffer;
   out += "cycle ";
   appendInt(out, w.time);
@@ -114,11 +105,16 @@ void TruthLog::write(const World& w) {
 }
 
 void TruthLog::flush() {
-  if (!m_out.is_open()) return;
-  m_out << m_buffer;
+  if (!m_out.isOpen()) return;
+  m_out.write(m_buffer);
   m_buffer.clear();
   m_out.flush();
   m_lastFlush = Clock::now();
+}
+
+bool TruthLog::close() {
+  flush();
+  return m_out.close();
 }
 
 }  // namespace standin

@@ -53,6 +53,7 @@ struct PlayerState {
   int unum = 0;
   bool goalie = false;
   int type = 0;
+  bool typeChanged = false;  // by a coach's or the trainer's change_player_type
   Vec2 pos, vel, accel;
   double body = 0;  // global, degrees
   double neck = 0;  // relative to the body

@@ -47,6 +47,11 @@ int main(int argc, char** argv) {
   }
   std::cout << server.portsLine() << std::endl;
   server.run(stopFlag());
-  std::cout << server.finalScoreLine() << std::endl;
-  return 0;
+  if (server.begun())
+    std::cout << server.finalScoreLine() << std::endl;
+  else
+    std::cout << "no game played: stopped before the first kick-off" << std::endl;
+  // A truth log that could not be written wholly has been named; the run
+  // did not give what was asked.
+  return server.outputFailed() ? 1 : 0;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "StandinProcess.h"
+
 namespace {
 
 struct ProgramRun {
@@ -80,6 +82,39 @@ TEST(BinaryTest, BadOptionsGiveOneLineAndStatusTwo) {
     EXPECT_EQ(r.lines[0].rfind("standin: ", 0), 0u) << r.lines[0];
   }
   EXPECT_EQ(runStandin("--help").status, 0);
+}
+
+// A truth log that cannot be written: the game is played, the failure is
+// named once, and the run ends with status 1.
+TEST(BinaryTest, ATruthLogThatCannotBeWrittenIsNamedOnceAndFailsTheRun) {
+  const ProgramRun r = runStandin(
+      "--port 0 --coach-port 0 --olcoach-port 0 --sync --step 2 --half-time 5 --halves 2 "
+      "--expect-players 0 --kickoff-wait 1 --log /dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      std::count_if(r.lines.begin(), r.lines.end(), [](const std::string& l) { return l.rfind("standin: ", 0) == 0; }),
+      1);
+  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(),
+                      "standin: cannot write the truth log '/dev/full': No space left on device"),
+            r.lines.end());
+  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "final score: - 0 - 0 -"), r.lines.end());
+}
+
+// A stand-in stopped before the first kick-off has played no game: it says
+// so instead of a final score.
+TEST(BinaryTest, AStopBeforeTheKickOffSaysThatNoGameWasPlayed) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    standin_test::StandinProcess p({"--port", "0", "--coach-port", "0", "--olcoach-port", "0", "--expect-players", "2",
+                                    "--start-timeout", "100000"});
+    ASSERT_TRUE(p.waitForFirstLine(std::chrono::seconds(20)));
+    p.signal(sig);
+    ASSERT_TRUE(p.waitForEnd(std::chrono::seconds(20)));
+    EXPECT_EQ(p.status(), 0);
+    const std::vector<std::string> out = p.outLines();
+    ASSERT_EQ(out.size(), 2u) << sig;
+    EXPECT_EQ(out[1], "no game played: stopped before the first kick-off");
+    EXPECT_TRUE(p.errLines().empty()) << p.errLines().front();
+  }
 }
 
 }  // namespace

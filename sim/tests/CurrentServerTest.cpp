@@ -1,7 +1,7 @@
 // The current simulator server's forms (the profile
 // sim/profiles/current-server.conf): the parameter keys and values it
 // announces, the online coach refused before its team's players, the
-// coach's two replies and its errors, pt_max enforced at the first
+// coach's two replies and its errors, the player types given at the first
 // kick-off, the trainer's referee after "(ear on)" and the change values of
 // flags and goals.
 
@@ -225,23 +225,66 @@ TEST(CurrentServerTest, CoachChangeIsToldTwiceAndErrorsAreErrors) {
   EXPECT_EQ(h.waitFor(c, "(error "), "(error illegal_command_form)");
 }
 
-TEST(CurrentServerTest, PtMaxIsEnforcedAtTheFirstKickOff) {
-  Harness h(currentServer());
-  ASSERT_TRUE(h.started());
-  TestClient& a = h.player("(init Alpha (version 9.3) (goalie))");
-  h.player("(init Alpha (version 9.3))");
-  h.player("(init Alpha (version 9.3))");
-  TestClient& b = h.player("(init Beta (version 9.3))");
-  TestClient& t = h.trainer();
-  h.cycles(1);
-  t.send("(start)");
-  h.cycles(3);
-  // three players of type 0: the highest numbers get the lowest free types
-  EXPECT_NE(a.find("(change_player_type 3 1)"), "");
-  EXPECT_NE(a.find("(change_player_type 2 2)"), "");
-  EXPECT_EQ(a.find("(change_player_type 1 "), "");
-  EXPECT_NE(b.find("(change_player_type 3)"), "");
-  EXPECT_EQ(b.find("(change_player_type 1"), "");  // Beta's one player is alone
+// At the first kick-off a player whose type no coach changed is given one:
+// the goalkeeper first, then the others by number, each the lowest type
+// still below pt_max (1), unless allow_mult_default_type is on; a player the
+// coach changed keeps his type while its count allows.
+struct KickOffTypeCase {
+  const char* name;
+  int goalie;               // Alpha's goalkeeper's number (of three players)
+  bool multDefault;         // allow_mult_default_type
+  const char* coachChange;  // Alpha's coach's change before the kick-off, nullptr for none
+  const char* want[3];      // what Alpha's players hear at the kick-off for numbers 1 to 3, "" for nothing
+};
+
+// clang-format off
+const KickOffTypeCase kKickOffTypeCases[] = {
+    {"the goalkeeper keeps type 0, the others by number", 1, false, nullptr,
+     {"", "(change_player_type 2 1)", "(change_player_type 3 2)"}},
+    {"the goalkeeper first also when he is number 3", 3, false, nullptr,
+     {"(change_player_type 1 1)", "(change_player_type 2 2)", ""}},
+    {"a type the coach chose is kept", 1, false, "(change_player_type 3 1)",
+     {"", "(change_player_type 2 2)", ""}},
+    {"allow_mult_default_type: nobody is changed", 1, true, nullptr, {"", "", ""}},
+};
+// clang-format on
+
+TEST(CurrentServerTest, TypesAreGivenAtTheFirstKickOffGoalkeeperFirstThenByNumber) {
+  for (const KickOffTypeCase& c : kKickOffTypeCases) {
+    SCOPED_TRACE(c.name);
+    standin::Settings settings = currentServer();
+    if (c.multDefault) settings.params.emplace_back("allow_mult_default_type", "1");
+    Harness h(settings);
+    ASSERT_TRUE(h.started());
+    TestClient* first = nullptr;
+    for (int n = 1; n <= 3; ++n) {
+      TestClient& p = h.player(n == c.goalie ? "(init Alpha (version 9.3) (goalie))" : "(init Alpha (version 9.3))");
+      if (first == nullptr) first = &p;
+    }
+    TestClient& b = h.player("(init Beta (version 9.3))");
+    TestClient& t = h.trainer();
+    h.cycles(1);
+    std::size_t from = first->inbox.size(), fromB = b.inbox.size();
+    if (c.coachChange != nullptr) {
+      TestClient& coach = h.coach("(init Alpha (version 9.3))");
+      h.cycles(1);
+      coach.send(c.coachChange);
+      EXPECT_EQ(h.waitFor(*first, "(change_player_type ", 20, from), c.coachChange);
+      from = first->inbox.size();
+      fromB = b.inbox.size();
+    }
+    t.send("(start)");
+    h.cycles(3);
+    for (int n = 1; n <= 3; ++n) {
+      const std::string heard = first->find("(change_player_type " + std::to_string(n) + " ", from);
+      const std::string want = c.want[n - 1];
+      EXPECT_EQ(heard, want) << "number " << n;
+      if (want.empty()) {
+        EXPECT_EQ(b.find("(change_player_type " + std::to_string(n) + ")", fromB), "") << n;
+      }
+    }
+    EXPECT_EQ(b.find("(change_player_type 1 "), "");  // Beta's one player has type 0 to himself
+  }
 }
 
 TEST(CurrentServerTest, TrainerHearsTheRefereeOnlyWithItsEarOn) {

@@ -3,7 +3,9 @@
 // put and the free kick after the stop. The scenes drive the player
 // commands, the physics and the referee of one match directly, without the
 // network; the noise is switched off.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +14,14 @@
 #include <utility>
 #include <vector>
 
+#include "Admission.h"
 #include "ClientTable.h"
 #include "FoulReferee.h"
 #include "Match.h"
 #include "PlayerCommands.h"
 #include "RefereeScene.h"
 #include "Settings.h"
+#include "UdpSocket.h"
 #include "World.h"
 
 #ifndef STANDIN_CURRENT_PROFILE
@@ -255,6 +259,58 @@ TEST(FoulRefereeTest, TheSecondYellowCardSendsThePlayerOff) {
   const int tackles = s.at(tackler).counters.tackle;
   s.step({{tackler, "(tackle 100)"}});
   EXPECT_EQ(s.at(tackler).counters.tackle, tackles) << "a player sent off still plays";
+}
+
+// The place of a player sent off stays empty, also once his client has
+// said goodbye: a new client of his team gets another free number, or,
+// with ten players on the field, "(error no_more_team_or_player_or_goalie)".
+TEST(FoulRefereeTest, ThePlaceOfAPlayerSentOffIsNotTakenAgain) {
+  struct Case {
+    const char* name;
+    int lastTeammate;  // his teammates are 1 and 3 to this number
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"a place free after his", 10, "(init l 11 "},
+      {"ten players on the field", 11, "(error no_more_team_or_player_or_goalie)"},
+  };
+  for (const Case& c : cases) {
+    Scene s(true);
+    s.w().teams[0].name = "Left";
+    s.w().teams[1].name = "Right";
+    const int tackler = s.put(kLeft, 2, Vec2(0, 0), 0);
+    const int opp = s.put(kRight, 5, Vec2(0.75, 0), 0);
+    for (int n = 1; n <= c.lastTeammate; ++n)
+      if (n != 2) s.put(kLeft, n, Vec2(-40, -30 + 5 * n));
+    for (int card = 0; card < 2; ++card) {
+      s.playOn();
+      for (const int i : {tackler, opp}) s.at(i).vel = Vec2();
+      s.at(tackler).pos = Vec2(0, 0);
+      s.at(opp).pos = Vec2(0.75, 0);
+      s.at(opp).foulChargeExpires = 0;
+      s.ball(Vec2(1.2, 0));
+      s.ref().onDash(opp);
+      s.step({{tackler, "(tackle 100 true)"}});
+    }
+    ASSERT_TRUE(s.at(tackler).sentOff) << c.name << ": " << joined(s.announced());
+    s.step({{tackler, "(bye)"}});
+    ASSERT_EQ(s.clients().byPlayer(tackler), nullptr) << c.name;
+
+    std::string err;
+    UdpSocket port;
+    UdpSocket newcomer;
+    ASSERT_TRUE(port.open(0, err) && newcomer.open(0, err)) << err;
+    const Address from{htonl(INADDR_LOOPBACK), htons(static_cast<std::uint16_t>(newcomer.port()))};
+    Admission(s.match(), s.clients()).player(port, from, "(init Left (version 19))");
+    s.clients().flushAll();
+    pollfd p{newcomer.fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 10000), 1) << c.name << ": no answer";
+    std::string text;
+    Address replyFrom;
+    ASSERT_TRUE(newcomer.receive(text, replyFrom));
+    EXPECT_EQ(text.rfind(c.reply, 0), 0u) << c.name << ": " << text;
+    EXPECT_FALSE(s.at(tackler).active) << c.name;
+  }
 }
 
 // ---------------------------------------------------------------------------

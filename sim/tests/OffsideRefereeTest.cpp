@@ -192,4 +192,31 @@ TEST(OffsideStopTest, TheOffendersAreKeptAwayThenTheOtherSideHasAFreeKick) {
   EXPECT_EQ(s.announced(), (std::vector<std::string>{"offside_l", "free_kick_r"}));
 }
 
+// An offside mode that the trainer sets is no call: the last call's side
+// and line are gone with the mode changes since, so nobody is pushed.
+TEST(OffsideStopTest, AnOffsideModeTheTrainerSetsAfterACallPushesNobody) {
+  RefereeScene s(true);
+  const int k = s.put(kLeft, 2, Vec2(-0.5, 0));
+  const int cand = s.put(kLeft, 3, Vec2(20, 5));
+  const int ahead = s.put(kLeft, 4, Vec2(25, -5));
+  s.put(kRight, 1, Vec2(50, 0), 180, true);
+  s.put(kRight, 2, Vec2(10, 15), 180);
+  s.mode(PlayMode::PlayOn);
+  s.ball(Vec2());
+  s.step({{k, "(kick 20 0)"}});
+  s.at(cand).pos = s.w().ball.pos + Vec2(0.5, 0);
+  s.at(cand).body = 180;
+  s.step({{cand, "(kick 20 0)"}});
+  ASSERT_EQ(s.w().mode, PlayMode::OffsideL);
+  for (const PlayMode m : {PlayMode::PlayOn, PlayMode::OffsideL}) {
+    s.mode(m);
+    s.ball(Vec2(-20, 0));
+    s.at(cand).pos = Vec2(-19, 0);   // inside the circle around the ball
+    s.at(ahead).pos = Vec2(25, -5);  // beyond the called line
+    s.step();
+    EXPECT_NEAR(s.at(cand).pos.dist(Vec2(-19, 0)), 0.0, 1e-9) << playModeText(m);
+    EXPECT_NEAR(s.at(ahead).pos.dist(Vec2(25, -5)), 0.0, 1e-9) << playModeText(m);
+  }
+}
+
 }  // namespace

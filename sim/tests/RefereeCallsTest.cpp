@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -462,8 +463,15 @@ TEST_P(FaultFollowTest, OnTheCurrentProfileTheBallIsDeadFor30StepsThenTheOtherSi
   EXPECT_EQ(s.w().mode, c.next);
   EXPECT_NEAR(s.w().ball.pos.x, c.spot.x, 1e-9);
   EXPECT_NEAR(s.w().ball.pos.y, c.spot.y, 1e-9);
-  EXPECT_GE(s.at(near).pos.dist(s.w().ball.pos), s.model().offsideKickMargin - 1e-6) << "not cleared";
-  EXPECT_GE(s.at(player).pos.dist(s.w().ball.pos), s.model().offsideKickMargin - 1e-6) << "not cleared";
+  // cleared from the ball; in an indirect free kick a player is not pushed
+  // over his goal line, but put onto it
+  const bool indirect = c.next == PlayMode::IndirectFreeKickL || c.next == PlayMode::IndirectFreeKickR;
+  for (const int cleared : {near, player}) {
+    const Vec2 at = s.at(cleared).pos;
+    const bool onGoalLine = indirect && std::fabs(std::fabs(at.x) - World::kPitchHalfLength) < 1e-9;
+    EXPECT_TRUE(onGoalLine || at.dist(s.w().ball.pos) >= s.model().offsideKickMargin + s.sizeOf(cleared) - 1e-6)
+        << "not cleared: " << at.x << " " << at.y;
+  }
   EXPECT_NEAR(s.at(other).pos.dist(otherAt), 0.0, 1e-9) << "the free kick's side was moved";
   // then a free kick like any other: the clock runs, and the drop ball comes
   s.step();

@@ -39,6 +39,8 @@ class RefereeScene {
   World& w() { return m_match.world; }
   const World& w() const { return m_match.world; }
   Referee& ref() { return m_match.referee; }
+  Match& match() { return m_match; }
+  ClientTable& clients() { return m_clients; }
   const Model& model() const { return m_match.model; }
   Physics& physics() { return m_match.physics; }
   PlayerState& at(int index) { return w().players[static_cast<std::size_t>(index)]; }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -123,11 +124,13 @@ struct DropPlaceCase {
 
 // clang-format off
 const DropPlaceCase kDropPlaceCases[] = {
-    {"in the right penalty area: to its corner point", true, {45, -5}, {36, -22.16}, {36, -20.16}, {36, -29.31}},
-    {"in the left penalty area: to its corner point", true, {-45, 5}, {-36, 22.16}, {-36, 20.16}, {-36, 29.31}},
+    {"in the right penalty area: to its corner point", true, {45, -5}, {36, -22.16}, {36, -20.16}, {36, -29.61}},
+    {"in the left penalty area: to its corner point", true, {-45, 5}, {-36, 22.16}, {-36, 20.16}, {-36, 29.61}},
     {"over the side line within the ball's size: onto the line", true, {10, 34.05}, {10, 24}, {10, 34}, {10, 24}},
     {"players cleared stay within 5 m of the pitch", true, {10, 33.5}, {10, 34.5}, {10, 33.5}, {10, 39}},
-    {"in the field: where it is, the players cleared", true, {10, 5}, {12, 5}, {10, 5}, {19.15, 5}},
+    {"in the field: where it is, the players cleared to 9.15 m plus their size", true, {10, 5}, {12, 5}, {10, 5},
+     {19.45, 5}},
+    {"a player 9.3 m away is cleared too", true, {10, 5}, {19.3, 5}, {10, 5}, {19.45, 5}},
     {"classic: where it is, nobody cleared", false, {45, -5}, {45, -3}, {45, -5}, {45, -3}},
 };
 // clang-format on
@@ -144,6 +147,123 @@ TEST(SetPlayRefereeTest, ADroppedBallIsPutOutOfThePenaltyAreasAndEveryPlayerClea
     expectNear(s.w().ball.pos, c.wantBall);
     expectNear(s.at(player).pos, c.wantPlayer);
     EXPECT_EQ(s.w().mode, PlayMode::PlayOn);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The opponents kept from a set play's ball: on the current server's
+// profile 9.15 m plus their size, also at a goal kick's entry (after which
+// they are kept out of the penalty area, see below); in an indirect free
+// kick a defender on or behind his goal line stays there, and nobody is
+// pushed over it.
+
+struct SetPlayClearCase {
+  const char* name;
+  bool current;
+  PlayMode mode;  // set by the trainer; PlayOn: the ball lies over the goal line, a goal kick follows
+  Vec2 ball;
+  Vec2 opponent;  // of the side that takes the set play
+  Vec2 want;
+};
+
+// clang-format off
+const SetPlayClearCase kSetPlayClearCases[] = {
+    {"free kick: an opponent 9.3 m away", true, PlayMode::FreeKickL, {10, 5}, {19.3, 5}, {19.45, 5}},
+    {"indirect free kick", true, PlayMode::IndirectFreeKickR, {-20, 5}, {-20, -4.3}, {-20, -4.45}},
+    {"kick-in", true, PlayMode::KickInR, {10, 34}, {10, 24.7}, {10, 24.55}},
+    {"corner kick", true, PlayMode::CornerKickL, {51.5, 33}, {51.5, 23.7}, {51.5, 23.55}},
+    {"the goal kick's entry: then out of the penalty area", true, PlayMode::PlayOn, {52.6, 15}, {40.5, 16.0},
+     {40.49026483892448, 20.46}},
+    {"indirect free kick: a defender pushed over his goal line is put onto it", true, PlayMode::IndirectFreeKickL,
+     {45, 3}, {52, 3}, {52.5, 3}},
+    {"indirect free kick: a defender behind his goal line stays there", true, PlayMode::IndirectFreeKickL, {45, 3},
+     {53, 3}, {53, 3}},
+    {"free kick: a defender pushed over the goal line stays within 5 m of the field", true, PlayMode::FreeKickL,
+     {45, 3}, {52, 3}, {54.45, 3}},
+    {"classic: 9.15 m", false, PlayMode::FreeKickL, {10, 5}, {19.3, 5}, {19.3, 5}},
+};
+// clang-format on
+
+TEST(SetPlayRefereeTest, TheOpponentsKeepTheClearancePlusTheirSizeFromASetPlay) {
+  for (const SetPlayClearCase& c : kSetPlayClearCases) {
+    SCOPED_TRACE(std::string(profileName(c.current)) + ": " + c.name);
+    Scene s(c.current);
+    const bool goalKick = c.mode == PlayMode::PlayOn;
+    const int taker = goalKick ? kRight : setPlaySide(c.mode);
+    s.put(taker, 2, taker == kLeft ? Vec2(-30, -20) : Vec2(30, -20));
+    const int opponent = s.put(1 - taker, 5, c.opponent);
+    s.mode(c.mode);
+    s.ball(c.ball);
+    const std::vector<std::string> texts = s.step();
+    if (goalKick) {
+      ASSERT_TRUE(Scene::contains(texts, "goal_kick_r")) << joined(texts);
+    }
+    expectNear(s.at(opponent).pos, c.want);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The kick-off: on the current server's profile a player in the
+// opponents' half is put back into his own in every step before the
+// kick-off (at a random place of it) and of the kick-off (just behind the
+// halfway line), and the side that does not kick off keeps 9.15 m plus
+// its size from the centre.
+
+enum class HalfCheck { At, OwnHalf, FromCentre };
+
+struct KickOffHalfCase {
+  const char* name;
+  bool current;
+  PlayMode mode;  // BeforeKickOff (the left side kicks off next) or KickOffL
+  int side;
+  Vec2 at;  // where he stands once the mode has begun
+  HalfCheck check;
+  Vec2 want;  // (At) where he must then be
+};
+
+// clang-format off
+const KickOffHalfCase kKickOffHalfCases[] = {
+    {"before the kick-off: back to a random place of his own half", true, PlayMode::BeforeKickOff, kLeft, {5, 0},
+     HalfCheck::OwnHalf, {}},
+    {"before the kick-off: out of the circle for the side that does not kick off", true, PlayMode::BeforeKickOff,
+     kRight, {5, 0}, HalfCheck::FromCentre, {}},
+    {"before the kick-off: the side that kicks off may stand at the centre", true, PlayMode::BeforeKickOff, kLeft,
+     {-0.5, 0}, HalfCheck::At, {-0.5, 0}},
+    {"at the kick-off: just behind the halfway line", true, PlayMode::KickOffL, kLeft, {5, 3}, HalfCheck::At,
+     {-0.3, 3}},
+    {"at the kick-off: the other side out of the circle", true, PlayMode::KickOffL, kRight, {9.3, 0},
+     HalfCheck::FromCentre, {}},
+    {"classic: before the kick-off he stays there", false, PlayMode::BeforeKickOff, kLeft, {5, 0}, HalfCheck::At,
+     {5, 0}},
+    {"classic: once the kick-off has begun he stays there", false, PlayMode::KickOffL, kLeft, {5, 3}, HalfCheck::At,
+     {5, 3}},
+};
+// clang-format on
+
+TEST(SetPlayRefereeTest, ThePlayersAreKeptInTheirOwnHalvesBeforeAndAtTheKickOff) {
+  for (const KickOffHalfCase& c : kKickOffHalfCases) {
+    SCOPED_TRACE(std::string(profileName(c.current)) + ": " + c.name);
+    Scene s(c.current);
+    s.put(kLeft, 1, {-50, 0}, 0, true);
+    s.put(kRight, 1, {50, 0}, 180, true);
+    if (c.mode == PlayMode::KickOffL) s.ref().kickOff(s.w(), kLeft);
+    ASSERT_EQ(s.w().mode, c.mode);
+    const int p = s.put(c.side, 5, c.at);
+    s.step();
+    for (int i = 0; i < 2; ++i) {  // and in every step
+      const Vec2 at = s.at(p).pos;
+      switch (c.check) {
+        case HalfCheck::At: expectNear(at, c.want); break;
+        case HalfCheck::OwnHalf:
+          EXPECT_LE(at.x, 0.0);
+          EXPECT_GE(at.x, -World::kPitchHalfLength);
+          EXPECT_LE(std::fabs(at.y), World::kPitchHalfWidth);
+          break;
+        case HalfCheck::FromCentre: EXPECT_NEAR(at.length(), World::kKickOffClearance + s.sizeOf(p), 1e-6); break;
+      }
+      if (c.check == HalfCheck::OwnHalf) s.at(p).pos = c.at;  // he moves there again
+      s.step();
+    }
   }
 }
 

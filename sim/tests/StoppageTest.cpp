@@ -1,6 +1,7 @@
 // The game clock and the stopped modes: how long each stop lasts with the
-// clock standing, what follows it, who is kept from the ball in it, and the
-// tackle that ends a catch-fault stop.
+// clock standing, what follows it, what a step moves by the mode at its
+// start, who is kept from the ball in a stop, and the tackle that ends a
+// catch-fault stop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,92 @@ INSTANTIATE_TEST_SUITE_P(Stops, StoppageClockTest, ::testing::ValuesIn(kClockCas
                          [](const ::testing::TestParamInfo<ClockCase>& info) { return caseName(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// The step's branch goes by the mode at its start. On the current server's
+// profile a step before the kick-off only turns the players (a dash moves
+// nobody) and at time over nothing moves; a play-on step whose movement
+// calls offside moves the clock on, the stop beginning with the next step.
+
+enum class StepScene {
+  Dashes,       // a player dashes twice, the ball rolls
+  BodyOffside,  // play on: a candidate's body meets the ball in the step's movement
+  KickOffside,  // play on: a candidate's kick, before the step's movement
+};
+
+struct StepCase {
+  const char* name;
+  bool current;
+  PlayMode mode;
+  StepScene scene;
+  bool moves;       // (Dashes) the player and the ball move
+  int timeAdded;    // by the last step
+  int stoppedTime;  // after it
+};
+
+// clang-format off
+const StepCase kStepCases[] = {
+    {"before the kick-off a dash moves nobody",        true,  PlayMode::BeforeKickOff, StepScene::Dashes,      false, 0, 2},
+    {"classic: before the kick-off a dash moves",      false, PlayMode::BeforeKickOff, StepScene::Dashes,      true,  0, 2},
+    {"at time over nothing moves",                     true,  PlayMode::TimeOver,      StepScene::Dashes,      false, 0, 2},
+    {"classic: at time over the ball rolls on",        false, PlayMode::TimeOver,      StepScene::Dashes,      true,  0, 2},
+    {"in play on everything moves",                    true,  PlayMode::PlayOn,        StepScene::Dashes,      true,  1, 0},
+    {"a play-on step that calls offside moves the clock on", true, PlayMode::PlayOn,   StepScene::BodyOffside, false, 1, 0},
+    {"an offside called at a kick stops the clock in the step", true, PlayMode::PlayOn, StepScene::KickOffside, false, 0, 1},
+};
+// clang-format on
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+
+class StoppageStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StoppageStepTest, TheModeAtTheStepsStartChoosesWhatMovesAndTheClock) {
+  const StepCase& c = GetParam();
+  RefereeScene s(c.current);
+  const int k = s.put(kLeft, 2, Vec2(-0.5, 0));
+  const int cand = s.put(kLeft, 3, Vec2(20, 5));
+  s.put(kRight, 1, Vec2(50, -3), 180, true);
+  s.put(kRight, 2, Vec2(10, 15), 180);
+  if (c.scene == StepScene::Dashes) {
+    s.mode(c.mode);
+    s.ball(Vec2(0, 10), Vec2(1, 0));
+    const Vec2 from = s.at(k).pos;
+    int time = s.w().time;
+    for (int i = 0; i < 2; ++i) {
+      time = s.w().time;
+      s.step({{k, "(dash 100)"}});
+    }
+    EXPECT_EQ(s.at(k).pos.dist(from) > 0.1, c.moves) << s.at(k).pos.x;
+    EXPECT_EQ(s.w().ball.pos.dist(Vec2(0, 10)) > 0.1, c.moves) << s.w().ball.pos.x;
+    if (!c.moves) {
+      EXPECT_EQ(s.at(k).vel.length(), 0.0);
+    }
+    EXPECT_EQ(s.w().time - time, c.timeAdded);
+    EXPECT_EQ(s.w().stoppedTime, c.stoppedTime);
+    return;
+  }
+  s.mode(PlayMode::PlayOn);
+  s.ball(Vec2());
+  s.step({{k, "(kick 20 0)"}});
+  ASSERT_EQ(s.w().mode, PlayMode::PlayOn);
+  PlayerState& p = s.at(cand);
+  p.body = 180;
+  p.vel = Vec2();
+  const bool body = c.scene == StepScene::BodyOffside;
+  p.pos = body ? s.w().ball.pos + s.w().ball.vel : s.w().ball.pos + Vec2(0.5, 0);
+  const int time = s.w().time;
+  s.step(body ? std::vector<std::pair<int, std::string>>{}
+              : std::vector<std::pair<int, std::string>>{{cand, "(kick 20 0)"}});
+  ASSERT_EQ(s.w().mode, PlayMode::OffsideL) << playModeText(s.w().mode);
+  EXPECT_EQ(s.w().time - time, c.timeAdded);
+  EXPECT_EQ(s.w().stoppedTime, c.stoppedTime);
+  s.step();  // the stop goes on with the clock standing
+  EXPECT_EQ(s.w().time - time, c.timeAdded);
+  EXPECT_EQ(s.w().stoppedTime, c.stoppedTime + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StoppageStepTest, ::testing::ValuesIn(kStepCases),
+                         [](const ::testing::TestParamInfo<StepCase>& info) { return caseName(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // The clearing: the side named in the mode is kept from the ball, in a
 // fault's or an offside's last five stopped steps and the step it ends,
 // in every step after a goal.
@@ -120,8 +207,14 @@ const ClearCase kClearCases[] = {
      9.15, true, false, kNoPoint},
     {"offside: cleared in the fifth last step", PlayMode::OffsideL, {20, -10}, kLeft, {22, -10}, 26,
      9.15, true, false, kNoPoint},
-    {"back pass: cleared to the goal area's length", PlayMode::BackPassL, {-40, 5}, kLeft, {-38, 5}, 26,
-     5.5, false, false, kNoPoint},
+    {"back pass: cleared to the goal area's length plus the size", PlayMode::BackPassL, {-40, 5}, kLeft, {-38, 5}, 26,
+     5.5, true, false, kNoPoint},
+    {"back pass: a player 5.6 m away is cleared too", PlayMode::BackPassL, {-40, 5}, kLeft, {-34.4, 5}, 26,
+     5.5, true, false, kNoPoint},
+    {"foul in the offender's penalty area: cleared to 5.5 plus the size", PlayMode::FoulChargeL, {-45, 5}, kLeft,
+     {-39.4, 5}, 26, 5.5, true, false, kNoPoint},
+    {"foul outside it: cleared to 9.15 plus the size", PlayMode::FoulChargeL, {-20, 5}, kLeft,
+     {-14.4, 5}, 26, 9.15, true, false, kNoPoint},
     {"back pass: a defender behind his goal line stays there", PlayMode::BackPassL, {-50, 2}, kLeft, {-53, 2}, 30,
      3.0, false, true, {-53, 2}},
     {"back pass: a defender pushed over his goal line is put back onto it", PlayMode::BackPassL, {-50, 2}, kLeft,

@@ -93,7 +93,8 @@ int linesOf(const std::string& text, const std::string& line) {
   return n;
 }
 
-// A player's dashes, one every other cycle; returns the truth log.
+// A player's dashes after the kick-off (before it, on the current server's
+// profile, nobody moves), one every other cycle; returns the truth log.
 std::string logOfDashes(standin::Settings settings, const std::vector<std::string>& dashes,
                         std::vector<std::string>& senses) {
   const std::string log = ::testing::TempDir() + "standin_dashes_" + std::to_string(getpid()) + ".log";
@@ -102,6 +103,9 @@ std::string logOfDashes(standin::Settings settings, const std::vector<std::strin
     Harness h(settings);
     EXPECT_TRUE(h.started());
     TestClient& p = h.player("(init Alpha (version 9.3))");
+    TestClient& t = h.trainer();
+    h.cycles(1);
+    t.send("(start)");
     h.cycles(2);
     for (const std::string& d : dashes) {
       p.act(d);

@@ -316,6 +316,13 @@ void countMovement(const TruthLogData& log, GameFigures& g) {
   for (int s = 0; s < 2; ++s) g.side[s].meanStaminaEnd = count[s] > 0 ? sum[s] / count[s] : 0.0;
 }
 
+// Whether touches of more than one player are among `touches`.
+bool severalPlayers(const std::vector<TouchRecord>& touches) {
+  for (const TouchRecord& t : touches)
+    if (t.side != touches.front().side || t.unum != touches.front().unum) return true;
+  return false;
+}
+
 }  // namespace
 
 double SetPlayFigures::meanSteps() const {
@@ -379,6 +386,7 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   GameFigures g;
   g.records = static_cast<int>(log.frames.size());
   g.touchesLogged = log.hasTouches();
+  g.clampedDashesLogged = log.hasClampedDashes();
   if (!log.frames.empty()) {
     g.lastTime = log.frames.back().time;
     g.score[0] = log.frames.back().score[0];
@@ -392,8 +400,10 @@ GameFigures MatchStats::compute(const TruthLogData& log) {
   countMovement(log, g);
   CatchChances::count(log, g);
   g.play = PlayFigures::compute(log);
-  for (const Frame& f : log.frames)
+  for (const Frame& f : log.frames) {
     for (int s = 0; s < 2; ++s) g.side[s].clampedDashes += f.clampedDashes[s];
+    if (log.gameLog && severalPlayers(f.touches)) ++g.unorderedTouchSteps;
+  }
   return g;
 }
 

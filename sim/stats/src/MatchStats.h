@@ -47,6 +47,10 @@ struct GameFigures {
   int lastTime = 0;
   int score[2] = {0, 0};
   bool touchesLogged = false;  // false: the kicks were inferred from the ball's motion
+  bool clampedDashesLogged = true;  // false: a game log, which does not name them
+  // Of a game log, which does not hold the order of the touches within a
+  // step: the steps with touches of more than one player.
+  int unorderedTouchSteps = 0;
   bool secondHalf = false;     // whether the referee called half time: a game of two halves
   PlayFigures play;
 

@@ -83,7 +83,8 @@ std::vector<StatsReport::Row> StatsReport::rows() const {
       intRow("balls lost", g, &SideFigures::ballsLost),
       intRow("tackles tried", g, &SideFigures::tackles),
       intRow("tackles won", g, &SideFigures::tacklesWon),
-      intRow("clamped dashes", g, &SideFigures::clampedDashes),
+      g.clampedDashesLogged ? intRow("clamped dashes", g, &SideFigures::clampedDashes)
+                            : row("clamped dashes", "-", "-"),
       row("possession %", number(l.possession, kDecimals), number(r.possession, kDecimals)),
       row("distance covered m", number(l.totalDistance(), kDecimals), number(r.totalDistance(), kDecimals)),
       row("distance covered m, first half", number(l.halfDistance[0], kDecimals), number(r.halfDistance[0], kDecimals)),
@@ -177,6 +178,12 @@ std::string StatsReport::text() const {
   if (!halves.empty()) out += "\n" + halves;
   out += "\n" + playText(playRows());
   if (!m_figures.touchesLogged) out += "(the log names no touches: kicks inferred from the ball's motion)\n";
+  if (!m_figures.clampedDashesLogged) out += "(a game log names no clamped dashes: shown as -)\n";
+  if (m_figures.unorderedTouchSteps > 0)
+    out += "(a game log does not hold the order of the touches within a step: in " +
+           whole(m_figures.unorderedTouchSteps) +
+           " step(s) more than one player touched the ball, and the passes and balls lost take them in the order "
+           "of the show)\n";
   return out;
 }
 
@@ -248,7 +255,7 @@ std::string StatsReport::sideJson(int side) const {
   field("balls_lost", whole(s.ballsLost));
   field("tackles", whole(s.tackles));
   field("tackles_won", whole(s.tacklesWon));
-  field("clamped_dashes", whole(s.clampedDashes));
+  field("clamped_dashes", m_figures.clampedDashesLogged ? whole(s.clampedDashes) : "null");
   field("possession_cycles", whole(s.possessionCycles));
   field("possession", number(s.possession, 2));
   std::string dist = "{";
@@ -308,7 +315,8 @@ std::string StatsReport::json() const {
                     ",\"play_on_cycles\":" + whole(g.playOnCycles) +
                     ",\"distance_first_half\":" + number(g.halfDistance(0), 2) +
                     ",\"distance_second_half\":" + number(g.halfDistance(1), 2) +
-                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") + ",\"score\":[" + whole(g.score[0]) +
+                    ",\"touches_logged\":" + (g.touchesLogged ? "true" : "false") +
+                    ",\"unordered_touch_steps\":" + whole(g.unorderedTouchSteps) + ",\"score\":[" + whole(g.score[0]) +
                     "," + whole(g.score[1]) + "],\"sides\":[" + sideJson(kLeft) + "," + sideJson(kRight) +
                     "],\"play\":" + playJson() + ",\"table\":[";
   out += jsonRows(rows()) + "],\"halves_table\":[" + jsonRows(halfRows()) + "],\"play_table\":[" + jsonRows(playRows());

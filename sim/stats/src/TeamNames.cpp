@@ -75,4 +75,12 @@ TeamNames::Names TeamNames::ofFolder(const std::string& truthLogPath) {
   return names;
 }
 
+TeamNames::Names TeamNames::ofLog(const TruthLogData& log, const std::string& truthLogPath) {
+  if (!log.gameLog) return ofFolder(truthLogPath);
+  Names names = sides();
+  for (std::size_t s = 0; s < names.size(); ++s)
+    if (valid(log.teams[s])) names[s] = log.teams[s];
+  return names;
+}
+
 }  // namespace matchstats

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "TruthLogReader.h"
+
 namespace matchstats {
 
 // The names that head the two sides' columns of the table and the replay
@@ -30,6 +32,9 @@ class TeamNames {
   // The names the stand-in's output in the folder of the truth log
   // `truthLogPath` gives, a side without one headed by sides().
   static Names ofFolder(const std::string& truthLogPath);
+  // The names a log read from `truthLogPath` gives: a game log's team line
+  // (a side it does not name headed by sides()), else ofFolder().
+  static Names ofLog(const TruthLogData& log, const std::string& truthLogPath);
   // The names of a final score line into `names`, "" for a side that it
   // does not name; false when `line` is no final score line.
   static bool fromFinalScore(const std::string& line, Names& names);

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "GameLogReader.h"
+
 namespace matchstats {
 
 namespace {
@@ -18,7 +20,29 @@ std::string shownPath(const std::string& path) {
 // A file a truth log can be read from: a regular file or a pipe (not a
 // device, which may never end).
 bool readableKind(fs::file_type type) { return type == fs::file_type::regular || type == fs::file_type::fifo; }
+
+constexpr int kGzipFirstByte = 0x1f;
 }  // namespace
+
+bool TruthLogFile::loadGameLog(const std::string& path, std::istream& in, TruthLogData& log, std::string& error) {
+  std::error_code ec;
+  if (fs::status(path, ec).type() != fs::file_type::regular) {
+    error = shownPath(path) + " is a game log on a pipe: a game log is read from a regular file only";
+    return false;
+  }
+  const std::uintmax_t size = fs::file_size(path, ec);
+  if (ec || size > kMaxGameLogBytes) {
+    error = shownPath(path) + " is no readable game log: " +
+            (ec ? ec.message() : "larger than " + std::to_string(kMaxGameLogBytes >> 20) + " MB");
+    return false;
+  }
+  GameLogReader reader;
+  if (!reader.read(in, log)) {
+    error = shownPath(path) + " is no readable game log: " + reader.error();
+    return false;
+  }
+  return true;
+}
 
 std::string TruthLogFile::resolve(const std::string& argument) {
   std::error_code ec;
@@ -45,7 +69,7 @@ bool TruthLogFile::locate(const std::string& argument, std::string& path, std::s
     return false;
   }
   if (!readableKind(type)) {
-    error = shownPath(path) + " is no truth log: not a regular file";
+    error = shownPath(path) + " is no truth log or game log: not a regular file";
     return false;
   }
   return true;
@@ -60,10 +84,16 @@ bool TruthLogFile::load(const std::string& argument, TruthLogData& log, std::str
     error = "cannot read the truth log " + shownPath(path);
     return false;
   }
-  if (in.peek() == std::char_traits<char>::eof()) {
+  const int first = in.peek();
+  if (first == std::char_traits<char>::eof()) {
     error = shownPath(path) + " is no truth log: the file is empty";
     return false;
   }
+  if (first == kGzipFirstByte) {
+    error = shownPath(path) + " is gzipped: unpack it first (gzip -dc FILE > NAME)";
+    return false;
+  }
+  if (first == GameLogReader::kHeader[0]) return loadGameLog(path, in, log, error);
   TruthLogReader reader;
   log = reader.read(in);
   if (log.frames.empty()) {

@@ -11,9 +11,15 @@ namespace matchstats {
 // a match folder (a logs directory of scripts/run-match) with its truth.log.
 // Anything else (a missing path, a folder without a truth log, an empty
 // file, a file without a single cycle record) is refused with one line.
+//
+// A file whose first byte is that of the game log's header ("ULG5") is
+// read as a game log of the simulator server (GameLogReader): only from a
+// regular file of at most kMaxGameLogBytes, and refused with one line when
+// the reader finds a fault. A gzipped file (either kind) is refused too.
 class TruthLogFile {
  public:
   static constexpr const char* kNameInFolder = "truth.log";
+  static constexpr unsigned long long kMaxGameLogBytes = 256ull << 20;  // a game of two halves has about 20 MB
 
   // The file that `argument` names: truth.log in it when it is a folder,
   // else `argument` itself.
@@ -27,6 +33,8 @@ class TruthLogFile {
  private:
   // The file to read in `path`; false, with `error`, when there is none.
   static bool locate(const std::string& argument, std::string& path, std::string& error);
+  // Reads the game log at `path` (already open in `in`) into `log`.
+  static bool loadGameLog(const std::string& path, std::istream& in, TruthLogData& log, std::string& error);
 };
 
 }  // namespace matchstats

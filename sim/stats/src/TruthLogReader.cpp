@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "LineInput.h"
+
 namespace matchstats {
 
 namespace {
@@ -33,25 +35,6 @@ bool nothingLeft(std::istream& is) {
   return !(is >> rest);
 }
 
-// Reads the next line into `line`, keeping at most `limit` characters of it:
-// the rest of a longer line is read and dropped, and `tooLong` says so. False
-// at the end of the input.
-bool nextLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong) {
-  line.clear();
-  tooLong = false;
-  std::streambuf* const buf = in.rdbuf();
-  if (buf == nullptr) return false;
-  bool any = false;
-  for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() < limit)
-      line.push_back(static_cast<char>(c));
-    else
-      tooLong = true;
-  }
-  return any;
-}
 }  // namespace
 
 void TruthLogReader::problem(int lineNumber, const std::string& what) {
@@ -61,11 +44,10 @@ void TruthLogReader::problem(int lineNumber, const std::string& what) {
 TruthLogData TruthLogReader::read(std::istream& in) {
   TruthLogData data;
   std::string line;
-  int lineNumber = 0;
-  bool tooLong = false;
-  while (nextLine(in, line, kMaxLineLength, tooLong)) {
-    ++lineNumber;
-    if (tooLong) {
+  LineInput lines(in, kMaxLineLength);
+  while (lines.next(line)) {
+    const int lineNumber = static_cast<int>(lines.number());
+    if (lines.tooLong()) {
       problem(lineNumber, "line too long");
       continue;
     }

@@ -1,6 +1,7 @@
 #ifndef MATCHSTATS_TRUTHLOGREADER_H
 #define MATCHSTATS_TRUTHLOGREADER_H
 
+#include <array>
 #include <istream>
 #include <string>
 #include <vector>
@@ -43,9 +44,23 @@ struct Frame {
 struct TruthLogData {
   int version = 0;  // of the header line; 0 when there was none
   std::vector<Frame> frames;
-  // Whether the log names the touches (kick, tackle and catch lines); logs
-  // without them get their kicks inferred from the ball's motion.
-  bool hasTouches() const { return version >= 2; }
+  // Read from a game log of the simulator server (GameLogReader) rather
+  // than from a truth log of the stand-in.
+  bool gameLog = false;
+  // A game log whose shows name the touches (a player's kick, tackle or
+  // catch counter rises in them).
+  bool gameLogTouches = false;
+  // The teams' names the log gives ("" for a side without one): a game
+  // log's last team line; a truth log names none.
+  std::array<std::string, 2> teams;
+
+  // Whether the log names the touches (kick, tackle and catch lines, or a
+  // game log's counters); logs without them get their kicks inferred from
+  // the ball's motion.
+  bool hasTouches() const { return gameLog ? gameLogTouches : version >= 2; }
+  // Whether the log names the dashes the simulator clamped: a game log
+  // does not.
+  bool hasClampedDashes() const { return !gameLog; }
 };
 
 // Reads a truth log. Lines that cannot be read are skipped; `problems`

@@ -1,6 +1,9 @@
 // matchstats: the match statistics and the replay page from a truth log of
-// the stand-in simulator (rules in sim/stats/README.md).
+// the stand-in simulator or a game log of the simulator server (rules in
+// sim/stats/README.md).
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,14 +32,17 @@ const char* const kUsage =
     "usage: matchstats [--teams LEFT RIGHT] [--json FILE] [--replay FILE] [--quiet] LOG\n"
     "       matchstats [--teams LEFT RIGHT] --mean LOG...\n"
     "  prints the match statistics of a stand-in truth log as a table; LOG is\n"
-    "  the truth log or a match folder (a logs directory of scripts/run-match),\n"
-    "  whose truth.log is read. Anything else is refused with exit status 2.\n"
+    "  the truth log, a match folder (a logs directory of scripts/run-match),\n"
+    "  whose truth.log is read, or a game log (.rcg, version 5: first line\n"
+    "  ULG5) of the simulator server or the stand-in. Anything else is\n"
+    "  refused with exit status 2.\n"
     "  --mean         prints the means of several games' statistics instead\n"
     "  --json FILE    writes them as JSON too\n"
     "  --replay FILE  writes the replay page (one self-contained HTML file)\n"
     "  --teams L R    the team names for the table and the page; without it,\n"
-    "                 the names in the final score line of standin.out beside\n"
-    "                 the truth log, else left and right\n"
+    "                 the names of a game log's team line or of the final\n"
+    "                 score line of standin.out beside the truth log, else\n"
+    "                 left and right\n"
     "  --quiet        no table on standard output\n"
     "  FILE is taken from the working directory, also with a match folder;\n"
     "  nothing is written that is not asked for.\n";
@@ -80,27 +86,37 @@ int parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// The names that head the sides' columns: those of --teams, else those the
-// folders of the truth logs give when all of them give the same.
-matchstats::TeamNames::Names headings(const Options& o) {
+// The names that head the sides' columns for one log: those of --teams,
+// else those the log gives (a game log's team line, a truth log's folder).
+matchstats::TeamNames::Names headings(const Options& o, const std::string& argument,
+                                      const matchstats::TruthLogData& log) {
   if (o.teamsGiven) return o.teams;
-  const matchstats::TeamNames::Names names = matchstats::TeamNames::ofFolder(
-      matchstats::TruthLogFile::resolve(o.logs.front()));
-  for (const std::string& log : o.logs)
-    if (matchstats::TeamNames::ofFolder(matchstats::TruthLogFile::resolve(log)) != names)
-      return matchstats::TeamNames::sides();
-  return names;
+  return matchstats::TeamNames::ofLog(log, matchstats::TruthLogFile::resolve(argument));
 }
 
+// Writes `text` to the file `path`; false, with one line naming the file
+// and the reason, when opening, writing or closing it fails.
 bool writeFile(const std::string& path, const std::string& text) {
+  errno = 0;
   std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
   out << text;
   out.close();
   if (!out) {
-    std::cerr << "matchstats: cannot write '" << path << "'\n";
+    const int reason = errno;
+    std::cerr << "matchstats: cannot write '" << path << "'"
+              << (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()) << "\n";
     return false;
   }
   return true;
+}
+
+// Writes `text` to standard output; false, with one line, when that fails
+// (a full disk behind it).
+bool writeOutput(const std::string& text) {
+  std::cout << text << std::flush;
+  if (std::cout) return true;
+  std::cerr << "matchstats: cannot write the table to standard output\n";
+  return false;
 }
 
 bool readLog(const std::string& argument, matchstats::TruthLogData& log) {
@@ -126,12 +142,17 @@ int main(int argc, char** argv) {
     default:
       break;
   }
-  o.teams = headings(o);
   if (o.mean) {
     std::vector<std::vector<matchstats::StatsReport::Row>> games, halves, play;
-    for (const std::string& path : o.logs) {
+    for (std::size_t i = 0; i < o.logs.size(); ++i) {
       matchstats::TruthLogData log;
-      if (!readLog(path, log)) return 2;
+      if (!readLog(o.logs[i], log)) return 2;
+      // the names of the logs when all of them give the same
+      const matchstats::TeamNames::Names names = headings(o, o.logs[i], log);
+      if (i == 0)
+        o.teams = names;
+      else if (names != o.teams)
+        o.teams = matchstats::TeamNames::sides();
       const matchstats::GameFigures figures = matchstats::MatchStats::compute(log);
       const matchstats::StatsReport report(figures, o.teams);
       games.push_back(report.rows());
@@ -139,18 +160,18 @@ int main(int argc, char** argv) {
       if (!halfRows.empty()) halves.push_back(halfRows);
       play.push_back(report.playRows());
     }
-    std::cout << matchstats::StatsReport::meanText(games, o.teams) << "\n";
+    std::string text = matchstats::StatsReport::meanText(games, o.teams) + "\n";
     const std::string halvesText = matchstats::StatsReport::halvesText(matchstats::StatsReport::meanRows(halves));
-    if (!halvesText.empty()) std::cout << halvesText << "\n";
-    std::cout << matchstats::StatsReport::playText(matchstats::StatsReport::meanRows(play)) << std::flush;
-    return 0;
+    if (!halvesText.empty()) text += halvesText + "\n";
+    text += matchstats::StatsReport::playText(matchstats::StatsReport::meanRows(play));
+    return writeOutput(text) ? 0 : 1;
   }
   matchstats::TruthLogData log;
   if (!readLog(o.logs.front(), log)) return 2;
+  o.teams = headings(o, o.logs.front(), log);
   const matchstats::GameFigures figures = matchstats::MatchStats::compute(log);
   const matchstats::StatsReport report(figures, o.teams);
-  if (!o.quiet) std::cout << report.text() << std::flush;
-  bool ok = true;
+  bool ok = o.quiet || writeOutput(report.text());
   if (!o.json.empty()) ok = writeFile(o.json, report.json() + "\n") && ok;
   if (!o.replay.empty()) ok = writeFile(o.replay, matchstats::ReplayPage::html(log, o.teams, report.json())) && ok;
   return ok ? 0 : 1;
