@@ -44,7 +44,9 @@ CatchReferee::Call CatchReferee::callAtCatch(const World& w, int keeperIndex) {
 }
 
 CatchReferee::Call CatchReferee::callAtPunch(const World& w, int keeperIndex) {
-  return callAt(w, keeperIndex, true);
+  const Call call = callAt(w, keeperIndex, true);
+  if (call == Call::None && m_model.currentServer) forget();  // the punched ball is nobody's kick
+  return call;
 }
 
 CatchReferee::Call CatchReferee::callAt(const World& w, int keeperIndex, bool punched) {

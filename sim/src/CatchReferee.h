@@ -15,9 +15,10 @@ namespace standin {
 // On the current server's profile it also notes in each step which teams
 // touched the ball (a kick, a won tackle, a body meeting the ball, the
 // goalkeeper's catch); when both did, nobody counts as having kicked. A
-// change to a play mode other than play on, and every catch, forget the
-// kickers. On the classic profile body contacts and play-mode changes do
-// not count, and a catch counts as the goalkeeper's kick.
+// change to a play mode other than play on, every catch and a punch with
+// nothing called forget the kickers. On the classic profile body contacts
+// and play-mode changes do not count, and a catch counts as the
+// goalkeeper's kick.
 class CatchReferee {
  public:
   enum class Call { None, CatchFault, BackPass };
@@ -37,7 +38,8 @@ class CatchReferee {
   Call callAtCatch(const World& w, int keeperIndex);
   // What a goalkeeper's failed catch (the ball punched away) is; it too
   // counts as his touch. A teammate's kick in its own step is never a
-  // back pass then.
+  // back pass then. On the current server's profile a punch with nothing
+  // called forgets the kickers.
   Call callAtPunch(const World& w, int keeperIndex);
   // Where the ball is put for a call against `side`, the ball caught at `ball`.
   Vec2 faultSpot(Call call, int side, Vec2 ball) const;

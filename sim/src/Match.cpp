@@ -39,7 +39,7 @@ Match::Match(const Settings& s, const Params& p)
       physics(model, types, rng),
       referee(model, physics, rng, s.halfTimeCycles, s.halves),
       vision(model, field, s.currentServer),
-      audio(model) {}
+      audio(model, rng) {}
 
 std::vector<std::string> Match::parameterMessages(double clientVersion) const {
   std::vector<std::string> out;

@@ -341,10 +341,10 @@ std::vector<int> Physics::collideClassic(World& w, int holder) const {
 // The current server: in each pass every overlap gives each of its two
 // objects a new place, and an object moves to the mean of its places; in
 // play on the ball and the player are pushed apart from their midpoint,
-// in other modes only the player, away from the ball. The passes end when
-// nothing overlaps; every object that collided then has its velocity
-// turned back to a tenth. The goalkeeper who holds the ball collides with
-// nothing.
+// in other modes only the player, away from the ball (which stays but
+// counts as collided). The passes end when nothing overlaps; every object
+// that collided then has its velocity turned back to a tenth. The
+// goalkeeper who holds the ball collides with nothing.
 std::vector<int> Physics::collideCurrent(World& w, int holder) const {
   constexpr std::size_t kPlayers = 2 * World::kPlayersPerTeam;
   constexpr std::size_t kBall = kPlayers;  // the ball's slot after the players'
@@ -372,7 +372,9 @@ std::vector<int> Physics::collideCurrent(World& w, int holder) const {
           place(kBall, mid + dir * (touch / 2.0 + kCollisionMargin));
           place(i, mid - dir * (touch / 2.0 + kCollisionMargin));
         } else {
+          // The ball stays where it is; its velocity is turned back below.
           place(i, w.ball.pos - dir * (touch + kCollisionMargin));
+          collided[kBall] = true;
         }
         if (std::find(ballContacts.begin(), ballContacts.end(), static_cast<int>(i)) == ballContacts.end())
           ballContacts.push_back(static_cast<int>(i));
@@ -412,9 +414,19 @@ std::vector<int> Physics::step(World& w, int holder) const {
     moveBall(w.ball);
   }
   std::vector<int> ballContacts = collide(w, holder);
+  if (m_model.currentServer) keepNearField(w);
   for (PlayerState& p : w.players)
     if (p.active) updateStamina(p);
   return ballContacts;
+}
+
+void Physics::keepNearField(World& w) const {
+  const double hx = World::kPitchHalfLength + kFieldMargin, hy = World::kPitchHalfWidth + kFieldMargin;
+  for (PlayerState& p : w.players) {
+    if (!p.active) continue;
+    p.pos.x = clampTo(p.pos.x, -hx, hx);
+    p.pos.y = clampTo(p.pos.y, -hy, hy);
+  }
 }
 
 void Physics::holdStill(World& w) const {

@@ -22,6 +22,8 @@ class Physics {
   // much more than touching.
   static constexpr int kCollisionPasses = 10;
   static constexpr double kCollisionMargin = 1e-10;
+  // The current server keeps every player within this far of the field.
+  static constexpr double kFieldMargin = 5.0;
 
   Physics(const Model& model, const PlayerTypeTable& types, Rng& rng)
       : m_model(model), m_types(types), m_rng(rng) {}
@@ -82,10 +84,10 @@ class Physics {
   void moveToCaughtBall(PlayerState& keeper, const Ball& b) const;
 
   // One cycle of movement: accelerations applied, noise, (on the current
-  // server's profile) the goal posts, decay, collisions, stamina. `holder`
-  // is the index of a goalkeeper holding the ball (-1 for none): the ball
-  // then moves with him. Returns the indices of the players whose bodies
-  // met the ball.
+  // server's profile) the goal posts, decay, collisions (there every
+  // player then kept near the field), stamina. `holder` is the index of a
+  // goalkeeper holding the ball (-1 for none): the ball then moves with
+  // him. Returns the indices of the players whose bodies met the ball.
   std::vector<int> step(World& w, int holder) const;
   // The current server's step before the kick-off: the players only turn
   // (their velocity and acceleration set to 0), nobody and nothing moves.
@@ -124,6 +126,9 @@ class Physics {
   std::vector<int> collide(World& w, int holder) const;
   std::vector<int> collideClassic(World& w, int holder) const;
   std::vector<int> collideCurrent(World& w, int holder) const;
+  // The current server's step ends with every player within kFieldMargin
+  // of the field.
+  void keepNearField(World& w) const;
 
   const Model& m_model;
   const PlayerTypeTable& m_types;

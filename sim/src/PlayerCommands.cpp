@@ -105,9 +105,48 @@ bool PlayerCommands::attentionTo(Client& c, const SNode& cmd) {
   else
     side = m_match.world.sideOf(team);
   if (side < 0) return false;
+  // The current server takes no attention to the player himself.
+  if (m_match.model.currentServer && side == c.side &&
+      static_cast<int>(unum) == m_match.world.players[static_cast<std::size_t>(c.player)].unum)
+    return true;
   c.pending.hasAttention = true;
   c.pending.attentionSide = side;
   c.pending.attentionUnum = static_cast<int>(unum);
+  return true;
+}
+
+// The current server's ear: "(ear (on|off [TEAM [MODE]]))", without a team
+// both teams, without a mode both kinds of message.
+bool PlayerCommands::ear(Client& c, const SNode& arg) {
+  const std::string& onOff = arg.word(0);
+  if ((onOff != "on" && onOff != "off") || arg.size() > 3) return false;
+  int side = -1;  // both
+  if (arg.size() >= 2) {
+    const std::string& team = arg.word(1);
+    if (team == "our")
+      side = c.side;
+    else if (team == "opp")
+      side = 1 - c.side;
+    else if (team == "l" || team == "left")
+      side = kLeft;
+    else if (team == "r" || team == "right")
+      side = kRight;
+    else if ((side = m_match.world.sideOf(team)) < 0)
+      return false;
+  }
+  bool complete = true, partial = true;
+  if (arg.size() == 3) {
+    const std::string& mode = arg.word(2);
+    complete = mode == "complete" || mode == "c";
+    partial = mode == "partial" || mode == "p";
+    if (!complete && !partial) return false;
+  }
+  PlayerState& p = m_match.world.players[static_cast<std::size_t>(c.player)];
+  for (int t : {kLeft, kRight}) {
+    if (side >= 0 && t != side) continue;
+    if (complete) p.earComplete[t] = onOff == "on";
+    if (partial) p.earPartial[t] = onOff == "on";
+  }
   return true;
 }
 
@@ -147,6 +186,10 @@ void PlayerCommands::queue(Client& c, const SNode& cmd) {
     c.send("(ok clang (ver 8 8))");
   } else if (head == "ear" && cmd.size() == 2 && (cmd.word(1) == "on" || cmd.word(1) == "off")) {
     c.send("(ok ear " + cmd.word(1) + ")");
+  } else if (head == "ear" && m_match.model.currentServer && cmd.size() == 2 && cmd.items[1].isList()) {
+    if (!ear(c, cmd.items[1])) c.send("(error illegal_command_form)");
+  } else if (head == "gaussian_see" && m_match.model.currentServer && cmd.size() == 1) {
+    w.players[static_cast<std::size_t>(c.player)].gaussianSee = true;
   } else if (head == "done" && cmd.size() == 1) {
     c.thinkPending = false;
   } else if (head == "bye" && cmd.size() == 1) {
@@ -159,16 +202,28 @@ void PlayerCommands::queue(Client& c, const SNode& cmd) {
   }
 }
 
-void PlayerCommands::executeMove(int index, double x, double y) {
+void PlayerCommands::executeMove(Client& c, double x, double y) {
   World& w = m_match.world;
   Referee& ref = m_match.referee;
+  const bool current = m_match.model.currentServer;
+  const int index = c.player;
   PlayerState& p = w.players[static_cast<std::size_t>(index)];
-  if (!ref.mayMove(w, index) || !std::isfinite(x) || !std::isfinite(y)) return;
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  if (!ref.mayMove(w, index)) {
+    // The current server refuses the holding goalkeeper's moves beyond
+    // goalie_max_moves with an error.
+    if (current && index == ref.holder()) c.send("(error too_many_moves)");
+    return;
+  }
   Vec2 target(std::max(-kMoveLimitX, std::min(kMoveLimitX, x)), std::max(-kMoveLimitY, std::min(kMoveLimitY, y)));
+  if (current && w.mode == PlayMode::BeforeKickOff && target.x > 0) c.send("(warning moving_to_opponent_field)");
   if (p.side == kRight) target = target * -1.0;
   const bool keeperWithBall = index == ref.holder() && w.mode != PlayMode::BeforeKickOff &&
                               w.mode != PlayMode::GoalL && w.mode != PlayMode::GoalR;
-  if (keeperWithBall) {
+  // On the classic profile the holding goalkeeper stays in his penalty
+  // area; the current server moves him where he says, and a ball carried
+  // out of the area is a catch fault.
+  if (keeperWithBall && !current) {
     const double edge = World::kPitchHalfLength - World::kPenaltyAreaLength;
     const double sx = p.side == kLeft ? -1.0 : 1.0;
     target.x = sx * std::max(edge + 0.5, std::min(World::kPitchHalfLength - 0.5, target.x * sx));
@@ -221,7 +276,8 @@ void PlayerCommands::executeCurrentServerCatch(int index, double dir) {
   if (ref.onCatch(w, index)) w.events.push_back({PlayerEvent::Kind::Catch, p.side, p.unum, false});
 }
 
-void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
+void PlayerCommands::executePrimary(Client& c, const PendingCommands& pc) {
+  const int index = c.player;
   World& w = m_match.world;
   Physics& ph = m_match.physics;
   Referee& ref = m_match.referee;
@@ -273,9 +329,7 @@ void PlayerCommands::executePrimary(int index, const PendingCommands& pc) {
       }
       break;
     case Primary::Catch: executeCatch(index, pc.a); break;
-    case Primary::Move:
-      executeMove(index, pc.a, pc.b);
-      break;
+    case Primary::Move: executeMove(c, pc.a, pc.b); break;
     case Primary::None:
       break;
   }
@@ -287,7 +341,7 @@ void PlayerCommands::execute(Client& c) {
   const PendingCommands pc = c.pending;
   c.pending.clear();
   if (!p.active) return;
-  executePrimary(c.player, pc);
+  executePrimary(c, pc);
   if (pc.hasNeck) {
     m_match.physics.turnNeck(p, pc.neck);
     ++p.counters.turnNeck;

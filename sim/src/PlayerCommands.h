@@ -27,9 +27,10 @@ class PlayerCommands {
   bool changeView(Client& c, const SNode& cmd);
   bool pointTo(Client& c, const SNode& cmd);
   bool attentionTo(Client& c, const SNode& cmd);
+  bool ear(Client& c, const SNode& arg);
   void execute(Client& c);
-  void executePrimary(int index, const PendingCommands& p);
-  void executeMove(int index, double x, double y);
+  void executePrimary(Client& c, const PendingCommands& p);
+  void executeMove(Client& c, double x, double y);
   void executeCatch(int index, double dir);
   void executeCurrentServerCatch(int index, double dir);
 

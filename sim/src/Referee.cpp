@@ -251,6 +251,18 @@ void Referee::onKeeperMove(World& w, int playerIndex) {
   m_physics.placeHeldBall(p, w.ball);
 }
 
+// On the current server's profile a held ball outside the goalkeeper's
+// penalty area, enlarged by the ball's size, is a catch fault.
+void Referee::checkHeldBall(World& w) {
+  const int side = w.players[static_cast<std::size_t>(m_holder)].side;
+  const double m = m_model.ballSize;
+  if (FieldAreas::inArea(side, keptInField(w.ball.pos), World::kPenaltyAreaLength + m,
+                         World::kPenaltyAreaHalfWidth + m))
+    return;
+  callFault(w, sideMode(PlayMode::CatchFaultL, side),
+            m_catch.faultSpot(CatchReferee::Call::CatchFault, side, w.ball.pos));
+}
+
 void Referee::clearSetPlayArea(World& w) const { m_setPlays.clearSetPlayArea(w, takerSide(w)); }
 
 void Referee::checkBallOut(World& w) {
@@ -263,6 +275,10 @@ void Referee::checkBallOut(World& w) {
   }
   SetPlayReferee::Restart restart;
   if (!m_setPlays.ballOutRestart(w, restart)) return;
+  if (restart.drop) {
+    dropBall(w);
+    return;
+  }
   placeBall(w, restart.ball);
   setMode(w, restart.mode);
   clearSetPlayArea(w);
@@ -284,6 +300,7 @@ void Referee::checkBallSetInMotion(World& w) {
 void Referee::dropBall(World& w) {
   m_holder = -1;
   forgetTouches();  // a dropped ball is nobody's: no back pass from a kick before it
+  m_setPlays.forgetLastTouch();
   announce(w, "drop_ball");
   m_setPlays.placeDropBall(w);
   setMode(w, PlayMode::PlayOn);
@@ -321,6 +338,7 @@ void Referee::afterStep(World& w) {
   m_catch.endStep();
   m_setPlays.onStep();
   if (w.mode == PlayMode::TimeOver) return;
+  if (m_model.currentServer && m_holder >= 0) checkHeldBall(w);
   keepKickOffHalves(w);
   if (m_model.currentServer && w.mode != PlayMode::PlayOn) m_offside.clearCandidates();
   const int setSide = takerSide(w);

@@ -118,6 +118,7 @@ class Referee {
   void forgetTouches();
   void announce(const World& w, const std::string& text) { m_announcements.push_back({w.time, text}); }
   void checkBallOut(World& w);
+  void checkHeldBall(World& w);
   void checkGoalKickEnd(World& w);
   void checkBallSetInMotion(World& w);
   void dropBall(World& w);

@@ -73,7 +73,10 @@ std::string Reports::senseBody(const World& w, int playerIndex, bool currentForm
   const auto whole = [currentForms](double deg) {
     return currentForms ? static_cast<long long>(std::trunc(deg)) : std::lrint(deg);
   };
-  appendInt(out, p.vel.length() > 0 ? whole(normDeg(p.vel.dirDeg() - (p.body + p.neck))) : 0);
+  // At rest the current server tells the direction of angle 0 relative
+  // to the face; the classic one tells 0.
+  const bool moving = p.vel.length() > 0;
+  appendInt(out, moving || currentForms ? whole(normDeg((moving ? p.vel.dirDeg() : 0.0) - (p.body + p.neck))) : 0);
   out += ") (head_angle ";
   appendInt(out, whole(p.neck));
   out.push_back(')');

@@ -1,6 +1,7 @@
 #ifndef STANDIN_RNG_H
 #define STANDIN_RNG_H
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -19,6 +20,13 @@ class Rng {
     return lo + u * (hi - lo);
   }
   bool chance(double p) { return uniform(0.0, 1.0) < p; }
+  // Normal with this mean and standard deviation (Box-Muller from two
+  // uniform draws).
+  double normal(double mean, double sd) {
+    const double u = 1.0 - uniform(0.0, 1.0);  // in (0, 1]
+    const double v = uniform(0.0, 1.0);
+    return mean + sd * std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
+  }
   // Uniform integer in [0, n).
   std::uint64_t below(std::uint64_t n) { return n == 0 ? 0 : m_gen() % n; }
 

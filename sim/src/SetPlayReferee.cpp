@@ -58,6 +58,7 @@ void SetPlayReferee::onModeChange(const World& w) {
   m_stuckPoint = w.ball.pos;
   m_stuckSteps = 0;
   if (!m_model.currentServer) return;
+  if (w.mode != PlayMode::PlayOn) forgetLastTouch();
   // A drop ball is followed by play on at once, and keeps the indirect
   // free kick going.
   if (isIndirectFreeKick(w.mode)) {
@@ -68,8 +69,10 @@ void SetPlayReferee::onModeChange(const World& w) {
   }
 }
 
-void SetPlayReferee::noteTouch(const World& w, int playerIndex) {
-  m_lastTouchSide = w.players[static_cast<std::size_t>(playerIndex)].side;
+void SetPlayReferee::noteTouch(const World& w, int playerIndex, bool kick) {
+  // A body contact does not take the last touch from a kick of its step.
+  if (kick || !m_kickedThisStep) m_lastTouchSide = w.players[static_cast<std::size_t>(playerIndex)].side;
+  if (kick) m_kickedThisStep = true;
   if (!m_indirect) return;
   if (m_indirectKicker < 0) {
     m_indirectKicker = playerIndex;
@@ -79,11 +82,11 @@ void SetPlayReferee::noteTouch(const World& w, int playerIndex) {
   }
 }
 
-void SetPlayReferee::onTouch(const World& w, int playerIndex) { noteTouch(w, playerIndex); }
+void SetPlayReferee::onTouch(const World& w, int playerIndex) { noteTouch(w, playerIndex, true); }
 
 bool SetPlayReferee::onBodyTouch(const World& w, int playerIndex, Restart& retake) {
   if (!m_model.currentServer) return false;
-  noteTouch(w, playerIndex);
+  noteTouch(w, playerIndex, false);
   const int side = w.players[static_cast<std::size_t>(playerIndex)].side;
   if (!isGoalKick(w.mode) || side == setPlaySide(w.mode)) return false;
   retake = {w.mode, goalAreaCorner(setPlaySide(w.mode), w.ball.pos)};
@@ -113,6 +116,10 @@ bool SetPlayReferee::ballOutRestart(const World& w, Restart& restart) const {
     return true;
   }
   if (std::fabs(b.y) > lineY) {
+    if (m_model.currentServer && m_lastTouchSide < 0) {
+      restart.drop = true;
+      return true;
+    }
     const int taker = m_lastTouchSide == kLeft ? kRight : kLeft;
     restart = {sideMode(PlayMode::KickInL, taker),
                Vec2(std::max(-World::kPitchHalfLength, std::min(World::kPitchHalfLength, b.x)),

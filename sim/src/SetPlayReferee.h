@@ -30,6 +30,7 @@ class SetPlayReferee {
   struct Restart {
     PlayMode mode = PlayMode::PlayOn;
     Vec2 ball;
+    bool drop = false;  // instead a drop ball where the ball is
   };
 
   SetPlayReferee(const Model& model, const Physics& physics) : m_model(model), m_physics(physics) {}
@@ -37,7 +38,10 @@ class SetPlayReferee {
   // The referee set a new play mode (already in `w.mode`).
   void onModeChange(const World& w);
   // One step of the match began its referee checks.
-  void onStep() { ++m_modeSteps; }
+  void onStep() {
+    ++m_modeSteps;
+    m_kickedThisStep = false;
+  }
   // A player touched the ball: a kick, a won tackle or a catch.
   void onTouch(const World& w, int playerIndex);
   // A player's body met the ball in this step's movement; true, with the
@@ -48,6 +52,11 @@ class SetPlayReferee {
   bool setPlayTaken() const { return m_taken; }
   // The side of the player who touched the ball last, -1 for nobody.
   int lastTouchSide() const { return m_lastTouchSide; }
+  // On the current server's profile nobody has touched the ball (a drop
+  // ball, a change to a mode other than play on).
+  void forgetLastTouch() {
+    if (m_model.currentServer) m_lastTouchSide = -1;
+  }
   // Whether an indirect free kick still waits for another player's touch.
   bool indirect() const { return m_indirect; }
 
@@ -58,7 +67,8 @@ class SetPlayReferee {
   bool goalCounts() const { return !m_indirect; }
   // The set play after a ball over the goal line (a corner kick or a goal
   // kick) or over a side line (a kick-in); false while the ball is in the
-  // field.
+  // field. On the current server's profile a ball over a side line that
+  // nobody touched is dropped.
   bool ballOutRestart(const World& w, Restart& restart) const;
   // Whether the goal kick that is being taken turns into play on now.
   bool goalKickOver(const World& w) const;
@@ -88,7 +98,8 @@ class SetPlayReferee {
   void clearSetPlayArea(World& w, int takerSide) const;
 
  private:
-  void noteTouch(const World& w, int playerIndex);
+  // `kick`: a kick, tackle or catch; else the ball met the player's body.
+  void noteTouch(const World& w, int playerIndex, bool kick);
   bool ballStuck(const World& w);
   // Moves every player not of `exemptSide` (-1: none) out of the circle
   // of `radius` around the ball; on the current server's profile the
@@ -101,6 +112,9 @@ class SetPlayReferee {
   const Model& m_model;
   const Physics& m_physics;
   int m_lastTouchSide = -1;
+  // A kick, tackle or catch in this step: on the current server's profile
+  // a body contact in the same step leaves it the last touch.
+  bool m_kickedThisStep = false;
   int m_modeSteps = 0;  // steps since the mode began
   bool m_taken = false;
   // The stuck ball: the point it has stayed near, and for how many steps.

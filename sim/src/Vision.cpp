@@ -62,7 +62,14 @@ int Vision::interval(const PlayerState& p) const {
   return units > 0 ? units : 1;
 }
 
+double Vision::reportedDistance(const Viewer& v, double d, double q, double rate, Rng& rng) const {
+  if (!v.gaussian) return quantizeDistance(d, q);
+  return std::max(0.0, rng.normal(d, rate * d));
+}
+
 void Vision::appendLandmarks(std::string& out, const Viewer& v, Rng& rng) const {
+  // Distances under gaussian_see are sent as drawn, not rounded to a tenth.
+  const int decimals = v.gaussian ? 4 : 1;
   for (const Landmark& l : m_field.landmarks()) {
     const Vec2 rel = l.pos - v.pos;
     const double d = rel.length();
@@ -71,17 +78,17 @@ void Vision::appendLandmarks(std::string& out, const Viewer& v, Rng& rng) const 
       out += " (";
       out += l.name;
       out.push_back(' ');
+      const double dq = v.high ? reportedDistance(v, d, m_model.quantizeStepL, kGaussianLandmarkRate, rng) : 0.0;
       if (v.high) {
-        appendNumber(out, quantizeDistance(d, m_model.quantizeStepL), 1);
+        appendNumber(out, dq, decimals);
         out.push_back(' ');
       }
       appendInt(out, std::lrint(dir));
       if (v.high && m_currentForms) {
-        const double dq = quantizeDistance(d, m_model.quantizeStepL);
         if (d <= 0)
           out += " 0 0";
         else if (!changesLeftOut(dq, rng))
-          appendChange(out, rel, d, dq, Vec2() - v.vel);
+          appendChange(out, rel, d, dq, Vec2() - v.vel, v.gaussian);
       }
       out.push_back(')');
     } else if (d <= m_model.visibleDistance) {
@@ -106,8 +113,10 @@ void Vision::appendLines(std::string& out, const Viewer& v) const {
   for (const FieldLine& l : Field::lines()) {
     const double own = l.vertical ? v.pos.x : v.pos.y;
     const double across = l.vertical ? ray.x : ray.y;
+    // The classic server sees a line from the field's side only, the
+    // current one from either side.
     const bool onFieldSide = l.value < 0 ? own > l.value : own < l.value;
-    if (!onFieldSide || std::fabs(across) < 1e-9) continue;
+    if ((!onFieldSide && !m_currentForms) || std::fabs(across) < 1e-9) continue;
     const double t = (l.value - own) / across;
     if (t <= 0) continue;
     const Vec2 hit = v.pos + ray * t;
@@ -132,6 +141,8 @@ void Vision::appendLines(std::string& out, const Viewer& v) const {
       if (sighted[i].along < sighted[0].along) sighted[0] = sighted[i];
     count = 1;
   }
+  // From outside it tells at most two, in the order of the lines.
+  if (m_currentForms && count > 2) count = 2;
   for (int i = 0; i < count; ++i) {
     out += " (";
     out += sighted[i].line->name;
@@ -145,14 +156,18 @@ void Vision::appendLines(std::string& out, const Viewer& v) const {
   }
 }
 
-void Vision::appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) const {
+void Vision::appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv, bool gaussian) const {
   const double ex = rel.x / d, ey = rel.y / d;
   const double distChg = rv.x * ex + rv.y * ey;
   const double dirChg = rad2deg((rv.y * ex - rv.x * ey) / d);
   out.push_back(' ');
   // The current server sends the product as it is (a tenth times a
-  // fiftieth: three decimals); the classic one rounds it to a tenth.
-  if (m_currentForms)
+  // fiftieth: three decimals); the classic one rounds it to a tenth. Under
+  // gaussian_see the change is scaled by the told distance's share of the
+  // true one and quantised to a hundredth.
+  if (gaussian)
+    appendNumber(out, quantize(distChg * dq / d, 0.01), 2);
+  else if (m_currentForms)
     appendNumber(out, dq * quantize(distChg / d, 0.02), 4);
   else
     appendNumber(out, quantize(dq * quantize(distChg / d, 0.02), 0.1), 1);
@@ -167,13 +182,14 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
   const double d = rel.length();
   const double dir = normDeg(rel.dirDeg() - v.neck);
   inCone = std::fabs(dir) <= v.half;
-  const double dq = quantizeDistance(d, m_model.quantizeStep);
+  const double dq = reportedDistance(v, d, m_model.quantizeStep, kGaussianRate, rng);
+  const int decimals = v.gaussian ? 4 : 1;
   if (!inCone) {
     if (d > m_model.visibleDistance) return;
     out += " (";
     out += closeName;
     out.push_back(' ');
-    appendNumber(out, dq, 1);
+    appendNumber(out, dq, decimals);
     out.push_back(' ');
     appendInt(out, std::lrint(dir));
     out.push_back(')');
@@ -203,7 +219,7 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
     out.push_back(')');
     return;
   }
-  appendNumber(out, dq, 1);
+  appendNumber(out, dq, decimals);
   out.push_back(' ');
   appendInt(out, std::lrint(dir));
   bool withChange;
@@ -214,22 +230,26 @@ void Vision::appendMoving(std::string& out, const Viewer& v, const char* name, c
   else
     withChange = !changesLeftOut(dq, rng);
   if (withChange && d > 0) {
-    appendChange(out, rel, d, dq, vel - v.vel);
+    appendChange(out, rel, d, dq, vel - v.vel, v.gaussian);
   } else if (withChange) {
     out += " 0 0";
   }
-  if (player != nullptr && withChange && showUnum && showTeam) {
+  const bool fullForm = player != nullptr && withChange && showUnum && showTeam;
+  if (fullForm) {
     out.push_back(' ');
     appendInt(out, std::lrint(normDeg(player->body - v.neck)));
     out.push_back(' ');
     appendInt(out, std::lrint(normDeg(player->body + player->neck - v.neck)));
-    if (player->armExpires > 0) {
-      out.push_back(' ');
-      appendInt(out, std::lrint(normDeg((player->armTarget - pos).dirDeg() - v.neck)));
-    }
   }
-  // The current server marks a tackle only in the player's full form.
-  if (player != nullptr && player->tackleExpires > 0 && (withChange || !m_currentForms)) out += " t";
+  // The current server tells the pointing direction and marks a tackle in
+  // every form with the team; the classic one points in the full form
+  // only and marks a tackle in every form.
+  const bool teamForm = player != nullptr && (m_currentForms ? showTeam : fullForm);
+  if (teamForm && player->armExpires > 0) {
+    out.push_back(' ');
+    appendInt(out, std::lrint(normDeg((player->armTarget - pos).dirDeg() - v.neck)));
+  }
+  if (player != nullptr && player->tackleExpires > 0 && (showTeam || !m_currentForms)) out += " t";
   out.push_back(')');
 }
 
@@ -241,6 +261,7 @@ std::string Vision::see(const World& w, int observer, Rng& rng) const {
   v.neck = normDeg(me.body + me.neck);
   v.half = halfViewAngle(me.width);
   v.high = me.quality == ViewQuality::High;
+  v.gaussian = m_currentForms && me.gaussianSee;
   std::string out;
   out.reserve(2048);
   out += "(see ";

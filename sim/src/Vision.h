@@ -42,11 +42,20 @@ class Vision {
     double neck;  // global neck direction
     double half;  // half view angle
     bool high;
+    bool gaussian;  // the current server's normal noise of distances ("(gaussian_see)")
   };
+  // The current server's gaussian_see: the distance's standard deviation
+  // is this rate times the distance, for players and the ball (its
+  // dist_noise_rate and focus_dist_noise_rate, the focus distance being
+  // the object's) and for flags and goals.
+  static constexpr double kGaussianRate = 0.0125 + 0.0125, kGaussianLandmarkRate = 0.00125 + 0.00125;
+  // The distance told of an object at the true distance d: quantised with
+  // step q, or under gaussian_see drawn around d by `rate`.
+  double reportedDistance(const Viewer& v, double d, double q, double rate, Rng& rng) const;
   void appendLandmarks(std::string& out, const Viewer& v, Rng& rng) const;
   // " DISTCHG DIRCHG" of an object at rel (distance d, quantised dq) that
   // moves with rv relative to the viewer.
-  void appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv) const;
+  void appendChange(std::string& out, Vec2 rel, double d, double dq, Vec2 rv, bool gaussian) const;
   void appendLines(std::string& out, const Viewer& v) const;
   // Whether a far object's changes are left out at the reported distance
   // dq: the current server leaves them out with a chance rising from 0 at

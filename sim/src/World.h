@@ -73,6 +73,11 @@ struct PlayerState {
   int goalieMoves = 0;
   int seePhase = 0;  // time of the next see in hundredths of a step from this cycle's start
   int hearCapacity[2] = {0, 0};  // per team, for the hear limits
+  // The current server's ear, per team (by side): whole messages heard, or
+  // only who spoke once the capacity is spent.
+  bool earComplete[2] = {true, true};
+  bool earPartial[2] = {false, false};
+  bool gaussianSee = false;  // the current server's see noise after "(gaussian_see)"
 };
 
 struct Ball {

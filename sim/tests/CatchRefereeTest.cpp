@@ -48,7 +48,9 @@ struct Cast {
 
 // A step's touches, before the goalkeeper's catch: "kT" a kick (or won
 // tackle) of T, "bO" the ball meeting O's body, "c" a catch of the
-// goalkeeper, "m" a set play (a kick-in of the other side) and then play on.
+// goalkeeper, "p" a failed catch of his (the ball punched away) with
+// nothing called, "m" a set play (a kick-in of the other side) and then
+// play on.
 std::vector<std::string> tokens(const char* step) {
   std::istringstream in(step);
   std::vector<std::string> out;
@@ -77,6 +79,9 @@ class Scene {
   void touch(const std::string& t) {
     if (t == "c") {
       EXPECT_TRUE(ref().onCatch(w(), keeper())) << "the catch before the last one was called";
+    } else if (t == "p") {
+      ref().onBallPunched(w(), keeper());
+      EXPECT_EQ(w().mode, PlayMode::PlayOn) << "the punch was called";
     } else if (t == "m") {
       ref().changeMode(w(), PlayMode::KickInR);
       ref().changeMode(w(), PlayMode::PlayOn);
@@ -134,6 +139,7 @@ const TouchCase kTouchCases[] = {
     {"the goalkeeper's kick in the catch's step, nobody's before it", {"kG"}, false, false},
     {"after a catch nobody has kicked: the goalkeeper's free kick, caught again", {"kT c", "kG", ""}, false, true},
     {"after a catch nobody has kicked: an opponent's kick before it", {"kO c", "kG", ""}, false, true},
+    {"after a punch nobody has kicked: an opponent's kick before it", {"kO", "p", "kG", ""}, false, true},
 };
 // clang-format on
 

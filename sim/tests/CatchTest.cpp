@@ -1,7 +1,8 @@
 // The goalkeeper's catch command on the current server's profile: the
 // checks before it, the catch ban, the catchable area with its type's
 // stretch, the chance of holding the ball, the failed catch that sends the
-// ball back, and the goalkeeper brought to the ball he holds. The scenes
+// ball back, the goalkeeper brought to the ball he holds, and his moves
+// with it. The scenes
 // drive the player commands, the physics and the referee of one match
 // directly; the noise is switched off.
 #include <gtest/gtest.h>
@@ -266,6 +267,38 @@ TEST(CatchTest, AMissedCatchBansTheNextFiveSteps) {
     if (s.caught()) firstCatch = i;
   }
   EXPECT_EQ(firstCatch, s.model().catchBanCycle);
+}
+
+// The goalkeeper holding the ball moves where he says; a held ball outside
+// his penalty area is a catch fault.
+TEST(CatchTest, TheHoldingGoalkeepersMoveOutOfTheAreaIsACatchFault) {
+  struct Row {
+    const char* what;
+    Vec2 target;
+    PlayMode mode;
+    const char* text;  // announced, "" for nothing
+  };
+  const Row rows[] = {
+      {"a move out of the penalty area", {-30, 0}, PlayMode::CatchFaultL, "catch_fault_l"},
+      {"a move beyond its side", {-45, 25}, PlayMode::CatchFaultL, "catch_fault_l"},
+      {"a move within it", {-50, 5}, PlayMode::FreeKickL, ""},
+      // facing along x, he holds the ball 0.385 ahead: 0.015 out of the area
+      {"a move that leaves the held ball out of the area by less than its size", {-36.4, 0}, PlayMode::FreeKickL, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    CatchScene s;
+    s.ball(Vec2(0.5, 0));
+    s.step(s.keeper(), "(catch 0)");
+    ASSERT_EQ(s.ref().holder(), s.keeper()) << s.texts();
+    s.step(s.keeper(), "(move " + std::to_string(r.target.x) + " " + std::to_string(r.target.y) + ")");
+    EXPECT_NEAR(s.at(s.keeper()).pos.x, r.target.x, 1e-9);
+    EXPECT_NEAR(s.at(s.keeper()).pos.y, r.target.y, 1e-9);
+    EXPECT_EQ(s.w().mode, r.mode) << s.texts();
+    if (*r.text != '\0') {
+      EXPECT_TRUE(s.announced(r.text)) << s.texts();
+    }
+  }
 }
 
 // A failed catch is the goalkeeper's touch: the ball he sends back over his

@@ -416,7 +416,8 @@ TEST(CurrentServerPhysicsTest, EveryTackleFreezesTheTackler) {
 
 // ---------------------------------------------------------------------------
 // Collisions: in play on the ball and the player are both moved apart from
-// their midpoint, in other modes only the player; velocities times -0.1
+// their midpoint, in other modes only the player (the ball stays but
+// collides); velocities times -0.1
 // once; up to 10 passes; the goalkeeper who holds the ball left out.
 
 struct Body {
@@ -448,6 +449,11 @@ TEST(CurrentServerPhysicsTest, CollisionsPushApartAsTheModeSays) {
       {"the velocities turned back to a tenth", PlayMode::PlayOn, -1,
        {{0, {0.6, 0}, {}}, {-1, {0, 0}, {0.5, 0}}},
        {{0, {0.55 + h, 0}, {}}, {-1, {0.55 - h, 0}, {-0.1 * 0.5 * 0.94, 0}}}, {0}},
+      // the ball rolls 0.47 to (0.5, 0), into the player at (0.6, 0): it
+      // stays there, turned back to a tenth; he is pushed off it
+      {"a goal kick: the rolling ball that meets a player stays and turns back", PlayMode::GoalKickL, -1,
+       {{0, {0.6, 0}, {}}, {-1, {0, 0}, {0.5, 0}}},
+       {{0, {0.5 + kTouch + Physics::kCollisionMargin, 0}, {}}, {-1, {0.5, 0}, {-0.1 * 0.5 * 0.94, 0}}}, {0}},
       // player 0 runs into two players in the same step: -0.1 once
       {"once for an object in two collisions", PlayMode::KickInL, -1,
        {{0, {0, 0}, {0.25, 0}}, {1, {0.25, 0.5}, {}}, {2, {0.25, -0.5}, {}}, {-1, {20, 20}, {}}},
@@ -488,6 +494,27 @@ TEST(CurrentServerPhysicsTest, CollisionsPushApartAsTheModeSays) {
       EXPECT_GE(other.pos.dist(s.w.ball.pos), kTouch) << c.what;
       EXPECT_LT(other.pos.dist(keeper.pos), 0.6) << c.what;
     }
+  }
+}
+
+TEST(CurrentServerPhysicsTest, EveryStepKeepsThePlayersWithinFiveMetresOfTheField) {
+  struct Case {
+    const char* what;
+    Vec2 pos, vel;
+    Vec2 after;
+  };
+  const Case cases[] = {
+      {"running out beyond the right goal line", {57.3, 0}, {1.0, 0}, {57.5, 0}},
+      {"running out beyond the top side line", {10, -38.8}, {0, -1.0}, {10, -39}},
+      {"running within the margin", {54, 36}, {0.5, 0.5}, {54.5, 36.5}},
+  };
+  for (const Case& c : cases) {
+    World0 s(kQuiet);
+    s.w.ball.pos = Vec2(0, 0);
+    s.put(0, c.pos).vel = c.vel;
+    s.physics.step(s.w, -1);
+    EXPECT_NEAR(s.w.players[0].pos.x, c.after.x, 1e-9) << c.what;
+    EXPECT_NEAR(s.w.players[0].pos.y, c.after.y, 1e-9) << c.what;
   }
 }
 

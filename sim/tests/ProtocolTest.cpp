@@ -353,6 +353,68 @@ TEST(ProtocolTest, BadInputIsAnsweredAndNeverFatal) {
   EXPECT_FALSE(a.find("(sense_body ", before).empty());
 }
 
+// The commands whose answers the current server's rules give, on each
+// profile: a reply expected after the last command ("" for no error and
+// no warning at all), and on the current profile what its next see holds.
+TEST(ProtocolTest, CommandsAreAnsweredAsEachProfileAnswersThem) {
+  struct Case {
+    const char* what;
+    bool holdingGoalkeeper;             // the goalkeeper caught the ball first
+    std::vector<std::string> commands;  // one per cycle
+    const char* currentReply;
+    const char* classicReply;
+    const char* currentSee;  // a pattern of the current profile's next see, "" for none
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a move into the opponents' half before the kick-off", false, {"(move 5 0)"},
+       "(warning moving_to_opponent_field)", "", ""},
+      {"a move within the own half", false, {"(move -5 0)"}, "", "", ""},
+      {"gaussian_see: distances drawn, not rounded", false, {"(gaussian_see)"}, "", "(error unknown_command)",
+       "\\(\\(f [^()]*\\) \\d+\\.\\d\\d"},
+      {"the ear off for the own team", false, {"(ear (off our))"}, "", "(error unknown_command)", ""},
+      {"the ear for a team not on the field", false, {"(ear (on Gamma complete))"}, "(error illegal_command_form)",
+       "(error unknown_command)", ""},
+      {"the holding goalkeeper's third move", true, {"(move -50 0)", "(move -49 0)", "(move -48 0)"},
+       "(error too_many_moves)", "", ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    for (const bool current : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (current ? ", current" : ", classic"));
+      std::string err;
+      Harness h(current ? Harness::currentProfile(err) : Harness::defaults());
+      ASSERT_EQ(err, "");
+      TestClient& t = h.trainer();
+      TestClient& a = h.player("(init Alpha (version 9.3) (goalie))");
+      h.cycles(1);
+      if (c.holdingGoalkeeper) {
+        t.send("(move (player Alpha 1) -45 0 0)");
+        t.send("(move (ball) -44.5 0)");
+        t.send("(change_mode play_on)");
+        h.cycles(1);
+        a.send("(catch 0)");
+        ASSERT_NE(h.waitFor(a, "(hear ", 5).find("goalie_catch_ball_l"), std::string::npos);
+      }
+      std::size_t from = a.inbox.size();
+      for (const std::string& command : c.commands) {
+        from = a.inbox.size();
+        a.send(command);
+        h.cycles(1);
+      }
+      h.cycles(1);
+      std::string replies;
+      for (std::size_t i = from; i < a.inbox.size(); ++i)
+        if (a.inbox[i].rfind("(error", 0) == 0 || a.inbox[i].rfind("(warning", 0) == 0) replies += a.inbox[i];
+      EXPECT_EQ(replies, current ? c.currentReply : c.classicReply);
+      if (current && *c.currentSee != '\0') {
+        const std::string see = h.waitFor(a, "(see ", 5);
+        EXPECT_TRUE(std::regex_search(see, std::regex(c.currentSee))) << see;
+      }
+    }
+  }
+}
+
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream s;

@@ -1,9 +1,11 @@
 // What a player of protocol version 9 sees and hears, and its sense_body,
 // with the current server's profile against the classic one: far objects
 // losing their changes, number and team by the reported distance, a tackling
-// player marked only with its number, distance changes as sent, lines by
-// the distance along the line of sight, the speaker's direction from the
-// listener's body, and the angles of sense_body cut toward zero.
+// or pointing player marked in the forms with its team, distance changes as
+// sent, lines by the distance along the line of sight (from outside the
+// field also the one behind the viewer), the speaker's direction from the
+// listener's body, hearing by attention and the ear, and the angles of
+// sense_body cut toward zero (the speed's at rest too).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -140,31 +142,43 @@ TEST_P(SensesTest, FarPlayersLoseNumberAndTeamByTheReportedDistance) {
   }
 }
 
-TEST_P(SensesTest, ATacklingPlayerIsMarkedOnlyWithItsNumber) {
+TEST_P(SensesTest, ATacklingOrPointingPlayerIsMarkedInTheFormsWithItsTeam) {
   struct Case {
+    const char* what;
     double distance;
-    double currentShare, classicShare;  // of the sees with the mark
+    bool tackling, pointing;
+    const char* form;
+    double currentShare, classicShare;  // of the sees in that form
   };
-  // 30 m: the number is told half of the time; 50 m: never.
-  const Case cases[] = {{12.2, 1.0, 1.0}, {30.0, 0.5, 1.0}, {50.0, 0.0, 1.0}};
-  const std::regex marked("\\(\\(p[^()]*\\)[^()]* t\\)");
-  const std::regex markedWithoutNumber("\\(\\(p( \"Beta\")?\\)[^()]* t\\)");
+  // At 12.2 m the full form; at 30 m the number is told half of the time
+  // (the current server by the reported distance, the classic one by the
+  // true); at 50 m (reported as 49.4 m) the current server leaves the team
+  // out 47 % of the time and the number always, the classic one the team
+  // half of the time. The current server points and marks a tackle in
+  // every form with the team, the classic one points in the full form only
+  // and marks a tackle in every form.
+  const char* const full = "\\(\\(p \"Beta\" 1\\) [-0-9.]+ -?\\d+ [-0-9.]+ [-0-9.]+ -?\\d+ -?\\d+ -?\\d+ t\\)";
+  const char* const teamOnly = "\\(\\(p \"Beta\"\\) [-0-9.]+ -?\\d+";
+  const std::string teamPointing = std::string(teamOnly) + " -?\\d+\\)";
+  const std::string teamTackling = std::string(teamOnly) + " t\\)";
+  const std::string teamBoth = std::string(teamOnly) + " -?\\d+ t\\)";
+  const Case cases[] = {
+      {"the full form", 12.2, true, true, full, 1.0, 1.0},
+      {"a tackle in the form without the number", 50.0, true, false, teamTackling.c_str(), 0.53, 0.5},
+      {"pointing in the form without the number", 50.0, false, true, teamPointing.c_str(), 0.53, 0.0},
+      {"both in the form without the number", 30.0, true, true, teamBoth.c_str(), 0.5, 0.0},
+      {"neither in the form without the team", 50.0, true, true, "\\(\\(p\\) [-0-9.]+ -?\\d+\\)", 0.47, 0.0},
+  };
   for (const Case& c : cases) {
     PlayerState& p = other();
     p.pos = Vec2(c.distance, 0);
-    p.tackleExpires = 5;
+    p.tackleExpires = c.tackling ? 5 : 0;
+    p.armExpires = c.pointing ? 5 : 0;
+    p.armTarget = p.pos + Vec2(0, 10);
     const int n = 4000;
-    int hits = 0, withoutNumber = 0;
-    for (int i = 0; i < n; ++i) {
-      const std::string s = see();
-      hits += std::regex_search(s, marked) ? 1 : 0;
-      withoutNumber += std::regex_search(s, markedWithoutNumber) ? 1 : 0;
-    }
+    const double share = countMatching([this] { return see(); }, std::regex(c.form), n) / static_cast<double>(n);
     const double expected = current() ? c.currentShare : c.classicShare;
-    EXPECT_NEAR(hits / static_cast<double>(n), expected, expected == 0.0 || expected == 1.0 ? 0 : 0.04) << c.distance;
-    if (current()) {
-      EXPECT_EQ(withoutNumber, 0) << c.distance;
-    }
+    EXPECT_NEAR(share, expected, expected == 0.0 || expected == 1.0 ? 0 : 0.04) << c.what;
   }
 }
 
@@ -191,6 +205,13 @@ TEST_P(SensesTest, LinesByTheLineOfSight) {
       // current server tells only one from inside the field.
       {Vec2(42.5, 24), 45, " \\(\\(l (r\\) 14\\.2 45|b\\) 14\\.2 -45)\\)",
        " \\(\\(l r\\) 10 45\\) \\(\\(l b\\) 10 -45\\)"},
+      // Outside the field behind the bottom side line, looking across the
+      // field: the current server also tells the line behind which it stands.
+      {Vec2(0, 36), -90, " \\(\\(l t\\) 70\\.1 90\\) \\(\\(l b\\) 2 90\\)", " \\(\\(l t\\) 70\\.1 90\\)"},
+      // Outside beyond the bottom right corner, looking across the field:
+      // the sight meets the right goal line, then the top side line.
+      {Vec2(55, 36), -135, " \\(\\(l r\\) [0-9.]+ -?\\d+\\) \\(\\(l t\\) [0-9.]+ -?\\d+\\)",
+       " \\(\\(l t\\) [0-9.]+ -?\\d+\\)"},
   };
   for (const Case& c : cases) {
     observer().pos = c.pos;
@@ -227,6 +248,89 @@ TEST_P(SensesTest, TheSpeakersDirectionFromTheListenersBody) {
       if (h.target == World::index(kLeft, 1)) heard = h.text;
     const int expected = current() ? c.currentHeard : c.classicHeard;
     EXPECT_EQ(heard, "(hear 0 " + std::to_string(expected) + " our 2 \"hello\")") << c.speakerDir;
+  }
+}
+
+TEST_P(SensesTest, HearingFollowsAttentionAndTheEar) {
+  struct Case {
+    const char* what;
+    int attended;             // the teammate the listener attends to, 0 for none
+    std::vector<int> saying;  // the teammates who say something, in this order
+    bool complete, partial;   // the listener's ear for his own team
+    // The shares of the deliveries in which the listener hears teammate 2's
+    // and 3's message whole, and in part.
+    double current[4], classic[4];
+  };
+  // The current profile's hear_max 1: one whole message of a team per
+  // cycle (the classic profile's hear_max 2 and hear_decay 2 too). The
+  // classic profile ignores attention and the ear: the first said is heard.
+  // clang-format off
+  const Case cases[] = {
+      {"attending 3, both say, 2 first", 3, {2, 3}, true, false, {0, 1, 0, 0}, {1, 0, 0, 0}},
+      {"attending 3, who says nothing", 3, {2}, true, false, {1, 0, 0, 0}, {1, 0, 0, 0}},
+      {"attending nobody: one of them at random", 0, {2, 3}, true, false, {0.5, 0.5, 0, 0}, {1, 0, 0, 0}},
+      {"the ear off for the own team", 3, {2, 3}, false, false, {0, 0, 0, 0}, {1, 0, 0, 0}},
+      {"the ear on for partial messages too: the other heard in part", 3, {2, 3}, true, true, {0, 1, 1, 0},
+       {1, 0, 0, 0}},
+      {"only partial messages", 0, {2, 3}, false, true, {0, 0, 1, 1}, {1, 0, 0, 0}},
+  };
+  // clang-format on
+  const std::string whole[2] = {"(hear 0 90 our 2 \"two\")", "(hear 0 -90 our 3 \"three\")"};
+  const std::string part[2] = {"(hear 0 our 2)", "(hear 0 our 3)"};
+  for (const Case& c : cases) {
+    PlayerState& listener = observer();
+    listener.focusSide = c.attended > 0 ? kLeft : -1;
+    listener.focusUnum = c.attended;
+    listener.earComplete[kLeft] = c.complete;
+    listener.earPartial[kLeft] = c.partial;
+    for (int unum : {2, 3}) {
+      PlayerState& speaker = match.world.player(kLeft, unum);
+      speaker.active = true;
+      speaker.side = kLeft;
+      speaker.unum = unum;
+      speaker.pos = Vec2(0, unum == 2 ? 5 : -5);
+    }
+    const int n = 400;
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < n; ++i) {
+      for (int k = 0; k < 3; ++k) match.audio.newCycle(match.world);  // a full hear capacity
+      for (int unum : c.saying) match.audio.playerSays(World::index(kLeft, unum), unum == 2 ? "two" : "three");
+      std::vector<Audio::Heard> players, coaches;
+      match.audio.deliver(match.world, players, coaches);
+      for (const Audio::Heard& h : players) {
+        if (h.target != World::index(kLeft, 1)) continue;
+        for (int k = 0; k < 2; ++k) {
+          counts[k] += h.text == whole[k] ? 1 : 0;
+          counts[2 + k] += h.text == part[k] ? 1 : 0;
+        }
+      }
+    }
+    const double* expected = current() ? c.current : c.classic;
+    for (int k = 0; k < 4; ++k) {
+      const double tolerance = expected[k] == 0.0 || expected[k] == 1.0 ? 0 : 0.08;
+      EXPECT_NEAR(counts[k] / static_cast<double>(n), expected[k], tolerance) << c.what << ", share " << k;
+    }
+  }
+}
+
+TEST_P(SensesTest, SenseBodysSpeedDirectionAtRest) {
+  struct Case {
+    double body, neck;
+    const char* currentText;
+    const char* classicText;
+  };
+  // Angle 0 less body and neck, cut toward zero; the classic profile tells 0.
+  const Case cases[] = {
+      {45, 0, "(speed 0 -45)", "(speed 0 0)"},
+      {-30.6, 20, "(speed 0 10)", "(speed 0 0)"},
+  };
+  for (const Case& c : cases) {
+    PlayerState& me = observer();
+    me.body = c.body;
+    me.neck = c.neck;
+    me.vel = Vec2();
+    const std::string s = Reports::senseBody(match.world, World::index(kLeft, 1), current());
+    EXPECT_NE(s.find(current() ? c.currentText : c.classicText), std::string::npos) << s;
   }
 }
 

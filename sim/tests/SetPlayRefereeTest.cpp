@@ -541,9 +541,17 @@ TEST(SetPlayRefereeTest, ASetPlayEndsAsSoonAsTheBallMoves) {
 }
 
 // ---------------------------------------------------------------------------
-// A body touch is the last touch before the ball goes out.
+// A body touch is the last touch before the ball goes out; on the current
+// server's profile not when it falls in the step of a kick, and nobody's
+// touch is known after a mode other than play on: a ball over the side
+// line then is dropped.
 
 struct LastTouchCase {
+  enum class How {
+    Later,           // the kick, then in a later step the body touch
+    SetPlayBetween,  // the kick, a set play (and play on), then the ball goes out
+    SameStep,        // the kick runs the ball into the body in its own step
+  };
   const char* name;
   bool current;
   int kicker;  // the side that kicks the ball first, -1 for nobody
@@ -551,6 +559,7 @@ struct LastTouchCase {
   Vec2 ball;   // where the ball lies when his body meets it
   Vec2 dir;    // the way he runs, towards the line
   const char* want;
+  How how = How::Later;
 };
 
 // clang-format off
@@ -558,23 +567,46 @@ const LastTouchCase kLastTouchCases[] = {
     {"over the side line after the body touch", true, kLeft, kRight, {0, 34.0}, {0, 1}, "kick_in_l"},
     {"over the goal line after an attacker's body touch", true, kRight, kLeft, {52.5, 25}, {1, 0}, "goal_kick_r"},
     {"classic: the body touch does not count", false, kLeft, kRight, {0, 34.0}, {0, 1}, "kick_in_r"},
-    {"nobody touched it: a kick-in of the left side", true, -1, -1, {0, 34.5}, {0, 1}, "kick_in_l"},
+    {"nobody touched it: a drop ball", true, -1, -1, {0, 34.5}, {0, 1}, "drop_ball"},
+    {"classic: nobody touched it: a kick-in of the left side", false, -1, -1, {0, 34.5}, {0, 1}, "kick_in_l"},
+    {"a set play forgets the last touch: a drop ball", true, kLeft, -1, {0, 34.5}, {0, 1}, "drop_ball",
+     LastTouchCase::How::SetPlayBetween},
+    {"classic: a set play keeps the last touch", false, kLeft, -1, {0, 34.5}, {0, 1}, "kick_in_r",
+     LastTouchCase::How::SetPlayBetween},
+    {"a kick into a body in its own step keeps the last touch", true, kLeft, kRight, {0, 33.8}, {0, 1}, "kick_in_r",
+     LastTouchCase::How::SameStep},
 };
 // clang-format on
 
 TEST(SetPlayRefereeTest, ABodyTouchIsTheLastTouchBeforeTheBallGoesOut) {
+  using How = LastTouchCase::How;
   for (const LastTouchCase& c : kLastTouchCases) {
     SCOPED_TRACE(std::string(profileName(c.current)) + ": " + c.name);
     Scene s(c.current);
     s.put(kLeft, 1, {-50, 0}, 0, true);
     s.put(kRight, 1, {50, 0}, 180, true);
     s.mode(PlayMode::PlayOn);
+    if (c.how == How::SameStep) {
+      // The kicker 0.5 behind the ball kicks it 0.72 m towards the side
+      // line, into the body of a player standing there; the two are pushed
+      // apart with the ball beyond the line.
+      const int k = s.put(c.kicker, 7, c.ball - c.dir * 0.5, c.dir.dirDeg());
+      s.put(c.body, 8, c.ball + c.dir * 0.9);
+      s.ball(c.ball);
+      const std::vector<std::string> texts = s.step({{k, "(kick 27 0)"}});
+      EXPECT_TRUE(Scene::contains(texts, c.want)) << joined(texts);
+      continue;
+    }
     if (c.kicker >= 0) {
       const double dir = c.kicker == kLeft ? 0 : 180;
       const int k = s.put(c.kicker, 7, {-10, -10}, dir);
       s.ball(Vec2(-10, -10) + Vec2::polar(0.5, dir));
       s.step({{k, "(kick 10 0)"}});
       ASSERT_EQ(s.w().mode, PlayMode::PlayOn);
+    }
+    if (c.how == How::SetPlayBetween) {
+      s.mode(PlayMode::FreeKickR);
+      s.mode(PlayMode::PlayOn);
     }
     s.ball(c.ball);
     if (c.body >= 0) {
