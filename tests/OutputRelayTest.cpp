@@ -57,6 +57,36 @@ public:
     }
     return str;
   }
+
+  // What there is to read until it ends with strEnd or MAX_WAIT passed:
+  // on a busy machine the relay may fall quiet for a while before all has
+  // come.
+  std::string readUntil( const std::string &strEnd ) const
+  {
+    std::string str;
+    char        buf[65536];
+    const auto  deadline = std::chrono::steady_clock::now( ) + MAX_WAIT;
+    pollfd      p{ m_fd[0], POLLIN, 0 };
+    while( !endsWith( str, strEnd ) &&
+           std::chrono::steady_clock::now( ) < deadline )
+    {
+      if( poll( &p, 1, 100 ) != 1 )
+        continue;
+      const ssize_t n = read( m_fd[0], buf, sizeof( buf ) );
+      if( n <= 0 )
+        break;
+      str.append( buf, static_cast<std::size_t>( n ) );
+    }
+    return str;
+  }
+
+private:
+  static bool endsWith( const std::string &str, const std::string &strEnd )
+  {
+    return str.size( ) >= strEnd.size( ) &&
+           str.compare( str.size( ) - strEnd.size( ), strEnd.size( ),
+                        strEnd ) == 0;
+  }
 };
 
 // Writes str to fd on a thread of its own; true when all was written
@@ -98,9 +128,13 @@ TEST( OutputRelayTest, WhatIsWrittenComesOutWholeAndInOrder )
   StreamPipe  stream;
   OutputRelay relay( { stream.writing( ) }, MAX_HELD );
   ASSERT_EQ( 1u, relay.getRelayed( ) );
-  std::string       strOut;
-  std::thread       reader( [&] { strOut = stream.readAll( ); } );
   const std::string strText = numberedLines( 0, 3000 );  // 300 KB
+  std::string       strOut;
+  std::thread       reader(
+    [&]
+    {
+      strOut = stream.readUntil( "line 2999 " + std::string( 90, 'x' ) + "\n" );
+    } );
   for( std::size_t i = 0; i < strText.size( ); i += 4000 )
     ASSERT_TRUE(
       writesWithoutWaiting( stream.writing( ), strText.substr( i, 4000 ) ) );
@@ -133,7 +167,10 @@ TEST( OutputRelayTest, UnreadStreamDropsWholeLinesAndCountsThem )
   const int   iLines = 30000;
   ASSERT_TRUE(
     writesWithoutWaiting( stream.writing( ), numberedLines( 0, iLines ) ) );
-  std::string strOut = stream.readAll( );  // what the pipe and relay held
+  // what the pipe and the relay held: read until the relay has fallen
+  // quiet for long, so that the line written after finds room (a line
+  // written while the relay's store is still full is dropped)
+  std::string strOut = stream.readAll( 1500 );
   ASSERT_TRUE( writesWithoutWaiting( stream.writing( ), "last line\n" ) );
   EXPECT_TRUE( relay.finish( ) );
   strOut += stream.readAll( );
