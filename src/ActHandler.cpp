@@ -213,6 +213,11 @@ bool ActHandler::sendCommands( )
 
 void ActHandler::sendCommandsFromSignal( )
 {
+  // Before the server's answer to the init there is nothing to send, and
+  // the listener may still be writing the number and the times that a send
+  // reads: the answer's mark, read here, hands them over.
+  if( !WM->isInitAnswered( ) )
+    return;
   m_bSendPending.store( true );
   runPendingSends( );
 }

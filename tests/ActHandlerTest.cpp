@@ -376,6 +376,10 @@ TEST_F( ActHandlerTest, AlarmHandlerSendsTheQueueOfAct )
 {
   EXPECT_EQ( act.get( ), ACT );
   act->putCommandInQueue( SoccerCommand( CMD_DASH, 10 ) );
+  // before the server answered the init, the alarm sends nothing
+  sigalarmHandler( SIGALRM );
+  expectNothingSent( );
+  wm( ).setInitAnswered( );
   sigalarmHandler( SIGALRM );
   EXPECT_EQ( "(dash 10)", nextDatagram( ) );
 
