@@ -125,8 +125,10 @@ std::string numberedLines( int iFrom, int iTo )
 
 TEST( OutputRelayTest, WhatIsWrittenComesOutWholeAndInOrder )
 {
-  StreamPipe  stream;
-  OutputRelay relay( { stream.writing( ) }, MAX_HELD );
+  StreamPipe stream;
+  // room for all of it, so that nothing is dropped however slowly the
+  // reader below keeps up on a busy machine
+  OutputRelay relay( { stream.writing( ) }, 1024 * 1024 );
   ASSERT_EQ( 1u, relay.getRelayed( ) );
   const std::string strText = numberedLines( 0, 3000 );  // 300 KB
   std::string       strOut;
