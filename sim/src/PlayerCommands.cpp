@@ -84,6 +84,14 @@ bool PlayerCommands::pointTo(Client& c, const SNode& cmd) {
   return true;
 }
 
+int PlayerCommands::sideNamed(const Client& c, const std::string& team) const {
+  if (team == "our") return c.side;
+  if (team == "opp") return 1 - c.side;
+  if (team == "l" || team == "left") return kLeft;
+  if (team == "r" || team == "right") return kRight;
+  return m_match.world.sideOf(team);
+}
+
 bool PlayerCommands::attentionTo(Client& c, const SNode& cmd) {
   if (cmd.size() == 2 && cmd.word(1) == "off") {
     c.pending.hasAttention = true;
@@ -93,17 +101,7 @@ bool PlayerCommands::attentionTo(Client& c, const SNode& cmd) {
   double unum = 0;
   const std::string& team = cmd.word(1);
   if (cmd.size() != 3 || !cmd.number(2, unum) || unum < 1 || unum > 11 || unum != std::floor(unum)) return false;
-  int side;
-  if (team == "our")
-    side = c.side;
-  else if (team == "opp")
-    side = 1 - c.side;
-  else if (team == "l" || team == "left")
-    side = kLeft;
-  else if (team == "r" || team == "right")
-    side = kRight;
-  else
-    side = m_match.world.sideOf(team);
+  const int side = sideNamed(c, team);
   if (side < 0) return false;
   // The current server takes no attention to the player himself.
   if (m_match.model.currentServer && side == c.side &&
@@ -121,19 +119,7 @@ bool PlayerCommands::ear(Client& c, const SNode& arg) {
   const std::string& onOff = arg.word(0);
   if ((onOff != "on" && onOff != "off") || arg.size() > 3) return false;
   int side = -1;  // both
-  if (arg.size() >= 2) {
-    const std::string& team = arg.word(1);
-    if (team == "our")
-      side = c.side;
-    else if (team == "opp")
-      side = 1 - c.side;
-    else if (team == "l" || team == "left")
-      side = kLeft;
-    else if (team == "r" || team == "right")
-      side = kRight;
-    else if ((side = m_match.world.sideOf(team)) < 0)
-      return false;
-  }
+  if (arg.size() >= 2 && (side = sideNamed(c, arg.word(1))) < 0) return false;
   bool complete = true, partial = true;
   if (arg.size() == 3) {
     const std::string& mode = arg.word(2);

@@ -26,6 +26,9 @@ class PlayerCommands {
   bool queuePrimary(Client& c, const SNode& cmd);
   bool changeView(Client& c, const SNode& cmd);
   bool pointTo(Client& c, const SNode& cmd);
+  // The side a player's command names: "our", "opp", "l", "left", "r",
+  // "right" or a team's name; -1 for none.
+  int sideNamed(const Client& c, const std::string& team) const;
   bool attentionTo(Client& c, const SNode& cmd);
   bool ear(Client& c, const SNode& arg);
   void execute(Client& c);

@@ -291,8 +291,9 @@ TEST(MonitorTest, TheMonitorsCommandsAreCarriedOutOrRefused) {
   auto settings = Harness::defaults();
   Harness h(settings);
   ASSERT_TRUE(h.started());
-  h.player("(init Alpha (version 19))");
-  h.player("(init Alpha (version 19))");
+  // l 1 paces the game (the harness counts its thinks); l 2 and l 3 are
+  // booked and sent off
+  for (int i = 0; i < 3; ++i) h.player("(init Alpha (version 19))");
   TestClient& monitor = h.player(kInit);
   const auto lastShow = [&monitor] {
     const std::vector<Show> s = showsOf(monitor);
@@ -330,8 +331,8 @@ TEST(MonitorTest, TheMonitorsCommandsAreCarriedOutOrRefused) {
   EXPECT_NE(0u, lastShow().players.at("l 2").state & 0x1u) << "a yellow card keeps him on";
   EXPECT_EQ("", command("(dispcard 1 2 yellow)"));
   EXPECT_EQ(0u, lastShow().players.at("l 2").state & 0x1u) << "the second yellow sends him off";
-  EXPECT_EQ("", command("(dispdiscard 1 1)"));
-  EXPECT_EQ(0u, lastShow().players.at("l 1").state & 0x1u) << "discarded";
+  EXPECT_EQ("", command("(dispdiscard 1 3)"));
+  EXPECT_EQ(0u, lastShow().players.at("l 3").state & 0x1u) << "discarded";
 
   struct Reply {
     const char* text;
@@ -351,7 +352,9 @@ TEST(MonitorTest, TheMonitorsCommandsAreCarriedOutOrRefused) {
   };
   for (const Reply& r : replies) EXPECT_EQ(r.reply, command(r.text)) << r.text;
 
-  EXPECT_EQ("", command("(dispbye)"));
+  monitor.send("(dispbye)");
+  h.cycles(2);
+  h.pumpAll(20);
   const std::size_t shows = countPrefix(monitor, "(show ");
   h.cycles(5);
   h.pumpAll(20);
@@ -397,8 +400,18 @@ std::string gameWatchedBy(bool badMonitors, const std::string& log, std::vector<
   {
     Harness h(settings);
     TestClient& a = h.player("(init Alpha (version 19))");
-    a.script = [](int n) -> std::string { return n % 4 == 0 ? "(turn 50)" : "(dash 70)"; };
+    // The monitor that reads does so at every think of the player, before
+    // the next step: the harness may let the player take cycle after cycle
+    // before it reads the others, and the shows of those cycles would
+    // overflow the monitor's socket.
+    TestClient* reader = nullptr;
+    a.script = [&reader](int n) -> std::string {
+      while (reader != nullptr && reader->poll(0)) {
+      }
+      return n % 4 == 0 ? "(turn 50)" : "(dash 70)";
+    };
     TestClient& watcher = h.player(kInit);
+    reader = &watcher;
     std::unique_ptr<DeafMonitor> deaf;
     if (badMonitors) {
       deaf = std::make_unique<DeafMonitor>(watcher.firstPort());

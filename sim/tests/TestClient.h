@@ -194,7 +194,10 @@ class Harness {
     m_clients.push_back(std::make_unique<TestClient>(port));
     TestClient& c = *m_clients.back();
     c.send(init);
-    for (int i = 0; i < 200 && c.inbox.empty(); ++i) c.poll(5);
+    // The reply is waited for up to 10 s: on a loaded machine a sanitizer
+    // build can take more than a second, and a client that has not heard
+    // its reply would send to the well-known port instead of its own.
+    for (int i = 0; i < 2000 && c.inbox.empty(); ++i) c.poll(5);
     pumpAll(2);
     return c;
   }
