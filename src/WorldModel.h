@@ -1167,6 +1167,10 @@ private:
   // of the iPoints points posBall: its size and the ball's apart, and a
   // small margin for how exactly both are seen.
   bool isTeammateAtBallBody( const VecPosition posBall[], int iPoints ) const;
+  // The loop of both: a teammate other than the agent within its body's
+  // reach (bBody) or its kicking reach of one of the points posBall.
+  bool        isTeammateWithinReach( const VecPosition posBall[], int iPoints,
+                                     bool bBody ) const;
   // Where the ball may have been touched since the see of timeRef, each
   // point with the step of the touch and what the ball's noise and the
   // error of its seen velocity add to where it was, and the change of its

@@ -3520,24 +3520,17 @@ void WorldModel::noteBallSpeedRise( const BallCourse &course,
 bool WorldModel::isTeammateAtBallBody( const VecPosition posBall[],
                                        int               iPoints ) const
 {
-  const ObjectT objAgent = getAgentObjectType( );
-  int           iIndex;
-  bool          bNear = false;
-  for( ObjectT o = iterateObjectStart( iIndex, OBJECT_SET_TEAMMATES );
-       o != OBJECT_ILLEGAL && !bNear;
-       o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
-  {
-    const VecPosition pos = getGlobalPosition( o );
-    bNear                 = o != objAgent && isKnownFinitePosition( pos ) &&
-            getDistanceToPoints( pos, posBall, iPoints ) <=
-              getPlayerSize( o ) + SS->getBallSize( ) + TOUCH_BODY_MARGIN;
-  }
-  iterateObjectDone( iIndex );
-  return bNear;
+  return isTeammateWithinReach( posBall, iPoints, true );
 }
 
 bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
                                      int iPoints ) const
+{
+  return isTeammateWithinReach( posBall, iPoints, false );
+}
+
+bool WorldModel::isTeammateWithinReach( const VecPosition posBall[],
+                                        int iPoints, bool bBody ) const
 {
   const ObjectT     objAgent = getAgentObjectType( );
   const VecPosition posAgent = getAgentGlobalPosition( );
@@ -3548,10 +3541,14 @@ bool WorldModel::isTeammateNearBall( const VecPosition posBall[],
        o = iterateObjectNext( iIndex, OBJECT_SET_TEAMMATES ) )
   {
     const VecPosition pos = getGlobalPosition( o );
-    bNear = o != objAgent && isKnownFinitePosition( pos ) &&
-            getDistanceToPoints( pos, posBall, iPoints ) <=
-              getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
-                TOUCH_REACH_PER_M * posAgent.getDistanceTo( pos );
+    if( o == objAgent || !isKnownFinitePosition( pos ) )
+      continue;
+    const double dReach = bBody ? getPlayerSize( o ) + SS->getBallSize( ) +
+                                    TOUCH_BODY_MARGIN
+                                : getMaximalKickDist( o ) + TOUCH_REACH_MARGIN +
+                                    TOUCH_REACH_PER_M *
+                                      posAgent.getDistanceTo( pos );
+    bNear = getDistanceToPoints( pos, posBall, iPoints ) <= dReach;
   }
   iterateObjectDone( iIndex );
   return bNear;
