@@ -212,8 +212,7 @@ protected:
   void feed( const std::string &strTemplate, bool bMutated,
              message_variants::Mutator *mutator, long iCut = -1 )
   {
-    iCycle++;
-    analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+    senseNextCycle( );
     std::string str = message_variants::withCycle( strTemplate, iCycle );
     if( bMutated )
       str = mutator->mutate( str );
@@ -229,6 +228,25 @@ protected:
     expectSane( str + " (after the update)" );
     strBefore = strBefore.substr( strBefore.size( ) > 2000 ? 1000 : 0 ) +
                 "\n" + str;
+  }
+
+  // The body sense of the next cycle, so that a message of that cycle
+  // follows it.
+  void senseNextCycle( )
+  {
+    iCycle++;
+    analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+  }
+
+  // What the error stream says while str is read and the model updated.
+  std::string errorsOf( const std::string &str )
+  {
+    testing::internal::CaptureStderr( );
+    analyze( str );
+    ss.setSimulatorStep( 100000 );
+    wm( ).takeReceivedMessages( );
+    wm( ).updateAll( );
+    return testing::internal::GetCapturedStderr( );
   }
 
   void feedAs( const std::string &str )
@@ -473,15 +491,9 @@ TEST_F( MessageRobustnessTest, OneBadMessageWritesABoundedReport )
   feedAs( "(init l 7 play_on)" );
   for( const auto &c : cases )
   {
-    iCycle++;
-    analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+    senseNextCycle( );
     const std::string strMsg = message_variants::withCycle( c.strMsg, iCycle );
-    testing::internal::CaptureStderr( );
-    analyze( strMsg );
-    ss.setSimulatorStep( 100000 );
-    wm( ).takeReceivedMessages( );
-    wm( ).updateAll( );
-    const std::string strErr = testing::internal::GetCapturedStderr( );
+    const std::string strErr = errorsOf( strMsg );
     message_variants::expectBoundedReport( strMsg, strErr, c.strReport,
                                            c.iMaxLines );
   }
@@ -497,18 +509,12 @@ TEST_F( MessageRobustnessTest, SeeCutInsideAPlayerNameAtTheBufferEnd )
   for( std::size_t iLength : message_variants::FULL_BUFFER_LENGTHS )
     for( const std::string &strEnd : message_variants::cutPlayerNames( TEAM ) )
     {
-      iCycle++;
-      analyze( message_variants::withCycle( SENSE_BEFORE, iCycle ) );
+      senseNextCycle( );
       const std::string strMsg = message_variants::endingIn(
         "(see " + std::to_string( iCycle ), " ((b) 5.5 10)", " ((b) 5.5 1)",
         strEnd, iLength );
       ASSERT_EQ( iLength, strMsg.size( ) );
-      testing::internal::CaptureStderr( );
-      analyze( strMsg );
-      ss.setSimulatorStep( 100000 );
-      wm( ).takeReceivedMessages( );
-      wm( ).updateAll( );
-      const std::string strErr = testing::internal::GetCapturedStderr( );
+      const std::string strErr = errorsOf( strMsg );
       message_variants::expectBoundedReport( strMsg, strErr,
                                              "cut object name: (p", 1 );
       EXPECT_EQ( wm( ).getCurrentTime( ), wm( ).getTimeLastSeen( OBJECT_BALL ) )

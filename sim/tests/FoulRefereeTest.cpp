@@ -43,6 +43,19 @@ class Scene : public RefereeScene {
   explicit Scene(bool current, const Extra& extra = {}) : RefereeScene(current, withSureTackles(extra)) {}
 
   void playOn() { mode(PlayMode::PlayOn); }
+  // In play on, tackler at (0, 0) tackles with the foul flag the dashing
+  // opponent just ahead of him, the ball past the opponent: a foul the
+  // referee calls with a card.
+  void foulFromBehind(int tackler, int opp) {
+    playOn();
+    for (const int i : {tackler, opp}) at(i).vel = Vec2();
+    at(tackler).pos = Vec2(0, 0);
+    at(opp).pos = Vec2(0.75, 0);
+    at(opp).foulChargeExpires = 0;
+    ball(Vec2(1.2, 0));
+    ref().onDash(opp);
+    step({{tackler, "(tackle 100 true)"}});
+  }
   bool tackleWon() const {
     const std::vector<PlayerEvent>& events = w().events;
     return std::any_of(events.begin(), events.end(),
@@ -243,14 +256,7 @@ TEST(FoulRefereeTest, TheSecondYellowCardSendsThePlayerOff) {
   const std::vector<std::vector<std::string>> expected = {{"yellow_card_l_2", "foul_charge_l"},
                                                           {"yellow_card_l_2", "red_card_l_2", "foul_charge_l"}};
   for (const std::vector<std::string>& texts : expected) {
-    s.playOn();
-    for (const int i : {tackler, opp}) s.at(i).vel = Vec2();
-    s.at(tackler).pos = Vec2(0, 0);
-    s.at(opp).pos = Vec2(0.75, 0);
-    s.at(opp).foulChargeExpires = 0;
-    s.ball(Vec2(1.2, 0));
-    s.ref().onDash(opp);
-    s.step({{tackler, "(tackle 100 true)"}});
+    s.foulFromBehind(tackler, opp);
     EXPECT_EQ(s.announced(), texts);
   }
   EXPECT_EQ(s.at(tackler).foulsCalled, 2);  // one for each called foul
@@ -283,14 +289,7 @@ TEST(FoulRefereeTest, ThePlaceOfAPlayerSentOffIsNotTakenAgain) {
     for (int n = 1; n <= c.lastTeammate; ++n)
       if (n != 2) s.put(kLeft, n, Vec2(-40, -30 + 5 * n));
     for (int card = 0; card < 2; ++card) {
-      s.playOn();
-      for (const int i : {tackler, opp}) s.at(i).vel = Vec2();
-      s.at(tackler).pos = Vec2(0, 0);
-      s.at(opp).pos = Vec2(0.75, 0);
-      s.at(opp).foulChargeExpires = 0;
-      s.ball(Vec2(1.2, 0));
-      s.ref().onDash(opp);
-      s.step({{tackler, "(tackle 100 true)"}});
+      s.foulFromBehind(tackler, opp);
     }
     ASSERT_TRUE(s.at(tackler).sentOff) << c.name << ": " << joined(s.announced());
     s.step({{tackler, "(bye)"}});

@@ -158,19 +158,37 @@ INSTANTIATE_TEST_SUITE_P(Offside, OffsideRefereeTest, ::testing::ValuesIn(kCases
 // around the ball and behind the line every step; after 30 stopped steps
 // the other side has a direct free kick.
 
-TEST(OffsideStopTest, TheOffendersAreKeptAwayThenTheOtherSideHasAFreeKick) {
-  RefereeScene s(true);
+// The scene of both tests below: k passes to cand, who stands offside
+// beyond the defender with his teammate ahead further still, and cand
+// plays the ball, so the referee calls him offside.
+struct OffsideCall {
+  int cand;
+  int ahead;
+  int defender;
+};
+
+OffsideCall callOffside(RefereeScene& s) {
   const int k = s.put(kLeft, 2, Vec2(-0.5, 0));
-  const int cand = s.put(kLeft, 3, Vec2(20, 5));
-  const int ahead = s.put(kLeft, 4, Vec2(25, -5));
+  OffsideCall call;
+  call.cand = s.put(kLeft, 3, Vec2(20, 5));
+  call.ahead = s.put(kLeft, 4, Vec2(25, -5));
   s.put(kRight, 1, Vec2(50, 0), 180, true);
-  const int defender = s.put(kRight, 2, Vec2(10, 15), 180);
+  call.defender = s.put(kRight, 2, Vec2(10, 15), 180);
   s.mode(PlayMode::PlayOn);
   s.ball(Vec2());
   s.step({{k, "(kick 20 0)"}});
-  s.at(cand).pos = s.w().ball.pos + Vec2(0.5, 0);
-  s.at(cand).body = 180;
-  s.step({{cand, "(kick 20 0)"}});
+  s.at(call.cand).pos = s.w().ball.pos + Vec2(0.5, 0);
+  s.at(call.cand).body = 180;
+  s.step({{call.cand, "(kick 20 0)"}});
+  return call;
+}
+
+TEST(OffsideStopTest, TheOffendersAreKeptAwayThenTheOtherSideHasAFreeKick) {
+  RefereeScene s(true);
+  const OffsideCall call = callOffside(s);
+  const int cand = call.cand;
+  const int ahead = call.ahead;
+  const int defender = call.defender;
   ASSERT_EQ(s.w().mode, PlayMode::OffsideL);
   const Vec2 spot = s.w().ball.pos;
   s.at(cand).pos = spot + Vec2(-1, 1);  // inside the circle, on his own side of the line
@@ -196,17 +214,9 @@ TEST(OffsideStopTest, TheOffendersAreKeptAwayThenTheOtherSideHasAFreeKick) {
 // and line are gone with the mode changes since, so nobody is pushed.
 TEST(OffsideStopTest, AnOffsideModeTheTrainerSetsAfterACallPushesNobody) {
   RefereeScene s(true);
-  const int k = s.put(kLeft, 2, Vec2(-0.5, 0));
-  const int cand = s.put(kLeft, 3, Vec2(20, 5));
-  const int ahead = s.put(kLeft, 4, Vec2(25, -5));
-  s.put(kRight, 1, Vec2(50, 0), 180, true);
-  s.put(kRight, 2, Vec2(10, 15), 180);
-  s.mode(PlayMode::PlayOn);
-  s.ball(Vec2());
-  s.step({{k, "(kick 20 0)"}});
-  s.at(cand).pos = s.w().ball.pos + Vec2(0.5, 0);
-  s.at(cand).body = 180;
-  s.step({{cand, "(kick 20 0)"}});
+  const OffsideCall call = callOffside(s);
+  const int cand = call.cand;
+  const int ahead = call.ahead;
   ASSERT_EQ(s.w().mode, PlayMode::OffsideL);
   for (const PlayMode m : {PlayMode::PlayOn, PlayMode::OffsideL}) {
     s.mode(m);
