@@ -157,6 +157,15 @@ TEST(MonitorTest, ConnectGetsTheParametersAndTypesThenAShowEveryStep) {
   ASSERT_TRUE(h.started());
   TestClient& player = h.player("(init Alpha (version 19))");
   TestClient& monitor = h.player(kInit);
+  // The monitor reads at every think of the player, before the next step:
+  // the harness may let a lone player take cycle after cycle before it
+  // reads the monitor, and the shows of those cycles would overflow the
+  // monitor's socket.
+  player.script = [&monitor](int) -> std::string {
+    while (monitor.poll(0)) {
+    }
+    return std::string();
+  };
   waitForShows(h, monitor, 3);
   ASSERT_GE(monitor.inbox.size(), 3u);
   EXPECT_NE(monitor.replyPort(), monitor.firstPort()) << "answered from a port of its own";
