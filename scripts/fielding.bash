@@ -12,6 +12,9 @@
 #   player coach the programs; formations coach_formations their files
 #   host port olcoach_port
 #   player_extra coach_extra  arrays of options added to each command line
+#   field_end_stops  1 when a program that ends stops the whole fielding
+#                (no more programs are started once one has ended), 0 when
+#                the field players start after a goalkeeper that ended
 
 # --- the processes started -------------------------------------------------
 pids=()  # every PID started, in order
@@ -207,6 +210,8 @@ field_step() {
   if (( ! field_done[$key] )); then
     poll_team "$key"
     field_have[$key]=$numbered
+    # a player that ended, for a caller that then stops everything
+    (( ! field_end_stops || settled_count == numbered )) || return 0
     if (( field_launched[$key] < field_count[$key] )); then
       (( settled_count > 0 || now - field_launch_time[$key] > 20000 )) || return 0
       launch_players "$key" 2 "${field_count[$key]}"
