@@ -78,6 +78,12 @@ void playShortGame(standin::Settings s) {
   TestClient& trainer = h.trainer();
   for (int i = 0; i < 40 && !heard(a, "kick_off_l"); ++i) h.cycles(1);
   ASSERT_TRUE(heard(a, "kick_off_l"));
+  // The ball is moved at once after the kick-off: a cycle of the harness
+  // may be several steps, and a move that came as late as the half-time
+  // stop would be undone by the next kick-off.
+  trainer.send("(move (ball) 51 0 3 0)");
+  for (int i = 0; i < 2000 && trainer.find("(ok move)").empty(); ++i) trainer.poll(5);
+  ASSERT_FALSE(trainer.find("(ok move)").empty());
   const char* const commands[] = {"(dash 80)",  "(turn 40)",   "(turn_neck 30)",          "(pointto 10 20)",
                                   "(dash 100)", "(tackle 50)", "(change_view wide high)", "(attentionto opp 1)"};
   for (int i = 0; i < 8; ++i) {
@@ -85,7 +91,6 @@ void playShortGame(standin::Settings s) {
     b.act(commands[(i + 3) % 8]);
     h.cycles(1);
   }
-  trainer.send("(move (ball) 51 0 3 0)");
   for (int i = 0; i < 400 && !heard(a, "time_over"); ++i) {
     a.act(commands[i % 8]);
     b.act(commands[(i + 5) % 8]);
